@@ -1,0 +1,30 @@
+# The two everyday commands; each installs what it needs on Debian 12 first.
+#   make test   builds and runs every test: unit tests, the same under ASan/UBSan, the fuzz target
+#   make bench  builds and runs the conversion benchmark
+# Everything builds through the CMake presets in CMakePresets.json.
+
+BUILD_PACKAGES := cmake g++ make
+TEST_PACKAGES := $(BUILD_PACKAGES) clang libclang-rt-14-dev libgtest-dev libbenchmark-dev
+JOBS := $(shell nproc)
+
+.PHONY: test bench test-release test-sanitize test-fuzz
+
+test: test-release test-sanitize test-fuzz
+
+test-release test-sanitize test-fuzz: test-%:
+	@scripts/require-packages.sh $(TEST_PACKAGES)
+	cmake --preset $*
+	cmake --build --preset $* --parallel $(JOBS)
+	ctest --preset $* --parallel $(JOBS)
+
+bench:
+	@scripts/require-packages.sh $(TEST_PACKAGES)
+	cmake --preset release
+	cmake --build --preset release --parallel $(JOBS) --target PublicFunctionBench
+	build/release/bench/PublicFunctionBench --benchmark_repetitions=5 \
+		--benchmark_report_aggregates_only=true
+
+.PHONY: run
+run:
+	@echo "The window is not built yet: so far Zorvane is its conversion library (make test)." >&2
+	@exit 1

@@ -1,6 +1,6 @@
 # The two everyday commands; each installs what it needs on Debian 12 first.
 #   make test   builds and runs every test: unit tests, the same under ASan/UBSan, the fuzz target
-#   make bench  builds and runs the conversion benchmark
+#   make bench  builds and runs the conversion benchmark, then compares with Python and basenc
 # Everything builds through the CMake presets in CMakePresets.json.
 
 BUILD_PACKAGES := cmake g++ make
@@ -23,6 +23,7 @@ bench:
 	cmake --build --preset release --parallel $(JOBS) --target PublicFunctionBench
 	build/release/bench/PublicFunctionBench --benchmark_repetitions=5 \
 		--benchmark_report_aggregates_only=true
+	bench/compare-tools.py build/release/bench/PublicFunctionBench
 
 .PHONY: run
 run:

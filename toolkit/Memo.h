@@ -1,0 +1,32 @@
+#pragma once
+
+// A multi-line edit box: word wrap, no scroll bars, Enter inserts a line break, Tab moves the
+// focus on, no length limit, selection shown only while focused. Its text is exchanged as a
+// narrow string in the system's narrow character set, with CR LF between lines.
+
+#include "Control.h"
+#include "FormDescription.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+class TMemo : public TControl {
+public:
+    TMemo(TForm& owner, const TControlDescription& description);
+    ~TMemo() override;
+
+    // The box's whole text as a narrow string, lines joined by CR LF; soft wraps are not part
+    // of it. A byte that was written and is no character of the set comes back unchanged.
+    std::string Text() const;
+
+    // Replaces the box's whole text with text up to its first zero byte; does nothing when text
+    // equals Text() byte for byte, so the caret and scroll position then stay.
+    void SetText(std::string_view text);
+
+    struct Peer;
+    Peer& PlatformPeer() const { return *peer_; }
+
+private:
+    std::unique_ptr<Peer> peer_;
+};

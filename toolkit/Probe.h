@@ -1,0 +1,62 @@
+#pragma once
+
+// What tests see of a form through the platform underneath: the native controls' geometry,
+// texts, fonts, pointers and focus, and simulated keys. For tests only; the program never uses it.
+
+#include "Form.h"
+#include "Memo.h"
+#include "NarrowText.h"
+
+#include <functional>
+#include <string>
+
+namespace Probe {
+
+// Native geometry: a control's bounds in the form's client area; a form's client size (Left and
+// Top are the outer frame's position on the desktop).
+TRect Bounds(const TControl& control);
+TRect Bounds(const TForm& form);
+TRect FrameBounds(const TForm& form);
+
+// The text shown in a label, on a button or in a form's title bar, as UTF-8.
+std::string Caption(const TControl& control);
+std::string Caption(const TForm& form);
+
+std::string FontFamily(const TControl& control);
+int FontPixelHeight(const TControl& control);
+bool HasHandPointer(const TControl& control);
+bool IsResizable(const TForm& form);
+bool HasMaximizeBox(const TForm& form);
+
+// The control with the keyboard focus, or nullptr.
+const TControl* Focused(const TForm& form);
+
+enum class Key { Tab, BackTab, Return, Escape, Left, Right, Up, Down };
+void Press(const TForm& form, Key key);
+void TypeText(const TForm& form, const std::string& utf8);
+
+// The box's caret position and vertical scroll offset.
+int CaretPosition(const TMemo& memo);
+void SetCaretPosition(TMemo& memo, int position);
+int ScrollOffset(const TMemo& memo);
+void SetScrollOffset(TMemo& memo, int offset);
+
+void UseNarrowText(TMemo& memo, const TNarrowText& set);
+
+// Lets the platform handle what is pending: painting, layout, queued events.
+void ProcessEvents();
+
+// The next modal error box, when it appears: its title, text, whether it has the stop icon and
+// just an OK button. The box is dismissed afterwards.
+struct ErrorBox {
+    std::string Title;
+    std::string Text;
+    bool StopIcon = false;
+    bool OkOnly = false;
+};
+void OnNextErrorBox(std::function<void(const ErrorBox&)> inspect);
+
+void Minimize(const TForm& form);
+void Restore(const TForm& form);
+
+} // namespace Probe

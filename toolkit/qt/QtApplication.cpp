@@ -1,0 +1,59 @@
+#include "../NarrowText.h"
+#include "../Scaling.h"
+#include "Peers.h"
+
+#include <QMessageBox>
+#include <QPixmap>
+
+// MAINICON, from the resources.
+const char* const* MainIconPicture();
+
+namespace {
+TApplication theApplication;
+}
+
+TApplication* const Application = &theApplication;
+
+TApplication::TApplication() : peer_(std::make_unique<Peer>()) {}
+
+TApplication::~TApplication() {
+    forms_.clear();
+}
+
+void TApplication::Initialize() {
+    if (peer_->application) {
+        return;
+    }
+    // The form scales itself to the screen's DPI; Qt must not scale it a second time.
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    static int argc = 1;
+    static char name[] = "zorvane";
+    static char* argv[] = {name, nullptr};
+    peer_->application = std::make_unique<QApplication>(argc, argv);
+    QApplication::setWindowIcon(QPixmap(MainIconPicture()));
+    title_ = ApplicationTitleFromPath(QCoreApplication::applicationFilePath().toStdString());
+}
+
+void TApplication::AddForm(std::unique_ptr<TForm> form) {
+    if (mainForm_ == nullptr) {
+        mainForm_ = form.get();
+    }
+    forms_.push_back(std::move(form));
+}
+
+void TApplication::Run() {
+    if (mainForm_ == nullptr) {
+        return;
+    }
+    mainForm_->Show();
+    QApplication::exec();
+}
+
+void TApplication::ShowException(const std::exception& error) {
+    const std::u16string text = TNarrowText::System().ToUtf16(ErrorBoxText(error.what()));
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(title_),
+                    QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())),
+                    QMessageBox::Ok, QApplication::activeWindow());
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}

@@ -1,0 +1,160 @@
+#include "../Probe.h"
+#include "Peers.h"
+
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+namespace Probe {
+namespace {
+
+QWidget* WindowOf(const TForm& form) {
+    return form.PlatformPeer().window.get();
+}
+
+TRect FromQt(const QRect& r) {
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
+QPlainTextEdit* BoxOf(const TMemo& memo) {
+    return memo.PlatformPeer().widget;
+}
+
+} // namespace
+
+TRect Bounds(const TControl& control) {
+    return FromQt(WidgetOf(control)->geometry());
+}
+
+TRect Bounds(const TForm& form) {
+    return FromQt(WindowOf(form)->rect());
+}
+
+TRect FrameBounds(const TForm& form) {
+    return FromQt(WindowOf(form)->frameGeometry());
+}
+
+std::string Caption(const TControl& control) {
+    QWidget* widget = WidgetOf(control);
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        return label->text().toStdString();
+    }
+    if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        return button->text().toStdString();
+    }
+    return {};
+}
+
+std::string Caption(const TForm& form) {
+    return WindowOf(form)->windowTitle().toStdString();
+}
+
+std::string FontFamily(const TControl& control) {
+    return QFontInfo(WidgetOf(control)->font()).family().toStdString();
+}
+
+int FontPixelHeight(const TControl& control) {
+    return QFontInfo(WidgetOf(control)->font()).pixelSize();
+}
+
+bool HasHandPointer(const TControl& control) {
+    return WidgetOf(control)->cursor().shape() == Qt::PointingHandCursor;
+}
+
+bool IsResizable(const TForm& form) {
+    const QWidget* window = WindowOf(form);
+    return window->minimumSize() != window->maximumSize();
+}
+
+bool HasMaximizeBox(const TForm& form) {
+    return WindowOf(form)->windowFlags().testFlag(Qt::WindowMaximizeButtonHint);
+}
+
+const TControl* Focused(const TForm& form) {
+    const QWidget* focus = WindowOf(form)->focusWidget();
+    for (const TControlDescription& description : form.Description().Controls) {
+        const TControl* control = form.FindControl(description.Name);
+        if (control != nullptr && WidgetOf(*control) == focus) {
+            return control;
+        }
+    }
+    return nullptr;
+}
+
+void Press(const TForm& form, Key key) {
+    static const std::pair<Key, std::pair<Qt::Key, Qt::KeyboardModifiers>> keys[] = {
+        {Key::Tab, {Qt::Key_Tab, Qt::NoModifier}},
+        {Key::BackTab, {Qt::Key_Backtab, Qt::ShiftModifier}},
+        {Key::Return, {Qt::Key_Return, Qt::NoModifier}},
+        {Key::Escape, {Qt::Key_Escape, Qt::NoModifier}},
+        {Key::Left, {Qt::Key_Left, Qt::NoModifier}},
+        {Key::Right, {Qt::Key_Right, Qt::NoModifier}},
+        {Key::Up, {Qt::Key_Up, Qt::NoModifier}},
+        {Key::Down, {Qt::Key_Down, Qt::NoModifier}},
+    };
+    for (const auto& [probeKey, qtKey] : keys) {
+        if (probeKey == key) {
+            QWidget* target = WindowOf(form)->focusWidget();
+            QTest::keyClick(target != nullptr ? target : WindowOf(form), qtKey.first, qtKey.second);
+        }
+    }
+}
+
+void TypeText(const TForm& form, const std::string& utf8) {
+    QWidget* target = WindowOf(form)->focusWidget();
+    QTest::keyClicks(target, QString::fromStdString(utf8));
+}
+
+int CaretPosition(const TMemo& memo) {
+    return BoxOf(memo)->textCursor().position();
+}
+
+void SetCaretPosition(TMemo& memo, int position) {
+    QTextCursor cursor = BoxOf(memo)->textCursor();
+    cursor.setPosition(position);
+    BoxOf(memo)->setTextCursor(cursor);
+}
+
+int ScrollOffset(const TMemo& memo) {
+    return BoxOf(memo)->verticalScrollBar()->value();
+}
+
+void SetScrollOffset(TMemo& memo, int offset) {
+    BoxOf(memo)->verticalScrollBar()->setValue(offset);
+}
+
+void UseNarrowText(TMemo& memo, const TNarrowText& set) {
+    memo.PlatformPeer().narrow = &set;
+}
+
+void ProcessEvents() {
+    QCoreApplication::processEvents();
+}
+
+void OnNextErrorBox(std::function<void(const ErrorBox&)> inspect) {
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, inspect] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        inspect({box->windowTitle().toStdString(), box->text().toStdString(),
+                 box->icon() == QMessageBox::Critical, box->standardButtons() == QMessageBox::Ok});
+        box->accept();
+    });
+    timer->start(10);
+}
+
+void Minimize(const TForm& form) {
+    WindowOf(form)->showMinimized();
+}
+
+void Restore(const TForm& form) {
+    WindowOf(form)->showNormal();
+    WindowOf(form)->activateWindow();
+}
+
+} // namespace Probe

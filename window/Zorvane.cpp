@@ -1,0 +1,15 @@
+// The program's entry: the application object, the main form from its description, the loop.
+
+#include "Application.h"
+#include "MainForm.h"
+
+int main() {
+    try {
+        Application->Initialize();
+        Application->CreateForm(FormMain);
+        Application->Run();
+    } catch (const std::exception& error) {
+        Application->ShowException(error);
+    }
+    return 0;
+}

@@ -1,10 +1,10 @@
-# The two everyday commands; each installs what it needs on Debian 12 first.
-#   make test   builds and runs every test: unit tests, the same under ASan/UBSan, the fuzz target
+# The everyday commands; each installs what it needs on Debian 12 first.
+#   make run    builds the program and opens its window   make test   builds and runs every test: unit tests, the same under ASan/UBSan, the fuzz target
 #   make bench  builds and runs the conversion benchmark, then compares with Python and basenc
 # Everything builds through the CMake presets in CMakePresets.json.
 
-BUILD_PACKAGES := cmake g++ make
-TEST_PACKAGES := $(BUILD_PACKAGES) clang libclang-rt-14-dev libgtest-dev libbenchmark-dev
+BUILD_PACKAGES := cmake g++ make qt6-base-dev fonts-arphic-uming
+TEST_PACKAGES := $(BUILD_PACKAGES) clang libclang-rt-14-dev libgtest-dev libbenchmark-dev xvfb xauth
 JOBS := $(shell nproc)
 
 .PHONY: test bench test-release test-sanitize test-fuzz
@@ -27,5 +27,7 @@ bench:
 
 .PHONY: run
 run:
-	@echo "The window is not built yet: so far Zorvane is its conversion library (make test)." >&2
-	@exit 1
+	@scripts/require-packages.sh $(BUILD_PACKAGES)
+	cmake -S . -B build/app -DCMAKE_BUILD_TYPE=Release -DZORVANE_TESTS=OFF -DZORVANE_BENCH=OFF
+	cmake --build build/app --parallel $(JOBS) --target zorvane
+	@scripts/open-window.sh build/app/window/zorvane

@@ -48,6 +48,10 @@ public:
 
     struct Peer;
 
+    // Destroys the forms, then the platform's services, which must not outlive the program's
+    // own lifetime (they cannot be torn down from exit handlers). Run does it when its loop ends.
+    void Shutdown();
+
 private:
     void AddForm(std::unique_ptr<TForm> form);
 

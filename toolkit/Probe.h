@@ -30,6 +30,7 @@ bool HasMaximizeBox(const TForm& form);
 
 // The control with the keyboard focus, or nullptr.
 const TControl* Focused(const TForm& form);
+void SetFocus(const TControl& control);
 
 enum class Key { Tab, BackTab, Return, Escape, Left, Right, Up, Down };
 void Press(const TForm& form, Key key);

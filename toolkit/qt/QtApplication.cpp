@@ -16,8 +16,12 @@ TApplication* const Application = &theApplication;
 
 TApplication::TApplication() : peer_(std::make_unique<Peer>()) {}
 
-TApplication::~TApplication() {
+TApplication::~TApplication() { Shutdown(); }
+
+void TApplication::Shutdown() {
     forms_.clear();
+    mainForm_ = nullptr;
+    peer_->application.reset();
 }
 
 void TApplication::Initialize() {
@@ -47,6 +51,7 @@ void TApplication::Run() {
     }
     mainForm_->Show();
     QApplication::exec();
+    Shutdown();
 }
 
 void TApplication::ShowException(const std::exception& error) {

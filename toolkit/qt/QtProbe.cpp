@@ -82,6 +82,11 @@ const TControl* Focused(const TForm& form) {
     return nullptr;
 }
 
+void SetFocus(const TControl& control) {
+    WidgetOf(control)->activateWindow();
+    WidgetOf(control)->setFocus(Qt::OtherFocusReason);
+}
+
 void Press(const TForm& form, Key key) {
     static const std::pair<Key, std::pair<Qt::Key, Qt::KeyboardModifiers>> keys[] = {
         {Key::Tab, {Qt::Key_Tab, Qt::NoModifier}},

@@ -1,0 +1,210 @@
+// The main window through the toolkit, on Qt's offscreen platform or a virtual display: the form
+// as described, the keys, both commands, narrow text and the default error box.
+
+#include "Application.h"
+#include "MainForm.h"
+#include "Probe.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace std::string_literals;
+
+namespace {
+
+class MainWindow : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        Application->Initialize();
+        Application->CreateForm(FormMain);
+        FormMain->Show();
+        Probe::ProcessEvents();
+    }
+
+    static void TearDownTestSuite() { Application->Shutdown(); }
+
+    void SetUp() override {
+        form = FormMain;
+        Probe::UseNarrowText(*form->Memo1, utf8);
+        Probe::UseNarrowText(*form->Memo2, utf8);
+        form->Memo1->SetText("");
+        form->Memo2->SetText("");
+    }
+
+    TFormMain* form = nullptr;
+    static inline const TNarrowText utf8{"UTF-8"};
+};
+
+TEST_F(MainWindow, IsTheApplicationsMainForm) {
+    EXPECT_EQ(Application->MainForm(), FormMain);
+    // From the executable's name, WindowTest.
+    EXPECT_EQ(Application->Title(), "Windowtest");
+}
+
+TEST_F(MainWindow, WidgetsMatchTheFormDescription) {
+    const TFormDescription& description = FormMainDescription();
+    EXPECT_EQ(Probe::Caption(*form), "Zorvane字符翻译器");
+    EXPECT_EQ(Probe::Bounds(*form), (TRect{0, 0, 515, 294}));
+    EXPECT_FALSE(Probe::IsResizable(*form));
+    EXPECT_FALSE(Probe::HasMaximizeBox(*form));
+    for (const TControlDescription& control : description.Controls) {
+        SCOPED_TRACE(std::string(control.Name));
+        const TControl* created = form->FindControl(control.Name);
+        ASSERT_NE(created, nullptr);
+        EXPECT_EQ(Probe::Bounds(*created), control.Bounds);
+        EXPECT_EQ(Probe::Caption(*created), control.Caption);
+        EXPECT_EQ(Probe::FontFamily(*created), "AR PL UMing CN");
+        EXPECT_EQ(Probe::FontPixelHeight(*created), 12);
+        EXPECT_EQ(Probe::HasHandPointer(*created), control.Cursor == crHandPoint);
+    }
+    EXPECT_EQ(form->Label1->Name(), "Label1");
+    EXPECT_EQ(Probe::Caption(*form->Label1), "—————常规字符—————");
+    EXPECT_EQ(Probe::Caption(*form->Label2), "—————Askii字符—————");
+    EXPECT_EQ(Probe::Caption(*form->Button1), "翻译-->");
+    EXPECT_EQ(Probe::Caption(*form->Button2), "<--翻译");
+    const std::vector<TControl*> cycle = {form->Memo1, form->Memo2, form->Button1, form->Button2};
+    EXPECT_EQ(form->TabCycle(), cycle);
+}
+
+TEST_F(MainWindow, KeysCycleTheFocusAndEnterClicksAButton) {
+    const std::vector<TControl*> cycle = {form->Memo1, form->Memo2, form->Button1, form->Button2};
+    Probe::SetFocus(*form->Memo1);
+    for (std::size_t i = 1; i <= cycle.size(); ++i) {
+        Probe::Press(*form, Probe::Key::Tab);
+        EXPECT_EQ(Probe::Focused(*form), cycle[i % cycle.size()]) << "after " << i << " Tab";
+    }
+    Probe::Press(*form, Probe::Key::BackTab);
+    EXPECT_EQ(Probe::Focused(*form), form->Button2);
+
+    // On a button, the arrows move through the same cycle; Escape does nothing.
+    struct Arrow {
+        TControl* from;
+        Probe::Key key;
+        TControl* to;
+    };
+    const std::vector<Arrow> arrows = {
+        {form->Button1, Probe::Key::Right, form->Button2},
+        {form->Button1, Probe::Key::Down, form->Button2},
+        {form->Button2, Probe::Key::Right, form->Memo1},
+        {form->Button1, Probe::Key::Left, form->Memo2},
+        {form->Button2, Probe::Key::Up, form->Button1},
+        {form->Button2, Probe::Key::Escape, form->Button2},
+    };
+    for (const Arrow& arrow : arrows) {
+        Probe::SetFocus(*arrow.from);
+        Probe::Press(*form, arrow.key);
+        EXPECT_EQ(Probe::Focused(*form), arrow.to) << arrow.from->Name() << " key " << int(arrow.key);
+    }
+
+    form->Memo2->SetText("41 42");
+    Probe::Press(*form, Probe::Key::Return); // Button2 has the focus
+    EXPECT_EQ(form->Memo1->Text(), "AB");
+    EXPECT_EQ(Probe::Focused(*form), form->Button2);
+}
+
+TEST_F(MainWindow, TypingEnterInAMemoGivesCrLf) {
+    Probe::SetFocus(*form->Memo1);
+    Probe::TypeText(*form, "A");
+    Probe::Press(*form, Probe::Key::Return);
+    Probe::TypeText(*form, "B");
+    EXPECT_EQ(Probe::Focused(*form), form->Memo1);
+    form->Button1->Click();
+    EXPECT_EQ(form->Memo2->Text(), "41 0D 0A 42 ");
+}
+
+TEST_F(MainWindow, CommandsConvertBetweenTheBoxes) {
+    struct Case {
+        std::string hex;
+        std::string text;
+    };
+    const std::vector<Case> decodes = {
+        {"", ""},
+        {"gg zz", ""},
+        {"48 65 6c 6C\r\n6f", "Hello"},
+        {"48 00 49", "H"}, // handed over up to the zero byte
+        {"41 0D 0A 42", "A\r\nB"},
+        {"E4 B8 AD E6 96 87 ", "中文"},
+    };
+    for (const Case& c : decodes) {
+        form->Memo1->SetText("old");
+        form->Memo2->SetText(c.hex);
+        form->Button2->Click();
+        EXPECT_EQ(form->Memo1->Text(), c.text) << c.hex;
+        EXPECT_EQ(form->Memo2->Text(), c.hex) << "the source box is unchanged";
+    }
+    const std::vector<Case> encodes = {
+        {"", ""},
+        {"48 65 6C 6C 6F ", "Hello"},
+        {"E4 B8 AD E6 96 87 ", "中文"},
+    };
+    for (const Case& c : encodes) {
+        form->Memo2->SetText("old");
+        form->Memo1->SetText(c.text);
+        form->Button1->Click();
+        EXPECT_EQ(form->Memo2->Text(), c.hex) << c.text;
+    }
+}
+
+TEST_F(MainWindow, BytesThatAreNoCharacterSurviveTheBox) {
+    const std::vector<std::string> hexTexts = {
+        "FF 41 C3 ",
+        "41 0A 42 0D 43 ",       // lone LF and CR
+        "E2 80 A8 E2 80 A9 ",    // the line and paragraph separator characters
+        "ED B2 80 F0 9F 98 80 ", // an encoded surrogate, then an emoji
+    };
+    for (const std::string& hex : hexTexts) {
+        form->Memo2->SetText(hex);
+        form->Button2->Click();
+        form->Memo2->SetText("");
+        form->Button1->Click();
+        EXPECT_EQ(form->Memo2->Text(), hex);
+    }
+}
+
+TEST_F(MainWindow, WritingAnEqualTextLeavesCaretAndScrollAlone) {
+    std::string hex;
+    for (int line = 0; line < 200; ++line) {
+        hex += "41 42 43 44\r\n";
+    }
+    form->Memo2->SetText(hex);
+    form->Button2->Click();
+    Probe::ProcessEvents();
+    Probe::SetCaretPosition(*form->Memo1, 5);
+    Probe::SetScrollOffset(*form->Memo1, 40);
+    const int scroll = Probe::ScrollOffset(*form->Memo1);
+    ASSERT_GT(scroll, 0);
+    form->Button2->Click();
+    EXPECT_EQ(Probe::CaretPosition(*form->Memo1), 5);
+    EXPECT_EQ(Probe::ScrollOffset(*form->Memo1), scroll);
+}
+
+TEST_F(MainWindow, NarrowTextFollowsTheCharacterSet) {
+    static const TNarrowText gbk("GBK");
+    Probe::UseNarrowText(*form->Memo1, gbk);
+    Probe::UseNarrowText(*form->Memo2, gbk);
+    form->Memo2->SetText("D6 D0 CE C4 FF 41");
+    form->Button2->Click();
+    form->Memo2->SetText("");
+    form->Button1->Click();
+    EXPECT_EQ(form->Memo2->Text(), "D6 D0 CE C4 FF 41 ");
+    EXPECT_EQ(TNarrowText("GBK").ToUtf16("\xD6\xD0\xCE\xC4"), u"中文");
+    EXPECT_EQ(utf8.FromUtf16(u"中文"), "\xE4\xB8\xAD\xE6\x96\x87");
+    EXPECT_EQ(gbk.FromUtf16(u"中\U0001F600"), "\xD6\xD0?");
+}
+
+TEST_F(MainWindow, AnExceptionInACommandShowsTheErrorBox) {
+    Probe::ErrorBox seen;
+    Probe::OnNextErrorBox([&seen](const Probe::ErrorBox& box) { seen = box; });
+    form->Memo1->SetText("kept");
+    TButton button(*form, {.Kind = TControlKind::Button, .Name = "Thrower", .Bounds = {}});
+    button.OnClick = [](TObject*) { throw std::runtime_error("内存不足"); };
+    button.Click();
+    EXPECT_EQ(seen.Title, Application->Title());
+    EXPECT_EQ(seen.Text, "内存不足.");
+    EXPECT_TRUE(seen.StopIcon);
+    EXPECT_TRUE(seen.OkOnly);
+    EXPECT_EQ(form->Memo1->Text(), "kept");
+}
+
+} // namespace

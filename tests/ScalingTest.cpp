@@ -14,13 +14,16 @@ TFormDescription Designed() {
     form.Font = {.Name = "宋体", .Height = -12};
     form.PixelsPerInch = 96;
     form.TextHeight = 12;
-    form.Controls = {{.Kind = TControlKind::Memo, .Name = "Memo1", .Bounds = {32, 64, 169, 193}},
-                     {.Kind = TControlKind::Button, .Name = "Button1", .Bounds = {216, 88, 81, 25}}};
+    form.Controls = {
+        {.Kind = TControlKind::Memo, .Name = "Memo1", .Bounds = {32, 64, 169, 193}},
+        {.Kind = TControlKind::Button, .Name = "Button1", .Bounds = {216, 88, 81, 25}}};
     return form;
 }
 
 // A font whose "0" is as high as its character height, like the designed Song face.
-int SongTextHeight(const TFont& font) { return font.PixelHeight(); }
+int SongTextHeight(const TFont& font) {
+    return font.PixelHeight();
+}
 
 TEST(ScaledDescription, KeepsTheDesignAt96DpiAndTheDesignedTextHeight) {
     const TFormDescription scaled = ScaledDescription(Designed(), 96, SongTextHeight);
@@ -43,9 +46,10 @@ TEST(ScaledDescription, ScalesTheFontByDpiThenTheEdgesByTextHeight) {
 TEST(ScaledDescription, ScalesEdgesWhenTheFontsZeroIsTaller) {
     // Same DPI, a font whose "0" is 15 pixels high: edges x 15/12. Memo1's left edge 32 -> 40,
     // right edge 201 -> 251.25 -> 251, so its width is 211 (169 x 1.25 would give 211.25).
-    const TFormDescription scaled = ScaledDescription(Designed(), 96, [](const TFont&) { return 15; });
+    const TFormDescription scaled =
+        ScaledDescription(Designed(), 96, [](const TFont&) { return 15; });
     EXPECT_EQ(scaled.Font.Height, -12);
-    EXPECT_EQ(scaled.ClientWidth, 644); // 643.75
+    EXPECT_EQ(scaled.ClientWidth, 644);  // 643.75
     EXPECT_EQ(scaled.ClientHeight, 368); // 367.5
     EXPECT_EQ(scaled.Controls[0].Bounds, (TRect{40, 80, 211, 241}));
     // Button1: 216 -> 270, 297 -> 371.25 -> 371: width 101; 88 -> 110, 113 -> 141.25 -> 141.

@@ -6,7 +6,6 @@
 #include "Probe.h"
 
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 
 using namespace std::string_literals;
@@ -94,7 +93,8 @@ TEST_F(MainWindow, KeysCycleTheFocusAndEnterClicksAButton) {
     for (const Arrow& arrow : arrows) {
         Probe::SetFocus(*arrow.from);
         Probe::Press(*form, arrow.key);
-        EXPECT_EQ(Probe::Focused(*form), arrow.to) << arrow.from->Name() << " key " << int(arrow.key);
+        EXPECT_EQ(Probe::Focused(*form), arrow.to)
+            << arrow.from->Name() << " key " << int(arrow.key);
     }
 
     form->Memo2->SetText("41 42");

@@ -47,6 +47,12 @@ void UseNarrowText(TMemo& memo, const TNarrowText& set);
 // Lets the platform handle what is pending: painting, layout, queued events.
 void ProcessEvents();
 
+// Lays out and paints the whole form now.
+void Repaint(const TForm& form);
+
+// The highest scroll offset of the box.
+int ScrollRange(const TMemo& memo);
+
 // The next modal error box, when it appears: its title, text, whether it has the stop icon and
 // just an OK button. The box is dismissed afterwards.
 struct ErrorBox {

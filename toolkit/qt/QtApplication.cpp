@@ -16,7 +16,9 @@ TApplication* const Application = &theApplication;
 
 TApplication::TApplication() : peer_(std::make_unique<Peer>()) {}
 
-TApplication::~TApplication() { Shutdown(); }
+TApplication::~TApplication() {
+    Shutdown();
+}
 
 void TApplication::Shutdown() {
     forms_.clear();

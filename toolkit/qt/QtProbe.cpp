@@ -137,6 +137,15 @@ void ProcessEvents() {
     QCoreApplication::processEvents();
 }
 
+void Repaint(const TForm& form) {
+    QCoreApplication::processEvents();
+    WindowOf(form)->repaint();
+}
+
+int ScrollRange(const TMemo& memo) {
+    return BoxOf(memo)->verticalScrollBar()->maximum();
+}
+
 void OnNextErrorBox(std::function<void(const ErrorBox&)> inspect) {
     auto* timer = new QTimer(qApp);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, inspect] {

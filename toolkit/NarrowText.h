@@ -10,6 +10,9 @@
 
 class TNarrowText {
 public:
+    // The code unit that stands for a kept byte b is ByteEscapeBase + b.
+    static constexpr char16_t ByteEscapeBase = 0xDC00;
+
     // The set named by an iconv name ("UTF-8", "GBK"); throws std::runtime_error if unknown.
     explicit TNarrowText(std::string codeset);
 

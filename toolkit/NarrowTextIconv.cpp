@@ -13,7 +13,7 @@
 namespace {
 
 constexpr const char* kUtf16 = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
-constexpr char16_t kEscapeBase = 0xDC00;
+constexpr char16_t kEscapeBase = TNarrowText::ByteEscapeBase;
 constexpr std::size_t kChunk = 4096;
 
 // An open iconv conversion, closed when it goes out of scope.

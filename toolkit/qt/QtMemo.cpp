@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr char16_t kEscapeBase = 0xDC00;
+constexpr char16_t kEscapeBase = TNarrowText::ByteEscapeBase;
 constexpr char16_t kParagraph = 0x2029;
 constexpr char16_t kLineSeparator = 0x2028;
 

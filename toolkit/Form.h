@@ -16,7 +16,7 @@ public:
     explicit TForm(const TFormDescription& description);
     ~TForm() override;
 
-    const std::string& Name() const { return name_; }
+    std::string_view Name() const { return description_.Name; }
 
     // The control called name, or nullptr.
     TControl* FindControl(std::string_view name) const;
@@ -27,7 +27,11 @@ public:
     // The controls that take the focus, in tab order.
     const std::vector<TControl*>& TabCycle() const { return tabCycle_; }
 
-    // Moves the focus to the next (or previous) control of the tab cycle from current, wrapping.
+    // The control after (or before) current in the tab cycle, wrapping; nullptr if current is
+    // not in it.
+    TControl* NextInTabCycle(const TControl& current, bool forward) const;
+
+    // Moves the focus to NextInTabCycle(current, forward).
     void FocusNext(const TControl& current, bool forward);
 
     void Show();
@@ -36,7 +40,9 @@ public:
     Peer& PlatformPeer() const { return *peer_; }
 
 private:
-    std::string name_;
+    // Creates the controls of the description on the form's window, and the tab cycle.
+    void CreateControls();
+
     TFormDescription description_;
     std::unique_ptr<Peer> peer_; // the window; destroyed after the controls on it
     std::vector<std::unique_ptr<TControl>> controls_;

@@ -8,12 +8,6 @@
 // MAINICON, from the resources.
 const char* const* MainIconPicture();
 
-namespace {
-TApplication theApplication;
-}
-
-TApplication* const Application = &theApplication;
-
 TApplication::TApplication() : peer_(std::make_unique<Peer>()) {}
 
 TApplication::~TApplication() {
@@ -38,13 +32,6 @@ void TApplication::Initialize() {
     peer_->application = std::make_unique<QApplication>(argc, argv);
     QApplication::setWindowIcon(QPixmap(MainIconPicture()));
     title_ = ApplicationTitleFromPath(QCoreApplication::applicationFilePath().toStdString());
-}
-
-void TApplication::AddForm(std::unique_ptr<TForm> form) {
-    if (mainForm_ == nullptr) {
-        mainForm_ = form.get();
-    }
-    forms_.push_back(std::move(form));
 }
 
 void TApplication::Run() {

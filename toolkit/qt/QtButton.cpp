@@ -41,9 +41,3 @@ TButton::TButton(TForm& owner, const TControlDescription& description)
 }
 
 TButton::~TButton() = default;
-
-void TButton::Click() {
-    if (OnClick) {
-        Application->Guarded([this] { OnClick(this); });
-    }
-}

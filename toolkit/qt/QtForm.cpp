@@ -4,7 +4,6 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
-#include <algorithm>
 
 namespace {
 
@@ -21,6 +20,19 @@ QColor QtColor(TColor color) {
     return {};
 }
 
+// A fixed frame with a title bar: the close box and system menu, and the minimise button, as
+// the border icons say; never a maximise button.
+Qt::WindowFlags QtWindowFlags(TBorderIcons icons) {
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if ((icons & biSystemMenu) != 0) {
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    }
+    if ((icons & biMinimize) != 0) {
+        flags |= Qt::WindowMinimizeButtonHint;
+    }
+    return flags;
+}
+
 int ScreenPixelsPerInch() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen != nullptr ? qRound(screen->logicalDotsPerInchY()) : 96;
@@ -28,18 +40,6 @@ int ScreenPixelsPerInch() {
 
 int TextHeightOf(const TFont& font) {
     return QFontMetrics(QtFont(font)).height();
-}
-
-std::unique_ptr<TControl> CreateControl(TForm& form, const TControlDescription& description) {
-    switch (description.Kind) {
-    case TControlKind::Label:
-        return std::make_unique<TLabel>(form, description);
-    case TControlKind::Memo:
-        return std::make_unique<TMemo>(form, description);
-    case TControlKind::Button:
-        return std::make_unique<TButton>(form, description);
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -58,13 +58,10 @@ void FormWindow::showEvent(QShowEvent* event) {
 }
 
 TForm::TForm(const TFormDescription& description)
-    : name_(description.Name),
-      description_(ScaledDescription(description, ScreenPixelsPerInch(), TextHeightOf)),
+    : description_(ScaledDescription(description, ScreenPixelsPerInch(), TextHeightOf)),
       peer_(std::make_unique<Peer>()) {
     auto window = std::make_unique<FormWindow>(*this);
-    window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                           Qt::WindowCloseButtonHint);
+    window->setWindowFlags(QtWindowFlags(description_.BorderIcons));
     window->setObjectName(FromUtf8(description_.Name));
     window->setWindowTitle(FromUtf8(description_.Caption));
     window->setFixedSize(description_.ClientWidth, description_.ClientHeight);
@@ -76,19 +73,7 @@ TForm::TForm(const TFormDescription& description)
     window->setAutoFillBackground(true);
     peer_->window = std::move(window);
 
-    for (const TControlDescription& control : description_.Controls) {
-        controls_.push_back(CreateControl(*this, control));
-    }
-    std::vector<std::pair<int, TControl*>> stops;
-    for (std::size_t i = 0; i < controls_.size(); ++i) {
-        if (description_.Controls[i].TabOrder >= 0) {
-            stops.emplace_back(description_.Controls[i].TabOrder, controls_[i].get());
-        }
-    }
-    std::ranges::sort(stops, {}, &std::pair<int, TControl*>::first);
-    for (const auto& stop : stops) {
-        tabCycle_.push_back(stop.second);
-    }
+    CreateControls();
     for (std::size_t i = 1; i < tabCycle_.size(); ++i) {
         QWidget::setTabOrder(WidgetOf(*tabCycle_[i - 1]), WidgetOf(*tabCycle_[i]));
     }
@@ -101,25 +86,10 @@ TForm::~TForm() {
     controls_.clear();
 }
 
-TControl* TForm::FindControl(std::string_view name) const {
-    for (const auto& control : controls_) {
-        if (control->Name() == name) {
-            return control.get();
-        }
-    }
-    return nullptr;
-}
-
 void TForm::FocusNext(const TControl& current, bool forward) {
-    const auto at = std::ranges::find(tabCycle_, &current);
-    if (at == tabCycle_.end()) {
-        return;
+    if (const TControl* next = NextInTabCycle(current, forward)) {
+        WidgetOf(*next)->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     }
-    const auto count = static_cast<std::ptrdiff_t>(tabCycle_.size());
-    const std::ptrdiff_t index = at - tabCycle_.begin();
-    const std::ptrdiff_t next = (index + (forward ? 1 : count - 1)) % count;
-    WidgetOf(*tabCycle_[static_cast<std::size_t>(next)])
-        ->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
 void TForm::Show() {

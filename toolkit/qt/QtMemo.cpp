@@ -1,7 +1,6 @@
 #include "../NarrowText.h"
 #include "Peers.h"
 
-#include <QTextBlock>
 #include <QTextDocument>
 
 namespace {

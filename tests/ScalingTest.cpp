@@ -56,12 +56,12 @@ TEST(ScaledDescription, ScalesEdgesWhenTheFontsZeroIsTaller) {
     EXPECT_EQ(scaled.Controls[1].Bounds, (TRect{270, 110, 101, 31}));
 }
 
-TEST(MulDiv, RoundsHalvesAwayFromZero) {
-    EXPECT_EQ(MulDiv(-12, 144, 96), -18);
-    EXPECT_EQ(MulDiv(-12, 120, 96), -15);
-    EXPECT_EQ(MulDiv(5, 1, 2), 3);
-    EXPECT_EQ(MulDiv(-5, 1, 2), -3);
-    EXPECT_EQ(MulDiv(7, 5, 4), 9); // 8.75
+TEST(MulDivRounded, RoundsHalvesAwayFromZero) {
+    EXPECT_EQ(MulDivRounded(-12, 144, 96), -18);
+    EXPECT_EQ(MulDivRounded(-12, 120, 96), -15);
+    EXPECT_EQ(MulDivRounded(5, 1, 2), 3);
+    EXPECT_EQ(MulDivRounded(-5, 1, 2), -3);
+    EXPECT_EQ(MulDivRounded(7, 5, 4), 9); // 8.75
 }
 
 TEST(DesktopCentered, HalvesTowardZeroAndClampsAtZero) {

@@ -4,9 +4,12 @@
 #include "Application.h"
 #include "MainForm.h"
 #include "Probe.h"
+#include "Scaling.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <string_view>
 
 using namespace std::string_literals;
 
@@ -42,9 +45,22 @@ TEST_F(MainWindow, IsTheApplicationsMainForm) {
 }
 
 TEST_F(MainWindow, WidgetsMatchTheFormDescription) {
-    const TFormDescription& description = FormMainDescription();
+    // The description as designed, fitted to this screen by the height of "0" in the font the
+    // controls really have.
+    const int textHeight = Probe::TextHeight(*form->Memo1);
+    const TFormDescription description =
+        ScaledDescription(FormMainDescription(), Probe::ScreenPixelsPerInch(),
+                          [&](const TFont&) { return textHeight; });
+#ifdef _WIN32
+    constexpr std::string_view kFontFamily = "宋体";
+#else
+    // The Song face that stands in for 宋体 has its cell: the window keeps its designed size.
+    constexpr std::string_view kFontFamily = "AR PL UMing CN";
+    EXPECT_EQ(textHeight, 12);
+#endif
     EXPECT_EQ(Probe::Caption(*form), "Zorvane字符翻译器");
-    EXPECT_EQ(Probe::Bounds(*form), (TRect{0, 0, 515, 294}));
+    EXPECT_EQ(Probe::Bounds(*form),
+              (TRect{0, 0, description.ClientWidth, description.ClientHeight}));
     EXPECT_FALSE(Probe::IsResizable(*form));
     EXPECT_FALSE(Probe::HasMaximizeBox(*form));
     for (const TControlDescription& control : description.Controls) {
@@ -53,7 +69,7 @@ TEST_F(MainWindow, WidgetsMatchTheFormDescription) {
         ASSERT_NE(created, nullptr);
         EXPECT_EQ(Probe::Bounds(*created), control.Bounds);
         EXPECT_EQ(Probe::Caption(*created), control.Caption);
-        EXPECT_EQ(Probe::FontFamily(*created), "AR PL UMing CN");
+        EXPECT_EQ(Probe::FontFamily(*created), kFontFamily);
         EXPECT_EQ(Probe::FontPixelHeight(*created), 12);
         EXPECT_EQ(Probe::HasHandPointer(*created), control.Cursor == crHandPoint);
     }
@@ -152,6 +168,7 @@ TEST_F(MainWindow, BytesThatAreNoCharacterSurviveTheBox) {
         "41 0A 42 0D 43 ",       // lone LF and CR
         "E2 80 A8 E2 80 A9 ",    // the line and paragraph separator characters
         "ED B2 80 F0 9F 98 80 ", // an encoded surrogate, then an emoji
+        "F0 9F 90 80 ",          // U+1F400, whose second UTF-16 unit looks like a kept byte
     };
     for (const std::string& hex : hexTexts) {
         form->Memo2->SetText(hex);
@@ -170,12 +187,12 @@ TEST_F(MainWindow, WritingAnEqualTextLeavesCaretAndScrollAlone) {
     form->Memo2->SetText(hex);
     form->Button2->Click();
     Probe::ProcessEvents();
-    Probe::SetCaretPosition(*form->Memo1, 5);
+    Probe::SetCaretPosition(*form->Memo1, 3);
     Probe::SetScrollOffset(*form->Memo1, 40);
     const int scroll = Probe::ScrollOffset(*form->Memo1);
     ASSERT_GT(scroll, 0);
     form->Button2->Click();
-    EXPECT_EQ(Probe::CaretPosition(*form->Memo1), 5);
+    EXPECT_EQ(Probe::CaretPosition(*form->Memo1), 3);
     EXPECT_EQ(Probe::ScrollOffset(*form->Memo1), scroll);
 }
 
@@ -193,15 +210,40 @@ TEST_F(MainWindow, NarrowTextFollowsTheCharacterSet) {
     EXPECT_EQ(gbk.FromUtf16(u"中\U0001F600"), "\xD6\xD0?");
 }
 
+TEST_F(MainWindow, TheSystemsNarrowTextIsTheLocales) {
+    // Set by the test run that chooses a locale.
+    const char* expected = std::getenv("ZORVANE_EXPECT_CODESET");
+    if (expected == nullptr) {
+        GTEST_SKIP() << "no locale chosen for this run";
+    }
+    EXPECT_EQ(TNarrowText::System().Codeset(), expected);
+    Probe::UseNarrowText(*form->Memo1, TNarrowText::System());
+    Probe::UseNarrowText(*form->Memo2, TNarrowText::System());
+    Probe::SetFocus(*form->Memo1);
+    Probe::TypeText(*form, "中文");
+    form->Button1->Click();
+    EXPECT_EQ(form->Memo2->Text(),
+              TNarrowText::System().Codeset() == "UTF-8" ? "E4 B8 AD E6 96 87 " : "D6 D0 CE C4 ");
+}
+
+TEST_F(MainWindow, RestoringTheWindowGivesTheFocusBack) {
+    Probe::SetFocus(*form->Memo2);
+    Probe::Minimize(*form);
+    Probe::Restore(*form);
+    EXPECT_EQ(Probe::Focused(*form), form->Memo2);
+}
+
 TEST_F(MainWindow, AnExceptionInACommandShowsTheErrorBox) {
+    // "Out of memory", in the system's narrow set as an exception message is.
+    const std::string message = TNarrowText::System().FromUtf16(u"内存不足");
     Probe::ErrorBox seen;
     Probe::OnNextErrorBox([&seen](const Probe::ErrorBox& box) { seen = box; });
     form->Memo1->SetText("kept");
     TButton button(*form, {.Kind = TControlKind::Button, .Name = "Thrower", .Bounds = {}});
-    button.OnClick = [](TObject*) { throw std::runtime_error("内存不足"); };
+    button.OnClick = [&message](TObject*) { throw std::runtime_error(message); };
     button.Click();
     EXPECT_EQ(seen.Title, Application->Title());
-    EXPECT_EQ(seen.Text, "内存不足.");
+    EXPECT_EQ(seen.Text, utf8.FromUtf16(TNarrowText::System().ToUtf16(message)) + ".");
     EXPECT_TRUE(seen.StopIcon);
     EXPECT_TRUE(seen.OkOnly);
     EXPECT_EQ(form->Memo1->Text(), "kept");

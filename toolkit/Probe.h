@@ -23,6 +23,9 @@ std::string Caption(const TControl& control);
 std::string Caption(const TForm& form);
 
 std::string FontFamily(const TControl& control);
+// The pixel height of "0" in the control's font, and the screen's dots per inch.
+int TextHeight(const TControl& control);
+int ScreenPixelsPerInch();
 int FontPixelHeight(const TControl& control);
 bool HasHandPointer(const TControl& control);
 bool IsResizable(const TForm& form);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-int MulDiv(int a, int b, int c) {
+int MulDivRounded(int a, int b, int c) {
     const std::int64_t product = std::int64_t{a} * b;
     const std::int64_t half = c / 2;
     const bool negative = (product < 0) != (c < 0);
@@ -14,10 +14,10 @@ namespace {
 
 // Scales a control's edges, so that its width and height are differences of scaled edges.
 TRect ScaledBounds(const TRect& bounds, int numerator, int denominator) {
-    const int left = MulDiv(bounds.Left, numerator, denominator);
-    const int top = MulDiv(bounds.Top, numerator, denominator);
-    const int right = MulDiv(bounds.Left + bounds.Width, numerator, denominator);
-    const int bottom = MulDiv(bounds.Top + bounds.Height, numerator, denominator);
+    const int left = MulDivRounded(bounds.Left, numerator, denominator);
+    const int top = MulDivRounded(bounds.Top, numerator, denominator);
+    const int right = MulDivRounded(bounds.Left + bounds.Width, numerator, denominator);
+    const int bottom = MulDivRounded(bounds.Top + bounds.Height, numerator, denominator);
     return {left, top, right - left, bottom - top};
 }
 
@@ -28,15 +28,17 @@ TFormDescription ScaledDescription(const TFormDescription& description, int scre
     TFormDescription scaled = description;
     if (screenPixelsPerInch != description.PixelsPerInch) {
         scaled.Font.Height =
-            MulDiv(description.Font.Height, screenPixelsPerInch, description.PixelsPerInch);
+            MulDivRounded(description.Font.Height, screenPixelsPerInch, description.PixelsPerInch);
     }
     const int textHeight = textHeightOf(scaled.Font);
     if (textHeight != description.TextHeight && description.TextHeight > 0) {
         for (TControlDescription& control : scaled.Controls) {
             control.Bounds = ScaledBounds(control.Bounds, textHeight, description.TextHeight);
         }
-        scaled.ClientWidth = MulDiv(description.ClientWidth, textHeight, description.TextHeight);
-        scaled.ClientHeight = MulDiv(description.ClientHeight, textHeight, description.TextHeight);
+        scaled.ClientWidth =
+            MulDivRounded(description.ClientWidth, textHeight, description.TextHeight);
+        scaled.ClientHeight =
+            MulDivRounded(description.ClientHeight, textHeight, description.TextHeight);
     }
     return scaled;
 }

@@ -10,7 +10,7 @@
 #include <string_view>
 
 // a * b / c rounded to the nearest integer, halves away from zero.
-int MulDiv(int a, int b, int c);
+int MulDivRounded(int a, int b, int c);
 
 // Returns description fitted to a screen of screenPixelsPerInch: the font height is first scaled
 // by screenPixelsPerInch / PixelsPerInch; then, if textHeightOf (the pixel height of "0" in a

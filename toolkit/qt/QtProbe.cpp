@@ -1,7 +1,10 @@
 #include "../Probe.h"
 #include "Peers.h"
 
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -52,6 +55,14 @@ std::string Caption(const TForm& form) {
 
 std::string FontFamily(const TControl& control) {
     return QFontInfo(WidgetOf(control)->font()).family().toStdString();
+}
+
+int TextHeight(const TControl& control) {
+    return QFontMetrics(WidgetOf(control)->font()).height();
+}
+
+int ScreenPixelsPerInch() {
+    return qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchY());
 }
 
 int FontPixelHeight(const TControl& control) {

@@ -1,0 +1,305 @@
+#include "../Scaling.h"
+#include "Peers.h"
+
+#include <stdexcept>
+
+namespace {
+
+constexpr wchar_t kFormClass[] = L"ZorvaneForm";
+
+TForm* FormOf(HWND window) {
+    return reinterpret_cast<TForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+ATOM FormClass() {
+    static const ATOM atom = [] {
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof(windowClass);
+        windowClass.lpfnWndProc = FormProcedure;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.hIcon = LoadIconW(windowClass.hInstance, L"MAINICON");
+        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        windowClass.lpszClassName = kFormClass;
+        return RegisterClassExW(&windowClass);
+    }();
+    return atom;
+}
+
+// The form whose window window is, or nullptr for any other window.
+TForm* FormWindowOf(HWND window) {
+    if (window == nullptr || GetClassWord(window, GCW_ATOM) != FormClass()) {
+        return nullptr;
+    }
+    return FormOf(window);
+}
+
+TButton* ButtonOf(HWND window) {
+    return reinterpret_cast<TButton*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+bool IsButton(HWND window) {
+    wchar_t name[16] = {};
+    GetClassNameW(window, name, 16);
+    return lstrcmpiW(name, L"Button") == 0;
+}
+
+int SystemColor(TColor color) {
+    switch (color) {
+    case clBtnFace:
+        return COLOR_BTNFACE;
+    case clWindow:
+        return COLOR_WINDOW;
+    case clWindowText:
+        return COLOR_WINDOWTEXT;
+    }
+    return COLOR_BTNFACE;
+}
+
+// A fixed frame with a title bar: the system menu with its close box, and the minimise button,
+// as the border icons say; never a maximise box.
+DWORD WindowStyle(TBorderIcons icons) {
+    DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN;
+    if ((icons & biSystemMenu) != 0) {
+        style |= WS_SYSMENU;
+    }
+    if ((icons & biMinimize) != 0) {
+        style |= WS_MINIMIZEBOX;
+    }
+    return style;
+}
+
+int ScreenPixelsPerInch() {
+    HDC screen = GetDC(nullptr);
+    const int pixelsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return pixelsPerInch;
+}
+
+int TextHeightOf(const TFont& font) {
+    TGdiObject gdiFont(CreateGdiFont(font));
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ previous = SelectObject(screen, gdiFont.Handle());
+    SIZE size{};
+    GetTextExtentPoint32W(screen, L"0", 1, &size);
+    SelectObject(screen, previous);
+    ReleaseDC(nullptr, screen);
+    return size.cy;
+}
+
+// The first showing puts the window in the middle of the desktop: all monitors together.
+void PlaceOnDesktop(HWND window) {
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    const TRect place =
+        DesktopCentered(GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN),
+                        outer.right - outer.left, outer.bottom - outer.top);
+    SetWindowPos(window, nullptr, place.Left, place.Top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    TForm* form = FormOf(window);
+    switch (message) {
+    case WM_NCCREATE: {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        break;
+    }
+    case WM_COMMAND: {
+        const HWND control = reinterpret_cast<HWND>(lParam);
+        switch (HIWORD(wParam)) {
+        case BN_CLICKED:
+            if (TButton* button = control != nullptr ? ButtonOf(control) : nullptr) {
+                button->Click();
+            }
+            break;
+        case BN_SETFOCUS:
+        case EN_SETFOCUS:
+            // Where the focus goes back when the window is activated or restored.
+            if (form != nullptr && control != nullptr) {
+                form->PlatformPeer().lastFocus = control;
+            }
+            break;
+        }
+        return 0;
+    }
+    case WM_SETCURSOR: {
+        const HWND under = reinterpret_cast<HWND>(wParam);
+        if (under != window && LOWORD(lParam) == HTCLIENT && IsButton(under) &&
+            ButtonOf(under) != nullptr && ButtonOf(under)->PlatformPeer().handPointer) {
+            SetCursor(LoadCursorW(nullptr, IDC_HAND));
+            return TRUE;
+        }
+        break;
+    }
+    case WM_CTLCOLORSTATIC:
+        if (form != nullptr) {
+            const HDC dc = reinterpret_cast<HDC>(wParam);
+            SetTextColor(dc, GetSysColor(SystemColor(form->Description().Font.Color)));
+            SetBkColor(dc, GetSysColor(SystemColor(form->Description().Color)));
+            return reinterpret_cast<LRESULT>(form->PlatformPeer().background.Handle());
+        }
+        break;
+    case WM_ACTIVATE:
+        if (form != nullptr && LOWORD(wParam) != WA_INACTIVE && HIWORD(wParam) == 0 &&
+            form->PlatformPeer().lastFocus != nullptr) {
+            SetFocus(form->PlatformPeer().lastFocus);
+            return 0;
+        }
+        break;
+    case WM_SETFOCUS:
+        if (form != nullptr && form->PlatformPeer().lastFocus != nullptr) {
+            SetFocus(form->PlatformPeer().lastFocus);
+        }
+        return 0;
+    case WM_DESTROY:
+        if (form != nullptr && Application->MainForm() == form) {
+            PostQuitMessage(0);
+        }
+        return 0;
+    case WM_NCDESTROY:
+        if (form != nullptr) {
+            form->PlatformPeer().window = nullptr;
+        }
+        break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// The control of form whose window is window, among those that take the focus.
+TControl* TabStopOf(const TForm& form, HWND window) {
+    for (TControl* control : form.TabCycle()) {
+        if (WindowOf(*control) == window) {
+            return control;
+        }
+    }
+    return nullptr;
+}
+
+// Tab and Shift+Tab move the focus on everywhere on a form; on a button, Enter clicks it and
+// the arrows move the focus on. Returns whether message was such a key.
+bool HandleFormKey(const MSG& message) {
+    if (message.message != WM_KEYDOWN) {
+        return false;
+    }
+    TForm* form = FormWindowOf(GetAncestor(message.hwnd, GA_ROOT));
+    TControl* control = form != nullptr ? TabStopOf(*form, message.hwnd) : nullptr;
+    if (control == nullptr) {
+        return false;
+    }
+    auto* button = dynamic_cast<TButton*>(control);
+    const bool onButton = button != nullptr;
+    switch (message.wParam) {
+    case VK_TAB:
+        form->FocusNext(*control, GetKeyState(VK_SHIFT) >= 0);
+        return true;
+    case VK_RETURN:
+        if (onButton) {
+            button->Click();
+        }
+        return onButton;
+    case VK_RIGHT:
+    case VK_DOWN:
+    case VK_LEFT:
+    case VK_UP:
+        if (onButton) {
+            form->FocusNext(*control, message.wParam == VK_RIGHT || message.wParam == VK_DOWN);
+        }
+        return onButton;
+    }
+    return false;
+}
+
+} // namespace
+
+void DispatchQueuedMessage(const MSG& message) {
+    if (!HandleFormKey(message)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+HWND CreateChild(const TForm& form, const wchar_t* className, DWORD style, DWORD exStyle,
+                 const TControlDescription& description) {
+    const TRect& r = description.Bounds;
+    const std::wstring caption = WideFromUtf8(description.Caption);
+    HWND child = CreateWindowExW(exStyle, className, caption.c_str(), WS_CHILD | WS_VISIBLE | style,
+                                 r.Left, r.Top, r.Width, r.Height, form.PlatformPeer().window,
+                                 nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (child == nullptr) {
+        throw std::runtime_error("cannot create control " + std::string(description.Name));
+    }
+    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(form.PlatformPeer().font.Handle()),
+                 FALSE);
+    return child;
+}
+
+TForm::TForm(const TFormDescription& description)
+    : description_(ScaledDescription(description, ScreenPixelsPerInch(), TextHeightOf)),
+      peer_(std::make_unique<Peer>()) {
+    const DWORD style = WindowStyle(description_.BorderIcons);
+    RECT outer{0, 0, description_.ClientWidth, description_.ClientHeight};
+    AdjustWindowRectEx(&outer, style, FALSE, 0);
+    const std::wstring caption = WideFromUtf8(description_.Caption);
+    peer_->font.Reset(CreateGdiFont(description_.Font));
+    peer_->background.Reset(CreateSolidBrush(GetSysColor(SystemColor(description_.Color))));
+    peer_->window =
+        CreateWindowExW(0, MAKEINTATOM(FormClass()), caption.c_str(), style, CW_USEDEFAULT,
+                        CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top, nullptr,
+                        nullptr, GetModuleHandleW(nullptr), this);
+    if (peer_->window == nullptr) {
+        throw std::runtime_error("cannot create the window " + std::string(description_.Name));
+    }
+    SetClassLongPtrW(peer_->window, GCLP_HBRBACKGROUND,
+                     reinterpret_cast<LONG_PTR>(peer_->background.Handle()));
+    CreateControls();
+    // The tab cycle is also the windows' stacking order, in which Windows itself moves.
+    HWND previous = HWND_TOP;
+    for (const TControl* control : tabCycle_) {
+        SetWindowPos(WindowOf(*control), previous, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        previous = WindowOf(*control);
+    }
+    if (!tabCycle_.empty()) {
+        peer_->lastFocus = WindowOf(*tabCycle_.front());
+    }
+}
+
+TForm::~TForm() {
+    controls_.clear();
+    if (peer_->window != nullptr) {
+        SetWindowLongPtrW(peer_->window, GWLP_USERDATA, 0);
+        DestroyWindow(peer_->window);
+    }
+}
+
+void TForm::FocusNext(const TControl& current, bool forward) {
+    if (const TControl* next = NextInTabCycle(current, forward)) {
+        SetFocus(WindowOf(*next));
+    }
+}
+
+void TForm::Show() {
+    if (!peer_->placed && description_.Position == poDesktopCenter) {
+        PlaceOnDesktop(peer_->window);
+    }
+    peer_->placed = true;
+    ShowWindow(peer_->window, SW_SHOWNORMAL);
+    UpdateWindow(peer_->window);
+}
+
+HWND WindowOf(const TControl& control) {
+    if (const auto* label = dynamic_cast<const TLabel*>(&control)) {
+        return label->PlatformPeer().window;
+    }
+    if (const auto* memo = dynamic_cast<const TMemo*>(&control)) {
+        return memo->PlatformPeer().window;
+    }
+    if (const auto* button = dynamic_cast<const TButton*>(&control)) {
+        return button->PlatformPeer().window;
+    }
+    return nullptr;
+}

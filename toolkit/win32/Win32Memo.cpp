@@ -1,0 +1,40 @@
+#include "Peers.h"
+
+namespace {
+
+std::u16string WindowText(HWND window) {
+    std::u16string text(static_cast<std::size_t>(GetWindowTextLengthW(window)), u'\0');
+    if (!text.empty()) {
+        const int length = GetWindowTextW(window, reinterpret_cast<wchar_t*>(text.data()),
+                                          static_cast<int>(text.size() + 1));
+        text.resize(static_cast<std::size_t>(length));
+    }
+    return text;
+}
+
+} // namespace
+
+TMemo::TMemo(TForm& owner, const TControlDescription& description)
+    : TControl(owner, description.Name), peer_(std::make_unique<Peer>()) {
+    // Multi-line without horizontal scrolling: the edit control wraps lines at its edge.
+    const DWORD style = WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | ES_LEFT;
+    peer_->window = CreateChild(owner, L"EDIT", style, WS_EX_CLIENTEDGE, description);
+    SendMessageW(peer_->window, EM_SETLIMITTEXT, 0, 0); // the system's maximum
+    peer_->narrow = &TNarrowText::System();
+}
+
+TMemo::~TMemo() = default;
+
+// The edit control keeps its text as it was given, lone CR and LF included, and joins lines with
+// CR LF itself.
+std::string TMemo::Text() const {
+    return peer_->narrow->FromUtf16(WindowText(peer_->window));
+}
+
+void TMemo::SetText(std::string_view text) {
+    if (text == Text()) {
+        return;
+    }
+    const std::u16string wide = peer_->narrow->ToUtf16(text.substr(0, text.find('\0')));
+    SetWindowTextW(peer_->window, reinterpret_cast<const wchar_t*>(wide.c_str()));
+}

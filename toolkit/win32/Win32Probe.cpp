@@ -1,0 +1,293 @@
+#include "../Probe.h"
+#include "Peers.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace Probe {
+namespace {
+
+HWND FormWindow(const TForm& form) {
+    return form.PlatformPeer().window;
+}
+
+HWND EditOf(const TMemo& memo) {
+    return memo.PlatformPeer().window;
+}
+
+TRect FromRect(const RECT& r) {
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+std::string WindowTextOf(HWND window) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return Utf8FromWide(text);
+}
+
+LONG_PTR StyleOf(HWND window) {
+    return GetWindowLongPtrW(window, GWL_STYLE);
+}
+
+// Runs inspect on a device context with the control's font selected.
+template <class Inspect> auto WithFontOf(const TControl& control, Inspect inspect) {
+    const HWND window = WindowOf(control);
+    const auto font = reinterpret_cast<HGDIOBJ>(SendMessageW(window, WM_GETFONT, 0, 0));
+    HDC dc = GetDC(window);
+    HGDIOBJ previous = SelectObject(dc, font);
+    auto result = inspect(dc);
+    SelectObject(dc, previous);
+    ReleaseDC(window, dc);
+    return result;
+}
+
+void PostKey(HWND target, WPARAM virtualKey) {
+    PostMessageW(target, WM_KEYDOWN, virtualKey, 1);
+    PostMessageW(target, WM_KEYUP, virtualKey, static_cast<LPARAM>(0xC0000001u));
+}
+
+// The error box waited for by OnNextErrorBox, and what to do with it.
+std::function<void(const ErrorBox&)> errorBoxInspection;
+UINT_PTR errorBoxTimer = 0;
+
+BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
+    wchar_t name[16] = {};
+    GetClassNameW(window, name, 16);
+    if (lstrcmpW(name, L"#32770") == 0 && IsWindowVisible(window)) {
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK ReadBoxPart(HWND child, LPARAM into) {
+    auto& box = *reinterpret_cast<ErrorBox*>(into);
+    wchar_t name[16] = {};
+    GetClassNameW(child, name, 16);
+    if (lstrcmpiW(name, L"Static") != 0) {
+        return TRUE;
+    }
+    if ((StyleOf(child) & SS_TYPEMASK) == SS_ICON) {
+        const auto icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
+        box.StopIcon = icon != nullptr && icon == LoadIconW(nullptr, IDI_HAND);
+    } else if (GetWindowTextLengthW(child) > 0) {
+        box.Text = WindowTextOf(child);
+    }
+    return TRUE;
+}
+
+void CALLBACK LookForErrorBox(HWND, UINT, UINT_PTR, DWORD) {
+    HWND dialog = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&dialog));
+    if (dialog == nullptr) {
+        return;
+    }
+    KillTimer(nullptr, errorBoxTimer);
+    ErrorBox box;
+    box.Title = WindowTextOf(dialog);
+    EnumChildWindows(dialog, ReadBoxPart, reinterpret_cast<LPARAM>(&box));
+    box.OkOnly = GetDlgItem(dialog, IDOK) != nullptr;
+    for (const int other : {IDCANCEL, IDABORT, IDRETRY, IDIGNORE, IDYES, IDNO}) {
+        box.OkOnly = box.OkOnly && GetDlgItem(dialog, other) == nullptr;
+    }
+    const auto inspect = std::move(errorBoxInspection);
+    inspect(box);
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+}
+
+} // namespace
+
+TRect Bounds(const TControl& control) {
+    const HWND window = WindowOf(control);
+    RECT r{};
+    GetWindowRect(window, &r);
+    MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
+    return FromRect(r);
+}
+
+TRect Bounds(const TForm& form) {
+    RECT r{};
+    GetClientRect(FormWindow(form), &r);
+    return FromRect(r);
+}
+
+TRect FrameBounds(const TForm& form) {
+    RECT r{};
+    GetWindowRect(FormWindow(form), &r);
+    return FromRect(r);
+}
+
+std::string Caption(const TControl& control) {
+    if (dynamic_cast<const TMemo*>(&control) != nullptr) {
+        return {};
+    }
+    return WindowTextOf(WindowOf(control));
+}
+
+std::string Caption(const TForm& form) {
+    return WindowTextOf(FormWindow(form));
+}
+
+std::string FontFamily(const TControl& control) {
+    return WithFontOf(control, [](HDC dc) {
+        wchar_t face[LF_FACESIZE] = {};
+        GetTextFaceW(dc, LF_FACESIZE, face);
+        return Utf8FromWide(face);
+    });
+}
+
+int TextHeight(const TControl& control) {
+    return WithFontOf(control, [](HDC dc) {
+        SIZE size{};
+        GetTextExtentPoint32W(dc, L"0", 1, &size);
+        return static_cast<int>(size.cy);
+    });
+}
+
+int ScreenPixelsPerInch() {
+    HDC screen = GetDC(nullptr);
+    const int pixelsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return pixelsPerInch;
+}
+
+int FontPixelHeight(const TControl& control) {
+    return WithFontOf(control, [](HDC dc) {
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        return static_cast<int>(metrics.tmHeight - metrics.tmInternalLeading);
+    });
+}
+
+bool HasHandPointer(const TControl& control) {
+    // Asks the control for its pointer as Windows does when the mouse moves over it.
+    const HWND window = WindowOf(control);
+    SetCursor(LoadCursorW(nullptr, IDC_NO));
+    SendMessageW(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window),
+                 MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    return GetCursor() == LoadCursorW(nullptr, IDC_HAND);
+}
+
+bool IsResizable(const TForm& form) {
+    return (StyleOf(FormWindow(form)) & WS_THICKFRAME) != 0;
+}
+
+bool HasMaximizeBox(const TForm& form) {
+    return (StyleOf(FormWindow(form)) & WS_MAXIMIZEBOX) != 0;
+}
+
+const TControl* Focused(const TForm& form) {
+    const HWND focus = GetFocus();
+    for (const TControlDescription& description : form.Description().Controls) {
+        const TControl* control = form.FindControl(description.Name);
+        if (control != nullptr && WindowOf(*control) == focus) {
+            return control;
+        }
+    }
+    return nullptr;
+}
+
+void SetFocus(const TControl& control) {
+    const HWND window = WindowOf(control);
+    SetForegroundWindow(GetAncestor(window, GA_ROOT));
+    ::SetFocus(window);
+    ProcessEvents();
+}
+
+void Press(const TForm& form, Key key) {
+    static const std::pair<Key, WPARAM> keys[] = {
+        {Key::Tab, VK_TAB},       {Key::BackTab, VK_TAB}, {Key::Return, VK_RETURN},
+        {Key::Escape, VK_ESCAPE}, {Key::Left, VK_LEFT},   {Key::Right, VK_RIGHT},
+        {Key::Up, VK_UP},         {Key::Down, VK_DOWN},
+    };
+    const HWND focus = GetFocus();
+    const HWND target = focus != nullptr ? focus : FormWindow(form);
+    BYTE state[256] = {};
+    GetKeyboardState(state);
+    const BYTE shift = state[VK_SHIFT];
+    state[VK_SHIFT] = key == Key::BackTab ? 0x80 : 0;
+    SetKeyboardState(state);
+    for (const auto& [probeKey, virtualKey] : keys) {
+        if (probeKey == key) {
+            PostKey(target, virtualKey);
+        }
+    }
+    ProcessEvents();
+    state[VK_SHIFT] = shift;
+    SetKeyboardState(state);
+}
+
+void TypeText(const TForm& /*form*/, const std::string& utf8) {
+    const HWND target = GetFocus();
+    for (const wchar_t unit : WideFromUtf8(utf8)) {
+        PostMessageW(target, WM_CHAR, unit, 1);
+    }
+    ProcessEvents();
+}
+
+int CaretPosition(const TMemo& memo) {
+    DWORD start = 0;
+    SendMessageW(EditOf(memo), EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
+    return static_cast<int>(start);
+}
+
+void SetCaretPosition(TMemo& memo, int position) {
+    SendMessageW(EditOf(memo), EM_SETSEL, static_cast<WPARAM>(position), position);
+}
+
+int ScrollOffset(const TMemo& memo) {
+    return static_cast<int>(SendMessageW(EditOf(memo), EM_GETFIRSTVISIBLELINE, 0, 0));
+}
+
+void SetScrollOffset(TMemo& memo, int offset) {
+    SendMessageW(EditOf(memo), EM_LINESCROLL, 0, offset - ScrollOffset(memo));
+}
+
+void UseNarrowText(TMemo& memo, const TNarrowText& set) {
+    memo.PlatformPeer().narrow = &set;
+}
+
+void ProcessEvents() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        DispatchQueuedMessage(message);
+    }
+}
+
+void Repaint(const TForm& form) {
+    ProcessEvents();
+    RedrawWindow(FormWindow(form), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+int ScrollRange(const TMemo& memo) {
+    const HWND edit = EditOf(memo);
+    const int lines = static_cast<int>(SendMessageW(edit, EM_GETLINECOUNT, 0, 0));
+    RECT client{};
+    GetClientRect(edit, &client);
+    const int lineHeight = WithFontOf(memo, [](HDC dc) {
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        return static_cast<int>(metrics.tmHeight);
+    });
+    return std::max(0, lines - static_cast<int>(client.bottom) / std::max(1, lineHeight));
+}
+
+void OnNextErrorBox(std::function<void(const ErrorBox&)> inspect) {
+    errorBoxInspection = std::move(inspect);
+    errorBoxTimer = SetTimer(nullptr, 0, 10, LookForErrorBox);
+}
+
+void Minimize(const TForm& form) {
+    ShowWindow(FormWindow(form), SW_MINIMIZE);
+    ProcessEvents();
+}
+
+void Restore(const TForm& form) {
+    ShowWindow(FormWindow(form), SW_RESTORE);
+    SetForegroundWindow(FormWindow(form));
+    ProcessEvents();
+}
+
+} // namespace Probe

@@ -24,6 +24,15 @@ else
     exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
+# A package of another architecture (wine32:i386) needs that architecture known to dpkg.
+for package in "${missing[@]}"; do
+    arch=${package#*:}
+    if [ "$arch" != "$package" ] && [ "$arch" != "$(dpkg --print-architecture)" ] &&
+        ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+        "${as_root[@]}" dpkg --add-architecture "$arch"
+        "${as_root[@]}" apt-get update
+    fi
+done
 if ! "${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"; then
     "${as_root[@]}" apt-get update
     "${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"

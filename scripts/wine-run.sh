@@ -3,8 +3,8 @@
 # current X display or a virtual one, in a Wine prefix of its own beside the build.
 #
 # The prefix is made the first time, set up as a Chinese Windows would be for the window's font:
-# "宋体" resolves to AR PL UMing CN, a Song face of the same cell. Under LANG=zh_CN.UTF-8, a
-# locale that is not installed is made into the prefix's folder, so no root is needed.
+# "宋体" resolves to AR PL UMing CN, a Song face. Wine takes its ANSI code page from the locale
+# (936 under zh_CN.UTF-8).
 set -euo pipefail
 program=$1
 shift
@@ -13,15 +13,6 @@ state=${ZORVANE_WINE_STATE:-$(dirname "$(readlink -f "$program")")/../wine}
 mkdir -p "$state"
 state=$(cd "$state" && pwd)
 export WINEPREFIX=$state/prefix WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml="
-
-if [[ "${LANG:-}" == zh_CN.UTF-8 ]] && ! locale -a 2>/dev/null | grep -qix 'zh_CN.utf-\?8'; then
-    if [ ! -d "$state/locale/zh_CN.UTF-8" ]; then
-        mkdir -p "$state/locale"
-        localedef -i zh_CN -f UTF-8 "$state/locale/zh_CN.UTF-8" 2>/dev/null ||
-            [ -d "$state/locale/zh_CN.UTF-8" ]
-    fi
-    export LOCPATH=$state/locale
-fi
 
 (
     flock 9

@@ -3,6 +3,7 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QMessageBox>
 #include <QScreen>
 #include <QScrollBar>
@@ -119,7 +120,17 @@ void Press(const TForm& form, Key key) {
 
 void TypeText(const TForm& form, const std::string& utf8) {
     QWidget* target = WindowOf(form)->focusWidget();
-    QTest::keyClicks(target, QString::fromStdString(utf8));
+    const QString text = QString::fromStdString(utf8);
+    // Keys for ASCII; other characters come as an input method commits them.
+    for (const QChar character : text) {
+        if (character.unicode() < 0x80) {
+            QTest::keyClick(target, character.toLatin1());
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(character);
+            QApplication::sendEvent(target, &commit);
+        }
+    }
 }
 
 int CaretPosition(const TMemo& memo) {

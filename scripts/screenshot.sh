@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# screenshot.sh PROGRAM OUTPUT.png: shows the window on a virtual display and saves a picture
-# of the screen around it (needs xvfb and imagemagick).
+# screenshot.sh OUTPUT.png PROGRAM [ARGS...]: shows the program's window on a virtual display and
+# saves a picture of it with a dark margin (needs xvfb and imagemagick). SCREENSHOT_WAIT is how
+# many seconds the window gets to appear (2; the Windows build under Wine wants about 10).
 set -euo pipefail
-program=$(realpath "$1")
-output=$(realpath -m "$2")
-xvfb-run -a --server-args='-screen 0 800x600x24' bash -c "
-    '$program' & pid=\$!
-    sleep 2
-    import -window root -crop 535x314+132+143 '$output'
-    kill \$pid"
+output=$(realpath -m "$1")
+shift
+export SCREENSHOT_OUTPUT=$output SCREENSHOT_WAIT=${SCREENSHOT_WAIT:-2}
+xvfb-run -a --server-args='-screen 0 800x600x24' bash -c '
+    "$@" & pid=$!
+    sleep "$SCREENSHOT_WAIT"
+    import -window root png:- | convert - -trim +repage -bordercolor black -border 10 \
+        "$SCREENSHOT_OUTPUT"
+    kill $pid' screenshot "$@"

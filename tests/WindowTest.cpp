@@ -200,11 +200,18 @@ TEST_F(MainWindow, NarrowTextFollowsTheCharacterSet) {
     static const TNarrowText gbk("GBK");
     Probe::UseNarrowText(*form->Memo1, gbk);
     Probe::UseNarrowText(*form->Memo2, gbk);
-    form->Memo2->SetText("D6 D0 CE C4 FF 41");
-    form->Button2->Click();
-    form->Memo2->SetText("");
-    form->Button1->Click();
-    EXPECT_EQ(form->Memo2->Text(), "D6 D0 CE C4 FF 41 ");
+    const std::vector<std::string> hexTexts = {
+        "D6 D0 CE C4 FF 41 ",
+        "81 30 41 ", // a lead byte with a trail byte out of range
+        "41 B0 ",    // a lead byte at the end
+    };
+    for (const std::string& hex : hexTexts) {
+        form->Memo2->SetText(hex);
+        form->Button2->Click();
+        form->Memo2->SetText("");
+        form->Button1->Click();
+        EXPECT_EQ(form->Memo2->Text(), hex);
+    }
     EXPECT_EQ(TNarrowText("GBK").ToUtf16("\xD6\xD0\xCE\xC4"), u"中文");
     EXPECT_EQ(utf8.FromUtf16(u"中文"), "\xE4\xB8\xAD\xE6\x96\x87");
     EXPECT_EQ(gbk.FromUtf16(u"中\U0001F600"), "\xD6\xD0?");

@@ -129,6 +129,30 @@ TEST_F(MainWindow, TypingEnterInAMemoGivesCrLf) {
     EXPECT_EQ(form->Memo2->Text(), "41 0D 0A 42 ");
 }
 
+TEST_F(MainWindow, EditingKeysInAMemo) {
+    using Probe::Key;
+    Probe::SetFocus(*form->Memo1);
+    Probe::TypeText(*form, "abcd");
+    struct Step {
+        Key key;
+        bool shift;
+        std::string typed; // typed after the key
+        std::string text;  // the box's text afterwards
+    };
+    const std::vector<Step> steps = {
+        {Key::Left, false, "", "abcd"},      {Key::Left, false, "", "abcd"},
+        {Key::Backspace, false, "", "acd"},  {Key::Delete, false, "", "ad"},
+        {Key::Home, false, "x", "xad"},      {Key::End, false, "y", "xady"},
+        {Key::Left, true, "", "xady"},       {Key::Left, true, "Z", "xaZ"},
+        {Key::Return, false, "", "xaZ\r\n"}, {Key::Backspace, false, "", "xaZ"},
+    };
+    for (const Step& step : steps) {
+        Probe::Press(*form, step.key, step.shift);
+        Probe::TypeText(*form, step.typed);
+        EXPECT_EQ(form->Memo1->Text(), step.text) << "key " << int(step.key);
+    }
+}
+
 TEST_F(MainWindow, CommandsConvertBetweenTheBoxes) {
     struct Case {
         std::string hex;

@@ -35,8 +35,22 @@ bool HasMaximizeBox(const TForm& form);
 const TControl* Focused(const TForm& form);
 void SetFocus(const TControl& control);
 
-enum class Key { Tab, BackTab, Return, Escape, Left, Right, Up, Down };
-void Press(const TForm& form, Key key);
+enum class Key {
+    Tab,
+    BackTab,
+    Return,
+    Escape,
+    Left,
+    Right,
+    Up,
+    Down,
+    Backspace,
+    Delete,
+    Home,
+    End
+};
+// Presses key on the focused control, with Shift held down if shift.
+void Press(const TForm& form, Key key, bool shift = false);
 void TypeText(const TForm& form, const std::string& utf8);
 
 // The box's caret position and vertical scroll offset.

@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
@@ -51,8 +50,10 @@ struct TLabel::Peer {
     QPointer<QLabel> widget; // owned by the form's window
 };
 
+class MemoBox;
+
 struct TMemo::Peer {
-    QPointer<QPlainTextEdit> widget;
+    MemoBox* widget = nullptr; // owned by the form's window, which outlives the control
     const TNarrowText* narrow = nullptr;
 };
 

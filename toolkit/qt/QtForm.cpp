@@ -1,4 +1,5 @@
 #include "../Scaling.h"
+#include "MemoBox.h"
 #include "Peers.h"
 
 #include <QFontMetrics>

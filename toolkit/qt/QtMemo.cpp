@@ -1,33 +1,19 @@
 #include "../NarrowText.h"
+#include "MemoBox.h"
 #include "Peers.h"
-
-#include <QTextDocument>
 
 namespace {
 
 constexpr char16_t kEscapeBase = TNarrowText::ByteEscapeBase;
-constexpr char16_t kParagraph = 0x2029;
-constexpr char16_t kLineSeparator = 0x2028;
 
-// The box's text from a narrow string: CR LF becomes a paragraph break. A lone CR or LF, and a
-// character the document would take for a break of its own, stay as escaped bytes, so that
-// reading the text back gives the same bytes.
+// The box's text from a narrow string: CR LF becomes the box's line break. A lone CR or LF stays
+// as an escaped byte, so that reading the text back gives the same bytes.
 QString BoxTextFromNarrow(std::string_view narrow, const TNarrowText& set) {
     std::u16string text;
     text.reserve(narrow.size());
     while (!narrow.empty()) {
         const std::size_t stop = narrow.find_first_of("\r\n");
-        const std::string_view line = narrow.substr(0, stop);
-        for (const char16_t unit : set.ToUtf16(line)) {
-            if (unit == kParagraph || unit == kLineSeparator) {
-                for (const char byte : set.FromUtf16(std::u16string(1, unit))) {
-                    text.push_back(
-                        static_cast<char16_t>(kEscapeBase + static_cast<unsigned char>(byte)));
-                }
-            } else {
-                text.push_back(unit);
-            }
-        }
+        text += set.ToUtf16(narrow.substr(0, stop));
         if (stop == std::string_view::npos) {
             break;
         }
@@ -43,44 +29,29 @@ QString BoxTextFromNarrow(std::string_view narrow, const TNarrowText& set) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The narrow string of the box's text: every break between lines as CR LF.
-std::string NarrowFromBoxText(const QString& raw, const TNarrowText& set) {
+// The narrow string of the box's text: every line break as CR LF.
+std::string NarrowFromBoxText(const QString& boxText, const TNarrowText& set) {
     std::string narrow;
-    narrow.reserve(static_cast<std::size_t>(raw.size()));
-    const auto* units = reinterpret_cast<const char16_t*>(raw.utf16());
-    const std::u16string_view all(units, static_cast<std::size_t>(raw.size()));
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= all.size(); ++i) {
-        const bool end = i == all.size();
-        if (!end && all[i] != kParagraph && all[i] != kLineSeparator && all[i] != u'\n') {
-            continue;
+    narrow.reserve(static_cast<std::size_t>(boxText.size()));
+    std::u16string_view text(reinterpret_cast<const char16_t*>(boxText.utf16()),
+                             static_cast<std::size_t>(boxText.size()));
+    while (true) {
+        const std::size_t stop = text.find(u'\n');
+        narrow += set.FromUtf16(text.substr(0, stop));
+        if (stop == std::u16string_view::npos) {
+            return narrow;
         }
-        narrow += set.FromUtf16(all.substr(start, i - start));
-        if (!end) {
-            narrow += "\r\n";
-        }
-        start = i + 1;
+        narrow += "\r\n";
+        text.remove_prefix(stop + 1);
     }
-    return narrow;
 }
 
 } // namespace
 
 TMemo::TMemo(TForm& owner, const TControlDescription& description)
     : TControl(owner, description.Name), peer_(std::make_unique<Peer>()) {
-    auto* box = new QPlainTextEdit(owner.PlatformPeer().window.get());
+    auto* box = new MemoBox(owner.PlatformPeer().window.get());
     box->setObjectName(FromUtf8(description.Name));
-    box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    box->setTabChangesFocus(true);
-    box->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    // The selection shows only while the box has the focus.
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Base));
-    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, palette.color(QPalette::Text));
-    box->setPalette(palette);
     const TRect& r = description.Bounds;
     box->setGeometry(r.Left, r.Top, r.Width, r.Height);
     peer_->widget = box;
@@ -90,7 +61,7 @@ TMemo::TMemo(TForm& owner, const TControlDescription& description)
 TMemo::~TMemo() = default;
 
 std::string TMemo::Text() const {
-    return NarrowFromBoxText(peer_->widget->document()->toRawText(), *peer_->narrow);
+    return NarrowFromBoxText(peer_->widget->Text(), *peer_->narrow);
 }
 
 void TMemo::SetText(std::string_view text) {
@@ -98,5 +69,5 @@ void TMemo::SetText(std::string_view text) {
         return;
     }
     const std::string_view handedOver = text.substr(0, text.find('\0'));
-    peer_->widget->setPlainText(BoxTextFromNarrow(handedOver, *peer_->narrow));
+    peer_->widget->SetText(BoxTextFromNarrow(handedOver, *peer_->narrow));
 }

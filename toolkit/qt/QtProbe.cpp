@@ -1,4 +1,5 @@
 #include "../Probe.h"
+#include "MemoBox.h"
 #include "Peers.h"
 
 #include <QFontMetrics>
@@ -6,7 +7,6 @@
 #include <QInputMethodEvent>
 #include <QMessageBox>
 #include <QScreen>
-#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -21,7 +21,7 @@ TRect FromQt(const QRect& r) {
     return {r.x(), r.y(), r.width(), r.height()};
 }
 
-QPlainTextEdit* BoxOf(const TMemo& memo) {
+MemoBox* BoxOf(const TMemo& memo) {
     return memo.PlatformPeer().widget;
 }
 
@@ -99,21 +99,27 @@ void SetFocus(const TControl& control) {
     WidgetOf(control)->setFocus(Qt::OtherFocusReason);
 }
 
-void Press(const TForm& form, Key key) {
-    static const std::pair<Key, std::pair<Qt::Key, Qt::KeyboardModifiers>> keys[] = {
-        {Key::Tab, {Qt::Key_Tab, Qt::NoModifier}},
-        {Key::BackTab, {Qt::Key_Backtab, Qt::ShiftModifier}},
-        {Key::Return, {Qt::Key_Return, Qt::NoModifier}},
-        {Key::Escape, {Qt::Key_Escape, Qt::NoModifier}},
-        {Key::Left, {Qt::Key_Left, Qt::NoModifier}},
-        {Key::Right, {Qt::Key_Right, Qt::NoModifier}},
-        {Key::Up, {Qt::Key_Up, Qt::NoModifier}},
-        {Key::Down, {Qt::Key_Down, Qt::NoModifier}},
+void Press(const TForm& form, Key key, bool shift) {
+    static const std::pair<Key, Qt::Key> keys[] = {
+        {Key::Tab, Qt::Key_Tab},
+        {Key::BackTab, Qt::Key_Backtab},
+        {Key::Return, Qt::Key_Return},
+        {Key::Escape, Qt::Key_Escape},
+        {Key::Left, Qt::Key_Left},
+        {Key::Right, Qt::Key_Right},
+        {Key::Up, Qt::Key_Up},
+        {Key::Down, Qt::Key_Down},
+        {Key::Backspace, Qt::Key_Backspace},
+        {Key::Delete, Qt::Key_Delete},
+        {Key::Home, Qt::Key_Home},
+        {Key::End, Qt::Key_End},
     };
+    const Qt::KeyboardModifiers modifiers =
+        shift || key == Key::BackTab ? Qt::ShiftModifier : Qt::NoModifier;
     for (const auto& [probeKey, qtKey] : keys) {
         if (probeKey == key) {
             QWidget* target = WindowOf(form)->focusWidget();
-            QTest::keyClick(target != nullptr ? target : WindowOf(form), qtKey.first, qtKey.second);
+            QTest::keyClick(target != nullptr ? target : WindowOf(form), qtKey, modifiers);
         }
     }
 }
@@ -134,21 +140,19 @@ void TypeText(const TForm& form, const std::string& utf8) {
 }
 
 int CaretPosition(const TMemo& memo) {
-    return BoxOf(memo)->textCursor().position();
+    return BoxOf(memo)->CaretPosition();
 }
 
 void SetCaretPosition(TMemo& memo, int position) {
-    QTextCursor cursor = BoxOf(memo)->textCursor();
-    cursor.setPosition(position);
-    BoxOf(memo)->setTextCursor(cursor);
+    BoxOf(memo)->SetCaretPosition(position);
 }
 
 int ScrollOffset(const TMemo& memo) {
-    return BoxOf(memo)->verticalScrollBar()->value();
+    return BoxOf(memo)->TopLine();
 }
 
 void SetScrollOffset(TMemo& memo, int offset) {
-    BoxOf(memo)->verticalScrollBar()->setValue(offset);
+    BoxOf(memo)->SetTopLine(offset);
 }
 
 void UseNarrowText(TMemo& memo, const TNarrowText& set) {
@@ -165,7 +169,7 @@ void Repaint(const TForm& form) {
 }
 
 int ScrollRange(const TMemo& memo) {
-    return BoxOf(memo)->verticalScrollBar()->maximum();
+    return BoxOf(memo)->LastTopLine();
 }
 
 void OnNextErrorBox(std::function<void(const ErrorBox&)> inspect) {

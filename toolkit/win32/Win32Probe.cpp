@@ -195,18 +195,19 @@ void SetFocus(const TControl& control) {
     ProcessEvents();
 }
 
-void Press(const TForm& form, Key key) {
+void Press(const TForm& form, Key key, bool shift) {
     static const std::pair<Key, WPARAM> keys[] = {
         {Key::Tab, VK_TAB},       {Key::BackTab, VK_TAB}, {Key::Return, VK_RETURN},
         {Key::Escape, VK_ESCAPE}, {Key::Left, VK_LEFT},   {Key::Right, VK_RIGHT},
-        {Key::Up, VK_UP},         {Key::Down, VK_DOWN},
+        {Key::Up, VK_UP},         {Key::Down, VK_DOWN},   {Key::Backspace, VK_BACK},
+        {Key::Delete, VK_DELETE}, {Key::Home, VK_HOME},   {Key::End, VK_END},
     };
     const HWND focus = GetFocus();
     const HWND target = focus != nullptr ? focus : FormWindow(form);
     BYTE state[256] = {};
     GetKeyboardState(state);
-    const BYTE shift = state[VK_SHIFT];
-    state[VK_SHIFT] = key == Key::BackTab ? 0x80 : 0;
+    const BYTE previous = state[VK_SHIFT];
+    state[VK_SHIFT] = shift || key == Key::BackTab ? 0x80 : 0;
     SetKeyboardState(state);
     for (const auto& [probeKey, virtualKey] : keys) {
         if (probeKey == key) {
@@ -214,7 +215,7 @@ void Press(const TForm& form, Key key) {
         }
     }
     ProcessEvents();
-    state[VK_SHIFT] = shift;
+    state[VK_SHIFT] = previous;
     SetKeyboardState(state);
 }
 

@@ -1,6 +1,8 @@
 // The commands as a user feels them: from the click until the target box is laid out and
-// painted, for one unbroken line of text; then a scroll jump in the filled box. Prints the
-// median of a few runs in milliseconds. Needs a display (scripts/run-on-display.sh).
+// painted, for one unbroken line of text; then a scroll jump and a keystroke in the filled box,
+// and the same for a single word with no space in it. Prints the median of a few runs in
+// milliseconds, and the peak memory of the process. Needs a display
+// (scripts/run-on-display.sh).
 
 #include "Application.h"
 #include "MainForm.h"
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -28,6 +31,52 @@ double MedianMilliseconds(int runs, const std::function<void()>& setUp,
     }
     std::ranges::sort(times);
     return times[times.size() / 2];
+}
+
+// Button1 from the left box's text, Button2 back, then a scroll jump and a keystroke in the hex.
+void MeasureCommands(const std::string& what, const std::string& text, int runs) {
+    TMemo& left = *FormMain->Memo1;
+    TMemo& right = *FormMain->Memo2;
+    const double button1 = MedianMilliseconds(
+        runs,
+        [&] {
+            right.SetText("");
+            left.SetText(text);
+            Probe::Repaint(*FormMain);
+        },
+        [&] {
+            FormMain->Button1->Click();
+            Probe::Repaint(*FormMain);
+        });
+    const double button2 = MedianMilliseconds(
+        runs,
+        [&] {
+            left.SetText("");
+            Probe::Repaint(*FormMain);
+        },
+        [&] {
+            FormMain->Button2->Click();
+            Probe::Repaint(*FormMain);
+        });
+    const double scroll = MedianMilliseconds(
+        5, [] {},
+        [&] {
+            Probe::SetScrollOffset(
+                right, Probe::ScrollOffset(right) == 0 ? Probe::ScrollRange(right) / 2 : 0);
+            Probe::Repaint(*FormMain);
+        });
+    Probe::SetFocus(right);
+    const double keystroke = MedianMilliseconds(
+        5, [] {},
+        [&] {
+            Probe::TypeText(*FormMain, "A");
+            Probe::Repaint(*FormMain);
+        });
+    std::printf("%-6s %6zu KB  Button1 %7.1f ms  Button2 %7.1f ms  in %zu KB of hex: scroll jump "
+                "%5.1f ms, keystroke %5.1f ms\n",
+                what.c_str(), text.size() >> 10, button1, button2, 3 * text.size() >> 10, scroll,
+                keystroke);
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -49,44 +98,16 @@ int main(int argc, char** argv) {
         }
         const int runs = size > (std::size_t{1} << 20) ? 1 : 3;
         // Words on one unbroken line, like a long pasted paragraph.
-        std::string text;
-        while (text.size() < size) {
-            text += "Zorvane translates text. ";
+        std::string words;
+        while (words.size() < size) {
+            words += "Zorvane translates text. ";
         }
-        text.resize(size);
-        const double button1 = MedianMilliseconds(
-            runs,
-            [&] {
-                FormMain->Memo2->SetText("");
-                FormMain->Memo1->SetText(text);
-                Probe::Repaint(*FormMain);
-            },
-            [&] {
-                FormMain->Button1->Click();
-                Probe::Repaint(*FormMain);
-            });
-        const double button2 = MedianMilliseconds(
-            runs,
-            [&] {
-                FormMain->Memo1->SetText("");
-                Probe::Repaint(*FormMain);
-            },
-            [&] {
-                FormMain->Button2->Click();
-                Probe::Repaint(*FormMain);
-            });
-        const double scroll = MedianMilliseconds(
-            5, [] {},
-            [&] {
-                TMemo& memo = *FormMain->Memo2;
-                Probe::SetScrollOffset(
-                    memo, Probe::ScrollOffset(memo) == 0 ? Probe::ScrollRange(memo) / 2 : 0);
-                Probe::Repaint(*FormMain);
-            });
-        std::printf(
-            "%8zu KB  Button1 %9.1f ms  Button2 %9.1f ms  scroll jump in %zu KB of hex %7.1f ms\n",
-            size >> 10, button1, button2, 3 * size >> 10, scroll);
-        std::fflush(stdout);
+        words.resize(size);
+        MeasureCommands("words", words, runs);
+        MeasureCommands("a word", std::string(size, 'x'), runs);
     }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak memory %ld MB\n", usage.ru_maxrss >> 10);
     Application->Shutdown();
 }

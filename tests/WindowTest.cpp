@@ -6,10 +6,12 @@
 #include "Probe.h"
 #include "Scaling.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string_view>
+#include <thread>
 
 using namespace std::string_literals;
 
@@ -80,6 +82,23 @@ TEST_F(MainWindow, WidgetsMatchTheFormDescription) {
     EXPECT_EQ(Probe::Caption(*form->Button2), "<--翻译");
     const std::vector<TControl*> cycle = {form->Memo1, form->Memo2, form->Button1, form->Button2};
     EXPECT_EQ(form->TabCycle(), cycle);
+}
+
+TEST_F(MainWindow, IsCentredOnTheDesktopByItsOuterSize) {
+    const TRect desktop = Probe::DesktopBounds();
+    const auto centred = [&] {
+        const TRect frame = Probe::FrameBounds(*form);
+        return DesktopCentered(desktop.Width, desktop.Height, frame.Width, frame.Height);
+    };
+    // A window manager frames and places the window a moment after it is first shown.
+    for (int wait = 0; wait < 200 && Probe::FrameBounds(*form) != centred(); ++wait) {
+        Probe::ProcessEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(Probe::FrameBounds(*form), centred());
+    if (std::getenv("ZORVANE_EXPECT_FRAME") != nullptr) {
+        EXPECT_GT(Probe::FrameBounds(*form).Height, Probe::Bounds(*form).Height);
+    }
 }
 
 TEST_F(MainWindow, KeysCycleTheFocusAndEnterClicksAButton) {

@@ -17,6 +17,8 @@ namespace Probe {
 TRect Bounds(const TControl& control);
 TRect Bounds(const TForm& form);
 TRect FrameBounds(const TForm& form);
+// The size of the desktop: all monitors together.
+TRect DesktopBounds();
 
 // The text shown in a label, on a button or in a form's title bar, as UTF-8.
 std::string Caption(const TControl& control);

@@ -24,10 +24,16 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    QMargins FrameMargins() const;
+    // Centres the window on the desktop by its outer size.
+    void PlaceOnDesktop();
+
+    enum class Placement { None, WithoutFrame, WithFrame };
     TForm& form_;
-    bool placed_ = false;
+    Placement placement_ = Placement::None;
 };
 
 // A push button on which Enter clicks and the arrow keys move through the tab cycle.

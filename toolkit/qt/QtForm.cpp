@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 namespace {
 
@@ -47,12 +48,30 @@ int TextHeightOf(const TFont& font) {
 
 void FormWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (placed_ || form_.Description().Position != poDesktopCenter) {
-        return;
+    if (placement_ == Placement::None && form_.Description().Position == poDesktopCenter) {
+        PlaceOnDesktop();
     }
-    placed_ = true;
+}
+
+// A window manager adds its frame only after the first showing, and Qt learns its size when the
+// window is first activated: it is centred once more then, by its outer size.
+void FormWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && placement_ == Placement::WithoutFrame &&
+        !FrameMargins().isNull()) {
+        PlaceOnDesktop();
+    }
+}
+
+QMargins FormWindow::FrameMargins() const {
+    return windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+}
+
+void FormWindow::PlaceOnDesktop() {
     const QSize desktop = QGuiApplication::primaryScreen()->virtualSize();
-    const QSize outer = frameGeometry().size();
+    const QMargins frame = FrameMargins();
+    placement_ = frame.isNull() ? Placement::WithoutFrame : Placement::WithFrame;
+    const QSize outer = size().grownBy(frame);
     const TRect place =
         DesktopCentered(desktop.width(), desktop.height(), outer.width(), outer.height());
     move(place.Left, place.Top);

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace Probe {
 namespace {
@@ -36,7 +37,15 @@ TRect Bounds(const TForm& form) {
 }
 
 TRect FrameBounds(const TForm& form) {
-    return FromQt(WindowOf(form)->frameGeometry());
+    const QWidget* window = WindowOf(form);
+    const QMargins frame =
+        window->windowHandle() != nullptr ? window->windowHandle()->frameMargins() : QMargins();
+    return FromQt(window->geometry().marginsAdded(frame));
+}
+
+TRect DesktopBounds() {
+    const QSize size = QGuiApplication::primaryScreen()->virtualSize();
+    return {0, 0, size.width(), size.height()};
 }
 
 std::string Caption(const TControl& control) {

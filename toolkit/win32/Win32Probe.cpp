@@ -118,6 +118,10 @@ TRect FrameBounds(const TForm& form) {
     return FromRect(r);
 }
 
+TRect DesktopBounds() {
+    return {0, 0, GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
 std::string Caption(const TControl& control) {
     if (dynamic_cast<const TMemo*>(&control) != nullptr) {
         return {};

@@ -3,7 +3,9 @@
 
 #include "qt/LineWrap.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,29 @@ TEST(WrapLines, ALongLineIsLaidOutInOnePass) {
     ASSERT_EQ(starts.size(), 100000u / 9 + 1);
     for (std::size_t line = 0; line < starts.size(); ++line) {
         ASSERT_EQ(starts[line], line * 27);
+    }
+}
+
+TEST(RewrapLines, AgreesWithWrappingTheWholeTextAfterAnyEdit) {
+    // Words, spaces, ideographs and line breaks, edited at random places.
+    const std::u16string pieces[] = {u"a", u"bc", u"defghijk", u" ", u"  ", u"中", u"\n", u"\t"};
+    std::mt19937 random(2026);
+    const auto piece = [&] { return pieces[random() % std::size(pieces)]; };
+    std::u16string text;
+    for (int i = 0; i < 400; ++i) {
+        text += piece();
+    }
+    std::vector<std::size_t> starts = WrapLines(text, 40, kWidths);
+    for (int edit = 0; edit < 2000; ++edit) {
+        const std::size_t from = random() % (text.size() + 1);
+        const std::size_t removed = std::min<std::size_t>(random() % 12, text.size() - from);
+        std::u16string inserted;
+        for (std::size_t count = random() % 3; count > 0; --count) {
+            inserted += piece();
+        }
+        text.replace(from, removed, inserted);
+        RewrapLines(text, 40, kWidths, starts, from, removed, inserted.size());
+        ASSERT_EQ(starts, WrapLines(text, 40, kWidths)) << "edit " << edit << " at " << from;
     }
 }
 

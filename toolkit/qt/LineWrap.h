@@ -55,3 +55,11 @@ inline char32_t CharacterAt(std::u16string_view text, std::size_t i, std::size_t
 // of a line may reach past the edge, as they do in an edit box.
 std::vector<std::size_t> WrapLines(std::u16string_view text, int width,
                                    const TCharacterWidths& widths);
+
+// Brings starts, the lines of a text as WrapLines gave them, up to date with text, which is that
+// text with removed units at from replaced by inserted ones. Only the lines from the one before
+// the edit to where the lines meet the old ones again are wrapped anew, so typing into a long
+// text takes time for the lines it changes, not for the whole text.
+void RewrapLines(std::u16string_view text, int width, const TCharacterWidths& widths,
+                 std::vector<std::size_t>& starts, std::size_t from, std::size_t removed,
+                 std::size_t inserted);

@@ -211,10 +211,13 @@ void MemoBox::Replace(int from, int to, const QString& with, Edit kind) {
     }
     typingRun_ = kind == Edit::Typing;
     text_.replace(from, to - from, with);
+    RewrapLines(View(text_), TextArea().width(), widths_, lineStarts_,
+                static_cast<std::size_t>(from), static_cast<std::size_t>(to - from),
+                static_cast<std::size_t>(with.size()));
+    topLine_ = std::clamp(topLine_, 0, LastTopLine());
     caret_ = anchor_ = from + static_cast<int>(with.size());
     caretAtLineEnd_ = false;
     goalX_ = -1;
-    Relayout();
     ScrollToCaret();
     RestartBlinking();
     update();
@@ -482,7 +485,7 @@ void MemoBox::mousePressEvent(QMouseEvent* event) {
         const int position = PositionAt(event->position().toPoint());
         MoveCaret(position, event->modifiers().testFlag(Qt::ShiftModifier));
     }
-    QFrame::mousePressEvent(event);
+    event->accept(); // so that the moves of a drag come here
 }
 
 void MemoBox::mouseMoveEvent(QMouseEvent* event) {

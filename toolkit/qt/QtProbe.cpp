@@ -137,13 +137,15 @@ void TypeText(const TForm& form, const std::string& utf8) {
     QWidget* target = WindowOf(form)->focusWidget();
     const QString text = QString::fromStdString(utf8);
     // Keys for ASCII; other characters come as an input method commits them.
-    for (const QChar character : text) {
-        if (character.unicode() < 0x80) {
-            QTest::keyClick(target, character.toLatin1());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].unicode() < 0x80) {
+            QTest::keyClick(target, text[i].toLatin1());
         } else {
+            const qsizetype length = text[i].isHighSurrogate() ? 2 : 1;
             QInputMethodEvent commit;
-            commit.setCommitString(character);
+            commit.setCommitString(text.mid(i, length));
             QApplication::sendEvent(target, &commit);
+            i += length - 1;
         }
     }
 }

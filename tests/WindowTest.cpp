@@ -296,6 +296,7 @@ TEST_F(MainWindow, AnExceptionInACommandShowsTheErrorBox) {
     EXPECT_EQ(seen.Text, utf8.FromUtf16(TNarrowText::System().ToUtf16(message)) + ".");
     EXPECT_TRUE(seen.StopIcon);
     EXPECT_TRUE(seen.OkOnly);
+    EXPECT_TRUE(seen.OthersDisabled);
     EXPECT_EQ(form->Memo1->Text(), "kept");
 }
 

@@ -79,6 +79,7 @@ struct ErrorBox {
     std::string Text;
     bool StopIcon = false;
     bool OkOnly = false;
+    bool OthersDisabled = false; // the program's other windows take no input while it is up
 };
 void OnNextErrorBox(std::function<void(const ErrorBox&)> inspect);
 

@@ -254,9 +254,13 @@ void MemoBox::Copy() const {
         return;
     }
     QString selected = text_.mid(SelectionStart(), SelectionEnd() - SelectionStart());
-    for (QChar& c : selected) {
-        if (c.isSurrogate()) {
-            c = QChar(0xFFFD); // a kept byte means nothing to other programs
+    // A kept byte means nothing to other programs: they get a replacement mark for it.
+    for (qsizetype i = 0; i < selected.size(); ++i) {
+        if (selected[i].isHighSurrogate() && i + 1 < selected.size() &&
+            selected[i + 1].isLowSurrogate()) {
+            ++i;
+        } else if (selected[i].isSurrogate()) {
+            selected[i] = QChar(0xFFFD);
         }
     }
     QApplication::clipboard()->setText(selected);

@@ -193,7 +193,8 @@ void OnNextErrorBox(std::function<void(const ErrorBox&)> inspect) {
         timer->stop();
         timer->deleteLater();
         inspect({box->windowTitle().toStdString(), box->text().toStdString(),
-                 box->icon() == QMessageBox::Critical, box->standardButtons() == QMessageBox::Ok});
+                 box->icon() == QMessageBox::Critical, box->standardButtons() == QMessageBox::Ok,
+                 box->windowModality() == Qt::ApplicationModal});
         box->accept();
     });
     timer->start(10);

@@ -61,6 +61,16 @@ BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
     return TRUE;
 }
 
+// Clears *allDisabled for a visible window of the thread, other than the box, that takes input.
+BOOL CALLBACK CheckDisabled(HWND window, LPARAM allDisabled) {
+    wchar_t name[16] = {};
+    GetClassNameW(window, name, 16);
+    if (lstrcmpW(name, L"#32770") != 0 && IsWindowVisible(window) && IsWindowEnabled(window)) {
+        *reinterpret_cast<bool*>(allDisabled) = false;
+    }
+    return TRUE;
+}
+
 BOOL CALLBACK ReadBoxPart(HWND child, LPARAM into) {
     auto& box = *reinterpret_cast<ErrorBox*>(into);
     wchar_t name[16] = {};
@@ -91,6 +101,9 @@ void CALLBACK LookForErrorBox(HWND, UINT, UINT_PTR, DWORD) {
     for (const int other : {IDCANCEL, IDABORT, IDRETRY, IDIGNORE, IDYES, IDNO}) {
         box.OkOnly = box.OkOnly && GetDlgItem(dialog, other) == nullptr;
     }
+    box.OthersDisabled = true;
+    EnumThreadWindows(GetCurrentThreadId(), CheckDisabled,
+                      reinterpret_cast<LPARAM>(&box.OthersDisabled));
     const auto inspect = std::move(errorBoxInspection);
     inspect(box);
     PostMessageW(dialog, WM_COMMAND, IDOK, 0);

@@ -36,6 +36,18 @@ protected:
         form->Memo2->SetText("");
     }
 
+    // Each hex text, decoded into the left box by Button2 and encoded back by Button1, comes
+    // back the same.
+    void ExpectRoundTrips(const std::vector<std::string>& hexTexts) {
+        for (const std::string& hex : hexTexts) {
+            form->Memo2->SetText(hex);
+            form->Button2->Click();
+            form->Memo2->SetText("");
+            form->Button1->Click();
+            EXPECT_EQ(form->Memo2->Text(), hex);
+        }
+    }
+
     TFormMain* form = nullptr;
     static inline const TNarrowText utf8{"UTF-8"};
 };
@@ -213,13 +225,7 @@ TEST_F(MainWindow, BytesThatAreNoCharacterSurviveTheBox) {
         "ED B2 80 F0 9F 98 80 ", // an encoded surrogate, then an emoji
         "F0 9F 90 80 ",          // U+1F400, whose second UTF-16 unit looks like a kept byte
     };
-    for (const std::string& hex : hexTexts) {
-        form->Memo2->SetText(hex);
-        form->Button2->Click();
-        form->Memo2->SetText("");
-        form->Button1->Click();
-        EXPECT_EQ(form->Memo2->Text(), hex);
-    }
+    ExpectRoundTrips(hexTexts);
 }
 
 TEST_F(MainWindow, WritingAnEqualTextLeavesCaretAndScrollAlone) {
@@ -248,13 +254,7 @@ TEST_F(MainWindow, NarrowTextFollowsTheCharacterSet) {
         "81 30 41 ", // a lead byte with a trail byte out of range
         "41 B0 ",    // a lead byte at the end
     };
-    for (const std::string& hex : hexTexts) {
-        form->Memo2->SetText(hex);
-        form->Button2->Click();
-        form->Memo2->SetText("");
-        form->Button1->Click();
-        EXPECT_EQ(form->Memo2->Text(), hex);
-    }
+    ExpectRoundTrips(hexTexts);
     EXPECT_EQ(TNarrowText("GBK").ToUtf16("\xD6\xD0\xCE\xC4"), u"中文");
     EXPECT_EQ(utf8.FromUtf16(u"中文"), "\xE4\xB8\xAD\xE6\x96\x87");
     EXPECT_EQ(gbk.FromUtf16(u"中\U0001F600"), "\xD6\xD0?");

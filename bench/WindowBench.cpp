@@ -13,7 +13,13 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#ifdef _WIN32
+#include <windows.h>
+// After windows.h.
+#include <psapi.h>
+#else
 #include <sys/resource.h>
+#endif
 #include <vector>
 
 namespace {
@@ -31,6 +37,19 @@ double MedianMilliseconds(int runs, const std::function<void()>& setUp,
     }
     std::ranges::sort(times);
     return times[times.size() / 2];
+}
+
+// The most memory the process has held.
+std::size_t PeakMemoryMegabytes() {
+#ifdef _WIN32
+    PROCESS_MEMORY_COUNTERS counters{};
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
+    return counters.PeakWorkingSetSize >> 20;
+#else
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<std::size_t>(usage.ru_maxrss) >> 10;
+#endif
 }
 
 // Button1 from the left box's text, Button2 back, then a scroll jump and a keystroke in the hex.
@@ -106,8 +125,6 @@ int main(int argc, char** argv) {
         MeasureCommands("words", words, runs);
         MeasureCommands("a word", std::string(size, 'x'), runs);
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("peak memory %ld MB\n", usage.ru_maxrss >> 10);
+    std::printf("peak memory %zu MB\n", PeakMemoryMegabytes());
     Application->Shutdown();
 }

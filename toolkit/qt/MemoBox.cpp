@@ -157,8 +157,10 @@ int MemoBox::PositionAtX(int line, int x) const {
 
 int MemoBox::PositionAt(QPoint point) const {
     const QRect area = TextArea();
-    const int line =
-        std::clamp(topLine_ + (point.y() - area.top()) / LineHeight(), 0, LineCount() - 1);
+    const int below = point.y() - area.top();
+    // Rows above the text area count as lines above the top one.
+    const int row = below >= 0 ? below / LineHeight() : (below + 1) / LineHeight() - 1;
+    const int line = std::clamp(topLine_ + row, 0, LineCount() - 1);
     return PositionAtX(line, point.x() - area.left());
 }
 

@@ -56,6 +56,8 @@ TEST_F(MainWindow, IsTheApplicationsMainForm) {
     EXPECT_EQ(Application->MainForm(), FormMain);
     // From the executable's name, WindowTest.
     EXPECT_EQ(Application->Title(), "Windowtest");
+    // The first test to run: nothing has moved the focus from where the window starts it.
+    EXPECT_EQ(Probe::Focused(*form), form->Memo1);
 }
 
 TEST_F(MainWindow, WidgetsMatchTheFormDescription) {

@@ -99,18 +99,23 @@ TEST_F(MainWindow, WidgetsMatchTheFormDescription) {
 }
 
 TEST_F(MainWindow, IsCentredOnTheDesktopByItsOuterSize) {
+    // Set by the test run under a window manager, whose frame comes after the first showing.
+    const bool framed = std::getenv("ZORVANE_EXPECT_FRAME") != nullptr;
     const TRect desktop = Probe::DesktopBounds();
     const auto centred = [&] {
         const TRect frame = Probe::FrameBounds(*form);
         return DesktopCentered(desktop.Width, desktop.Height, frame.Width, frame.Height);
     };
-    // A window manager frames and places the window a moment after it is first shown.
-    for (int wait = 0; wait < 200 && Probe::FrameBounds(*form) != centred(); ++wait) {
+    const auto placed = [&] {
+        const TRect frame = Probe::FrameBounds(*form);
+        return frame == centred() && (!framed || frame.Height > Probe::Bounds(*form).Height);
+    };
+    for (int wait = 0; wait < 1000 && !placed(); ++wait) {
         Probe::ProcessEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_EQ(Probe::FrameBounds(*form), centred());
-    if (std::getenv("ZORVANE_EXPECT_FRAME") != nullptr) {
+    if (framed) {
         EXPECT_GT(Probe::FrameBounds(*form).Height, Probe::Bounds(*form).Height);
     }
 }

@@ -74,7 +74,12 @@ void FormWindow::PlaceOnDesktop() {
     const QSize outer = size().grownBy(frame);
     const TRect place =
         DesktopCentered(desktop.width(), desktop.height(), outer.width(), outer.height());
-    move(place.Left, place.Top);
+    // The frame's corner goes there, by the same margins as the outer size.
+    if (windowHandle() != nullptr) {
+        windowHandle()->setFramePosition({place.Left, place.Top});
+    } else {
+        move(place.Left, place.Top);
+    }
 }
 
 TForm::TForm(const TFormDescription& description)

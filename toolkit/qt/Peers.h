@@ -71,6 +71,9 @@ struct TApplication::Peer {
     std::unique_ptr<QApplication> application;
 };
 
+// The screen's logical dots per inch, by which forms are fitted to it.
+int ScreenPixelsPerInch();
+
 // The widget behind any control.
 QWidget* WidgetOf(const TControl& control);
 

@@ -35,11 +35,6 @@ Qt::WindowFlags QtWindowFlags(TBorderIcons icons) {
     return flags;
 }
 
-int ScreenPixelsPerInch() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen != nullptr ? qRound(screen->logicalDotsPerInchY()) : 96;
-}
-
 int TextHeightOf(const TFont& font) {
     return QFontMetrics(QtFont(font)).height();
 }
@@ -119,6 +114,11 @@ void TForm::FocusNext(const TControl& current, bool forward) {
 
 void TForm::Show() {
     peer_->window->show();
+}
+
+int ScreenPixelsPerInch() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? qRound(screen->logicalDotsPerInchY()) : 96;
 }
 
 QWidget* WidgetOf(const TControl& control) {

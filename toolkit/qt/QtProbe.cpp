@@ -72,7 +72,7 @@ int TextHeight(const TControl& control) {
 }
 
 int ScreenPixelsPerInch() {
-    return qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchY());
+    return ::ScreenPixelsPerInch();
 }
 
 int FontPixelHeight(const TControl& control) {

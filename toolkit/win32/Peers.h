@@ -67,6 +67,9 @@ HWND WindowOf(const TControl& control);
 HWND CreateChild(const TForm& form, const wchar_t* className, DWORD style, DWORD exStyle,
                  const TControlDescription& description);
 
+// The screen's dots per inch, by which forms are fitted to it.
+int ScreenPixelsPerInch();
+
 // The GDI font for a described font.
 HFONT CreateGdiFont(const TFont& font);
 

@@ -70,13 +70,6 @@ DWORD WindowStyle(TBorderIcons icons) {
     return style;
 }
 
-int ScreenPixelsPerInch() {
-    HDC screen = GetDC(nullptr);
-    const int pixelsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return pixelsPerInch;
-}
-
 int TextHeightOf(const TFont& font) {
     TGdiObject gdiFont(CreateGdiFont(font));
     HDC screen = GetDC(nullptr);
@@ -220,6 +213,13 @@ void DispatchQueuedMessage(const MSG& message) {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
+}
+
+int ScreenPixelsPerInch() {
+    HDC screen = GetDC(nullptr);
+    const int pixelsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return pixelsPerInch;
 }
 
 HWND CreateChild(const TForm& form, const wchar_t* className, DWORD style, DWORD exStyle,

@@ -163,10 +163,7 @@ int TextHeight(const TControl& control) {
 }
 
 int ScreenPixelsPerInch() {
-    HDC screen = GetDC(nullptr);
-    const int pixelsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return pixelsPerInch;
+    return ::ScreenPixelsPerInch();
 }
 
 int FontPixelHeight(const TControl& control) {

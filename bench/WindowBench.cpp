@@ -1,7 +1,7 @@
 // The commands as a user feels them: from the click until the target box is laid out and
 // painted, for one unbroken line of text; then a scroll jump and a keystroke in the filled box,
-// and the same for a single word with no space in it. Prints the median of a few runs in
-// milliseconds, and the peak memory of the process. Needs a display
+// and the same for a single word with no space in it and for Chinese text. Prints the median of a
+// few runs in milliseconds, and the peak memory of the process. Needs a display
 // (scripts/run-on-display.sh).
 
 #include "Application.h"
@@ -124,6 +124,12 @@ int main(int argc, char** argv) {
         words.resize(size);
         MeasureCommands("words", words, runs);
         MeasureCommands("a word", std::string(size, 'x'), runs);
+        std::string chinese;
+        while (chinese.size() < size) {
+            chinese += "中文字符翻译，";
+        }
+        chinese.resize(size - size % 3); // whole characters of three bytes
+        MeasureCommands("Chinese", chinese, runs);
     }
     std::printf("peak memory %zu MB\n", PeakMemoryMegabytes());
     Application->Shutdown();

@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
-#include <QStyle>
 #include <algorithm>
 
 namespace {
@@ -45,9 +44,7 @@ QString WithBoxLineBreaks(QString text) {
 
 } // namespace
 
-MemoBox::MemoBox(QWidget* parent)
-    : QFrame(parent),
-      widths_([this](char32_t c) { return fontMetrics().horizontalAdvance(Glyph(c)); }) {
+MemoBox::MemoBox(QWidget* parent) : QFrame(parent), widths_(WidthsInFont()) {
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
@@ -85,6 +82,11 @@ int MemoBox::LastTopLine() const {
 }
 
 // --- Layout -------------------------------------------------------------------------------------
+
+TCharacterWidths MemoBox::WidthsInFont() const {
+    return TCharacterWidths(
+        [this](char32_t c) { return fontMetrics().horizontalAdvance(Glyph(c)); });
+}
 
 void MemoBox::Relayout() {
     lineStarts_ = WrapLines(View(text_), TextArea().width(), widths_);
@@ -571,8 +573,7 @@ void MemoBox::resizeEvent(QResizeEvent* event) {
 
 void MemoBox::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
-        widths_ = TCharacterWidths(
-            [this](char32_t c) { return fontMetrics().horizontalAdvance(Glyph(c)); });
+        widths_ = WidthsInFont();
         Relayout();
     }
     QFrame::changeEvent(event);

@@ -63,6 +63,8 @@ private:
     void MoveCaret(int position, bool extend, bool atLineEnd = false);
     void MoveVertically(int lines, bool extend);
 
+    // The widths of characters as the box's font draws them.
+    TCharacterWidths WidthsInFont() const;
     void Relayout();
     void ScrollToCaret();
     void RestartBlinking();

@@ -16,7 +16,7 @@ echo "Installing missing Debian packages: ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then
     as_root=()
 elif command -v sudo >/dev/null 2>&1; then
-    as_root=(sudo)
+    as_root=(sudo DEBIAN_FRONTEND=noninteractive)
 else
     echo "error: these Debian packages are missing and neither root nor sudo is available:" >&2
     echo "    ${missing[*]}" >&2

@@ -14,3 +14,8 @@ void TApplication::AddForm(std::unique_ptr<TForm> form) {
     }
     forms_.push_back(std::move(form));
 }
+
+void TApplication::DestroyForms() {
+    forms_.clear();
+    mainForm_ = nullptr;
+}

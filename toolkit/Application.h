@@ -54,6 +54,7 @@ public:
 
 private:
     void AddForm(std::unique_ptr<TForm> form);
+    void DestroyForms();
 
     std::unique_ptr<Peer> peer_;
     std::vector<std::unique_ptr<TForm>> forms_;

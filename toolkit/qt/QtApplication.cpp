@@ -15,8 +15,7 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Shutdown() {
-    forms_.clear();
-    mainForm_ = nullptr;
+    DestroyForms();
     peer_->application.reset();
 }
 

@@ -11,8 +11,7 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Shutdown() {
-    forms_.clear();
-    mainForm_ = nullptr;
+    DestroyForms();
 }
 
 void TApplication::Initialize() {

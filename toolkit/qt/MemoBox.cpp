@@ -245,8 +245,9 @@ void MemoBox::Undo() {
     }
     std::swap(text_, undoText_);
     std::swap(caret_, undoCaret_);
-    caret_ = std::clamp(caret_, 0, static_cast<int>(text_.size()));
     anchor_ = caret_;
+    caretAtLineEnd_ = false;
+    goalX_ = -1;
     typingRun_ = false;
     Relayout();
     ScrollToCaret();

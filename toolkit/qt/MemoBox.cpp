@@ -69,6 +69,28 @@ void MemoBox::SetCaretPosition(int position) {
     MoveCaret(std::clamp(position, 0, static_cast<int>(text_.size())), false);
 }
 
+void MemoBox::SetSelection(qsizetype anchor, qsizetype caret) {
+    const auto size = text_.size();
+    anchor_ = static_cast<int>(std::clamp<qsizetype>(anchor, 0, size));
+    MoveCaret(static_cast<int>(std::clamp<qsizetype>(caret, 0, size)), true);
+}
+
+void MemoBox::ReplaceText(qsizetype from, qsizetype to, const QString& with) {
+    const auto size = text_.size();
+    from = std::clamp<qsizetype>(from, 0, size);
+    to = std::clamp<qsizetype>(to, from, size);
+    Replace(static_cast<int>(from), static_cast<int>(to), with, Edit::Other);
+}
+
+QRect MemoBox::CharacterRect(qsizetype position) const {
+    const int at = static_cast<int>(std::clamp<qsizetype>(position, 0, text_.size()));
+    const QRect area = TextArea();
+    const int line = LineOf(at);
+    const int x = XOf(line, at);
+    const int width = at < LineEnd(line) ? XOf(line, NextCharacter(at)) - x : 0;
+    return {area.left() + x, area.top() + (line - topLine_) * LineHeight(), width, LineHeight()};
+}
+
 void MemoBox::SetTopLine(int line) {
     const int top = std::clamp(line, 0, LastTopLine());
     if (top != topLine_) {
@@ -157,7 +179,7 @@ int MemoBox::PositionAtX(int line, int x) const {
     return static_cast<int>(i);
 }
 
-int MemoBox::PositionAt(QPoint point) const {
+qsizetype MemoBox::PositionAt(QPoint point) const {
     const QRect area = TextArea();
     const int below = point.y() - area.top();
     // Rows above the text area count as lines above the top one.
@@ -228,12 +250,12 @@ void MemoBox::Replace(int from, int to, const QString& with, Edit kind) {
 }
 
 void MemoBox::InsertTyped(const QString& typed) {
-    Replace(SelectionStart(), SelectionEnd(), typed, Edit::Typing);
+    Replace(std::min(anchor_, caret_), std::max(anchor_, caret_), typed, Edit::Typing);
 }
 
 void MemoBox::DeleteSelectionOr(int from, int to) {
     if (HasSelection()) {
-        Replace(SelectionStart(), SelectionEnd(), {}, Edit::Other);
+        Replace(std::min(anchor_, caret_), std::max(anchor_, caret_), {}, Edit::Other);
     } else if (from < to) {
         Replace(from, to, {}, Edit::Other);
     }
@@ -274,7 +296,7 @@ void MemoBox::Copy() const {
 void MemoBox::Paste() {
     const QString pasted = WithBoxLineBreaks(QApplication::clipboard()->text());
     if (!pasted.isEmpty() || HasSelection()) {
-        Replace(SelectionStart(), SelectionEnd(), pasted, Edit::Other);
+        Replace(std::min(anchor_, caret_), std::max(anchor_, caret_), pasted, Edit::Other);
     }
 }
 
@@ -407,14 +429,14 @@ void MemoBox::keyPressEvent(QKeyEvent* event) {
             break;
         case Qt::Key_Left:
             if (HasSelection() && !shift) {
-                MoveCaret(SelectionStart(), false);
+                MoveCaret(std::min(anchor_, caret_), false);
             } else {
                 MoveCaret(caret_ > 0 ? PreviousCharacter(caret_) : 0, shift);
             }
             break;
         case Qt::Key_Right:
             if (HasSelection() && !shift) {
-                MoveCaret(SelectionEnd(), false);
+                MoveCaret(std::max(anchor_, caret_), false);
             } else {
                 MoveCaret(caret_ < size ? NextCharacter(caret_) : size, shift);
             }
@@ -491,7 +513,7 @@ QVariant MemoBox::inputMethodQuery(Qt::InputMethodQuery query) const {
 
 void MemoBox::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
-        const int position = PositionAt(event->position().toPoint());
+        const auto position = static_cast<int>(PositionAt(event->position().toPoint()));
         MoveCaret(position, event->modifiers().testFlag(Qt::ShiftModifier));
     }
     event->accept(); // so that the moves of a drag come here
@@ -506,13 +528,14 @@ void MemoBox::mouseMoveEvent(QMouseEvent* event) {
         } else if (point.y() > TextArea().bottom()) {
             SetTopLine(topLine_ + 1);
         }
-        MoveCaret(PositionAt(point), true);
+        MoveCaret(static_cast<int>(PositionAt(point)), true);
     }
 }
 
 void MemoBox::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && !text_.isEmpty()) {
-        const auto [start, end] = WordAround(PositionAt(event->position().toPoint()));
+        const auto [start, end] =
+            WordAround(static_cast<int>(PositionAt(event->position().toPoint())));
         anchor_ = start;
         MoveCaret(end, true);
     }

@@ -26,6 +26,19 @@ public:
     int CaretPosition() const { return caret_; }
     void SetCaretPosition(int position);
 
+    // The selection, from its start to its end; both equal the caret when nothing is selected.
+    qsizetype SelectionStart() const { return std::min(anchor_, caret_); }
+    qsizetype SelectionEnd() const { return std::max(anchor_, caret_); }
+    // Selects from anchor to caret (the caret where the second one is), clamped to the text.
+    void SetSelection(qsizetype anchor, qsizetype caret);
+    // Replaces [from, to) with `with` as an edit of the user's: it can be undone.
+    void ReplaceText(qsizetype from, qsizetype to, const QString& with);
+
+    // The box of the character at position in the widget's coordinates (an empty width at the
+    // end of a line), and the position nearest to point.
+    QRect CharacterRect(qsizetype position) const;
+    qsizetype PositionAt(QPoint point) const;
+
     // Scrolling, in lines on screen.
     int TopLine() const { return topLine_; }
     void SetTopLine(int line);
@@ -70,8 +83,6 @@ private:
     void RestartBlinking();
 
     bool HasSelection() const { return anchor_ != caret_; }
-    int SelectionStart() const { return std::min(anchor_, caret_); }
-    int SelectionEnd() const { return std::max(anchor_, caret_); }
 
     int LineCount() const { return static_cast<int>(lineStarts_.size()); }
     int VisibleLines() const;
@@ -83,7 +94,6 @@ private:
     // Pixels from the start of line to position, and the position in line nearest to x.
     int XOf(int line, int position) const;
     int PositionAtX(int line, int x) const;
-    int PositionAt(QPoint point) const;
     QRect CaretRect() const;
     QRect TextArea() const;
     int LineHeight() const;

@@ -1,0 +1,100 @@
+#pragma once
+
+// The editing model of an edit box, free of any toolkit: the text (UTF-16, '\n' between lines),
+// the caret and the selection, and the undo and redo history. Every edit goes through Replace,
+// which either happens whole or, when it throws, leaves everything as it was.
+
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What kind of edit a change is. A run of typing, of Backspaces or of Deletes, each continuing
+// where the last one left off, is one undo step; every other edit is a step of its own.
+enum class TEditKind { Typing, Backspace, Delete, Other };
+
+// One change of the text: at From, Removed code units gave way to Inserted ones.
+struct TTextChange {
+    std::size_t From = 0;
+    std::size_t Removed = 0;
+    std::size_t Inserted = 0;
+};
+
+class TEditBuffer {
+public:
+    // The longest text the buffer holds, in code units: positions stay within an int, as
+    // accessibility and input-method interfaces count them.
+    static constexpr std::size_t MaxLength = 0x7FFFFFFF;
+
+    std::u16string_view Text() const { return text_; }
+    std::size_t Size() const { return text_.size(); }
+
+    std::size_t Caret() const { return caret_; }
+    std::size_t Anchor() const { return anchor_; }
+    bool HasSelection() const { return caret_ != anchor_; }
+    std::size_t SelectionStart() const { return std::min(caret_, anchor_); }
+    std::size_t SelectionEnd() const { return std::max(caret_, anchor_); }
+
+    // Replaces the whole text, with the caret at its start and no history. Throws
+    // std::length_error for a text longer than MaxLength.
+    void SetText(std::u16string text);
+
+    // Selects from anchor to caret, each clamped to the text; a move ends the current undo run.
+    void Select(std::size_t anchor, std::size_t caret);
+
+    // Replaces [from, to) (clamped to the text) with `with`, leaving the caret after it and
+    // nothing selected; an edit that can be undone. Throws std::length_error when the text would
+    // grow past MaxLength, and on any failure changes nothing.
+    TTextChange Replace(std::size_t from, std::size_t to, std::u16string_view with, TEditKind kind);
+
+    // Takes back the last Replace exactly, as if it had never happened: for when what follows
+    // an edit (laying the text out again) fails. Its redo history is not brought back.
+    void RollBack() noexcept;
+
+    // Ends the run of typing or deleting, so that the next edit is a step of its own.
+    void EndRun() { runOpen_ = false; }
+
+    bool CanUndo() const { return !undo_.empty(); }
+    bool CanRedo() const { return !redo_.empty(); }
+
+    // Takes back the last step and selects the text it brings back (or puts the caret where
+    // the taken-back text was); gives what changed in the text, or nothing when there is no step.
+    std::optional<TTextChange> Undo();
+    // Does the last undone step again, the caret after it.
+    std::optional<TTextChange> Redo();
+
+private:
+    // One undo step: at From, Removed gave way to Inserted; the caret and anchor before it.
+    struct TStep {
+        std::size_t From = 0;
+        std::u16string Removed;
+        std::u16string Inserted;
+        std::size_t CaretBefore = 0;
+        std::size_t AnchorBefore = 0;
+        TEditKind Kind = TEditKind::Other;
+    };
+
+    // Whether an edit of kind at [from, to) continues the last step.
+    bool ContinuesRun(std::size_t from, std::size_t to, TEditKind kind) const;
+    static void Merge(TStep& step, std::size_t from, std::u16string_view removed,
+                      std::u16string_view with);
+
+    // The last Replace, for RollBack: where, how much, and whether it joined the last step.
+    struct TLastEdit {
+        TTextChange Change;
+        bool Merged = false;
+        bool RunWasOpen = false;
+        std::size_t CaretBefore = 0;
+        std::size_t AnchorBefore = 0;
+    };
+
+    std::u16string text_;
+    std::optional<TLastEdit> last_;
+    std::size_t caret_ = 0;
+    std::size_t anchor_ = 0;
+    std::vector<TStep> undo_;
+    std::vector<TStep> redo_;
+    bool runOpen_ = false;
+};

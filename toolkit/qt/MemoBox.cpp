@@ -1,38 +1,45 @@
 #include "MemoBox.h"
 
+#include "../Application.h"
+#include "MemoAccessible.h"
+#include "TextBoundaries.h"
+
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
-#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QStyleHints>
+#include <QTextLayout>
 #include <algorithm>
 
 namespace {
 
-constexpr int kMargin = 2; // between the frame and the text
+constexpr int kMargin = 2;              // between the frame and the text
+constexpr int kAutoScrollInterval = 50; // milliseconds between lines while dragging past an edge
 
-std::u16string_view View(const QString& text) {
+std::u16string_view View(QStringView text) {
     return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
 
-// A code unit that is no character: a byte kept by the narrow text, or half a surrogate pair.
-bool IsLoneSurrogate(char32_t c) {
-    return c >= 0xD800 && c < 0xE000;
+QStringView QtView(std::u16string_view text) {
+    return {text.data(), static_cast<qsizetype>(text.size())};
 }
 
-// What is drawn for character c: a replacement mark for a lone surrogate.
-QString Glyph(char32_t c) {
-    if (IsLoneSurrogate(c)) {
-        return QString(QChar(0xFFFD));
+// What is drawn for a line's text: a replacement mark for each lone surrogate (a byte kept by
+// the narrow text, or half a pair), so that the drawn text has the same offsets as the text.
+QString DrawnText(QStringView text) {
+    QString drawn = text.toString();
+    for (qsizetype i = 0; i < drawn.size(); ++i) {
+        if (drawn[i].isHighSurrogate() && i + 1 < drawn.size() && drawn[i + 1].isLowSurrogate()) {
+            ++i;
+        } else if (drawn[i].isSurrogate()) {
+            drawn[i] = QChar(0xFFFD);
+        }
     }
-    const char32_t one[] = {c};
-    return QString::fromUcs4(one, 1);
-}
-
-bool IsWordCharacter(QChar c) {
-    return c.isLetterOrNumber() || c == u'_';
+    return drawn;
 }
 
 // Text from the clipboard or an input method, with its line breaks as the box's own.
@@ -42,77 +49,142 @@ QString WithBoxLineBreaks(QString text) {
     return text;
 }
 
+// Whether typed text is something to insert: anything but control characters, which keys such as
+// Escape or Ctrl+letters carry.
+bool IsInsertable(QStringView typed) {
+    return !typed.isEmpty() && std::none_of(typed.begin(), typed.end(), [](QChar c) {
+        return c.category() == QChar::Other_Control;
+    });
+}
+
+// The widths of characters as font draws them; marks and other characters of no width of their
+// own count as none.
+TCharacterWidths CharacterWidths(const QFont& font) {
+    return TCharacterWidths([metrics = QFontMetrics(font)](char32_t c) {
+        if (c >= 0xD800 && c < 0xE000) {
+            return metrics.horizontalAdvance(QChar(0xFFFD));
+        }
+        const auto category = QChar::category(c);
+        if (category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing ||
+            category == QChar::Other_Format) {
+            return 0;
+        }
+        const char32_t one[] = {c};
+        return metrics.horizontalAdvance(QString::fromUcs4(one, 1));
+    });
+}
+
+// The part of [start, start + length) within a line of lineLength units, as a format range.
+QTextLayout::FormatRange Clipped(qsizetype start, qsizetype length, qsizetype lineLength,
+                                 const QTextCharFormat& format) {
+    const qsizetype from = std::clamp<qsizetype>(start, 0, lineLength);
+    const qsizetype to = std::clamp<qsizetype>(start + length, from, lineLength);
+    return {static_cast<int>(from), static_cast<int>(to - from), format};
+}
+
 } // namespace
 
-MemoBox::MemoBox(QWidget* parent) : QFrame(parent), widths_(WidthsInFont()) {
+MemoBox::MemoBox(QWidget* parent) : QFrame(parent), widths_(CharacterWidths(font())) {
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     setCursor(Qt::IBeamCursor);
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
+    MemoAccessible::Install();
+}
+
+QStringView MemoBox::Text() const {
+    return QtView(buffer_.Text());
 }
 
 void MemoBox::SetText(const QString& text) {
-    text_ = text;
-    caret_ = anchor_ = 0;
+    EndComposition();
+    std::u16string old;
+    if (QAccessible::isActive()) {
+        old = buffer_.Text();
+    }
+    buffer_.SetText(std::u16string(View(text)));
     caretAtLineEnd_ = false;
     goalX_ = -1;
     topLine_ = 0;
-    canUndo_ = typingRun_ = false;
-    undoText_.clear();
     Relayout();
+    MemoAccessible::TextChanged(*this, 0, QtView(old), Text());
+    MemoAccessible::CaretMoved(*this);
+    UpdateInputMethod();
     update();
 }
 
-void MemoBox::SetCaretPosition(int position) {
-    MoveCaret(std::clamp(position, 0, static_cast<int>(text_.size())), false);
+void MemoBox::SetCaretPosition(qsizetype position) {
+    MoveCaret(std::clamp<qsizetype>(position, 0, Text().size()), false);
 }
 
 void MemoBox::SetSelection(qsizetype anchor, qsizetype caret) {
-    const auto size = text_.size();
-    anchor_ = static_cast<int>(std::clamp<qsizetype>(anchor, 0, size));
-    MoveCaret(static_cast<int>(std::clamp<qsizetype>(caret, 0, size)), true);
+    const qsizetype size = Text().size();
+    buffer_.Select(static_cast<std::size_t>(std::clamp<qsizetype>(anchor, 0, size)),
+                   buffer_.Caret());
+    MoveCaret(std::clamp<qsizetype>(caret, 0, size), true);
 }
 
 void MemoBox::ReplaceText(qsizetype from, qsizetype to, const QString& with) {
-    const auto size = text_.size();
+    const qsizetype size = Text().size();
     from = std::clamp<qsizetype>(from, 0, size);
-    to = std::clamp<qsizetype>(to, from, size);
-    Replace(static_cast<int>(from), static_cast<int>(to), with, Edit::Other);
+    Replace(from, std::clamp(to, from, size), WithBoxLineBreaks(with), TEditKind::Other);
 }
 
 QRect MemoBox::CharacterRect(qsizetype position) const {
-    const int at = static_cast<int>(std::clamp<qsizetype>(position, 0, text_.size()));
+    const qsizetype at = std::clamp<qsizetype>(position, 0, Shown().size());
     const QRect area = TextArea();
-    const int line = LineOf(at);
+    const qsizetype line = LineOf(at);
     const int x = XOf(line, at);
-    const int width = at < LineEnd(line) ? XOf(line, NextCharacter(at)) - x : 0;
-    return {area.left() + x, area.top() + (line - topLine_) * LineHeight(), width, LineHeight()};
+    const int width =
+        at < LineEnd(line) ? XOf(line, TextBoundaries::NextGrapheme(Shown(), at)) - x : 0;
+    return {area.left() + x, area.top() + static_cast<int>(line - topLine_) * LineHeight(), width,
+            LineHeight()};
 }
 
-void MemoBox::SetTopLine(int line) {
-    const int top = std::clamp(line, 0, LastTopLine());
+qsizetype MemoBox::PositionAt(QPoint point) const {
+    bool atLineEnd = false;
+    return PositionAtX(LineAtY(point.y()), point.x() - TextArea().left(), atLineEnd);
+}
+
+void MemoBox::SetTopLine(qsizetype line) {
+    const qsizetype top = std::clamp<qsizetype>(line, 0, LastTopLine());
     if (top != topLine_) {
         topLine_ = top;
+        UpdateInputMethod(Qt::ImCursorRectangle);
         update();
     }
 }
 
-int MemoBox::LastTopLine() const {
-    return std::max(0, LineCount() - VisibleLines());
+qsizetype MemoBox::LastTopLine() const {
+    return std::max<qsizetype>(0, LineCount() - VisibleLines());
 }
 
 // --- Layout -------------------------------------------------------------------------------------
 
-TCharacterWidths MemoBox::WidthsInFont() const {
-    return TCharacterWidths(
-        [this](char32_t c) { return fontMetrics().horizontalAdvance(Glyph(c)); });
+QStringView MemoBox::Shown() const {
+    return Composing() ? QtView(composedText_) : Text();
+}
+
+const std::vector<std::size_t>& MemoBox::ShownLines() const {
+    return Composing() ? composedLines_ : lineStarts_;
+}
+
+qsizetype MemoBox::ShownCaret() const {
+    return CaretPosition() + (Composing() ? preeditCursor_ : 0);
+}
+
+bool MemoBox::CaretAtLineEnd() const {
+    return caretAtLineEnd_ && !Composing();
 }
 
 void MemoBox::Relayout() {
-    lineStarts_ = WrapLines(View(text_), TextArea().width(), widths_);
-    topLine_ = std::clamp(topLine_, 0, LastTopLine());
+    lineStarts_ = WrapLines(buffer_.Text(), TextArea().width(), widths_);
+    if (Composing()) {
+        composedLines_ = WrapLines(composedText_, TextArea().width(), widths_);
+    }
+    topLine_ = std::clamp<qsizetype>(topLine_, 0, LastTopLine());
 }
 
 QRect MemoBox::TextArea() const {
@@ -123,227 +195,258 @@ int MemoBox::LineHeight() const {
     return std::max(1, fontMetrics().height());
 }
 
-int MemoBox::VisibleLines() const {
+qsizetype MemoBox::VisibleLines() const {
     return std::max(1, TextArea().height() / LineHeight());
 }
 
-int MemoBox::LineStart(int line) const {
-    return static_cast<int>(lineStarts_[static_cast<std::size_t>(line)]);
+qsizetype MemoBox::LineStart(qsizetype line) const {
+    return static_cast<qsizetype>(ShownLines()[static_cast<std::size_t>(line)]);
 }
 
-int MemoBox::LineEnd(int line) const {
+qsizetype MemoBox::LineEnd(qsizetype line) const {
     if (line + 1 >= LineCount()) {
-        return static_cast<int>(text_.size());
+        return Shown().size();
     }
-    const int next = LineStart(line + 1);
-    return text_[next - 1] == u'\n' ? next - 1 : next;
+    const qsizetype next = LineStart(line + 1);
+    return Shown()[next - 1] == u'\n' ? next - 1 : next;
 }
 
-int MemoBox::LineOf(int position, bool atLineEnd) const {
-    const auto after = std::upper_bound(lineStarts_.begin(), lineStarts_.end(),
-                                        static_cast<std::size_t>(position));
-    int line = static_cast<int>(after - lineStarts_.begin()) - 1;
+qsizetype MemoBox::LineOf(qsizetype position, bool atLineEnd) const {
+    const std::vector<std::size_t>& lines = ShownLines();
+    const auto after =
+        std::upper_bound(lines.begin(), lines.end(), static_cast<std::size_t>(position));
+    qsizetype line = (after - lines.begin()) - 1;
     // At a soft wrap, the caret may belong to the end of the upper line.
-    if (atLineEnd && line > 0 && position == LineStart(line) && text_[position - 1] != u'\n') {
+    if (atLineEnd && line > 0 && position == LineStart(line) && Shown()[position - 1] != u'\n') {
         --line;
     }
     return line;
 }
 
-int MemoBox::XOf(int line, int position) const {
-    const std::u16string_view text = View(text_);
-    int x = 0;
-    for (auto i = static_cast<std::size_t>(LineStart(line));
-         i < static_cast<std::size_t>(position);) {
-        std::size_t length = 1;
-        x += widths_.Advance(CharacterAt(text, i, length), x);
-        i += length;
-    }
-    return x;
-}
-
-int MemoBox::PositionAtX(int line, int x) const {
-    const std::u16string_view text = View(text_);
-    const auto end = static_cast<std::size_t>(LineEnd(line));
-    auto i = static_cast<std::size_t>(LineStart(line));
-    int left = 0;
-    while (i < end) {
-        std::size_t length = 1;
-        const int advance = widths_.Advance(CharacterAt(text, i, length), left);
-        if (x < left + advance / 2) {
-            break;
+void MemoBox::LayOut(qsizetype line, QTextLayout& layout) const {
+    const qsizetype start = LineStart(line);
+    layout.setText(DrawnText(Shown().mid(start, LineEnd(line) - start)));
+    layout.setFont(font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTabStopDistance(8 * fontMetrics().horizontalAdvance(u'0'));
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    if (Composing()) {
+        // The input method's formats, and an underline for the rest of what it composes.
+        QList<QTextLayout::FormatRange> formats;
+        const qsizetype composition = CaretPosition() - start;
+        QTextCharFormat underlined;
+        underlined.setFontUnderline(true);
+        const qsizetype length = LineEnd(line) - start;
+        formats.append(Clipped(composition, preedit_.size(), length, underlined));
+        for (const QInputMethodEvent::Attribute& a : preeditAttributes_) {
+            if (a.type == QInputMethodEvent::TextFormat) {
+                const QTextCharFormat format = a.value.value<QTextFormat>().toCharFormat();
+                formats.append(Clipped(composition + a.start, a.length, length, format));
+            }
         }
-        left += advance;
-        i += length;
+        layout.setFormats(formats);
     }
-    return static_cast<int>(i);
+    layout.beginLayout();
+    QTextLine laidOut = layout.createLine();
+    laidOut.setLineWidth(1e9);
+    laidOut.setPosition({0, 0});
+    layout.endLayout();
 }
 
-qsizetype MemoBox::PositionAt(QPoint point) const {
-    const QRect area = TextArea();
-    const int below = point.y() - area.top();
+int MemoBox::XOf(qsizetype line, qsizetype position) const {
+    QTextLayout layout;
+    LayOut(line, layout);
+    return static_cast<int>(
+        layout.lineAt(0).cursorToX(static_cast<int>(position - LineStart(line))));
+}
+
+qsizetype MemoBox::PositionAtX(qsizetype line, int x, bool& atLineEnd) const {
+    QTextLayout layout;
+    LayOut(line, layout);
+    const qsizetype offset = layout.lineAt(0).xToCursor(x);
+    const qsizetype position = LineStart(line) + offset;
+    // Right of a soft-wrapped line's end the caret stays on that line.
+    atLineEnd = position == LineEnd(line) && line + 1 < LineCount() && Shown()[position] != u'\n';
+    return position;
+}
+
+qsizetype MemoBox::LineAtY(int y) const {
+    const int below = y - TextArea().top();
     // Rows above the text area count as lines above the top one.
     const int row = below >= 0 ? below / LineHeight() : (below + 1) / LineHeight() - 1;
-    const int line = std::clamp(topLine_ + row, 0, LineCount() - 1);
-    return PositionAtX(line, point.x() - area.left());
+    return std::clamp<qsizetype>(topLine_ + row, 0, LineCount() - 1);
 }
 
 QRect MemoBox::CaretRect() const {
     const QRect area = TextArea();
-    const int line = CaretLine();
-    const int x = area.left() + XOf(line, caret_);
-    return {x, area.top() + (line - topLine_) * LineHeight(), 1, LineHeight()};
-}
-
-int MemoBox::NextCharacter(int position) const {
-    std::size_t length = 1;
-    CharacterAt(View(text_), static_cast<std::size_t>(position), length);
-    return position + static_cast<int>(length);
-}
-
-int MemoBox::PreviousCharacter(int position) const {
-    if (position >= 2 && text_[position - 1].isLowSurrogate() &&
-        text_[position - 2].isHighSurrogate()) {
-        return position - 2;
-    }
-    return position - 1;
-}
-
-std::pair<int, int> MemoBox::WordAround(int position) const {
-    const int size = static_cast<int>(text_.size());
-    if (size == 0) {
-        return {0, 0};
-    }
-    const int at = std::min(position, size - 1);
-    const bool word = IsWordCharacter(text_[at]);
-    int start = at;
-    int end = at;
-    while (start > 0 && text_[start - 1] != u'\n' && IsWordCharacter(text_[start - 1]) == word) {
-        --start;
-    }
-    while (end < size && text_[end] != u'\n' && IsWordCharacter(text_[end]) == word) {
-        ++end;
-    }
-    return {start, std::max(end, at + 1)};
+    const qsizetype line = CaretLine();
+    const int x = std::min(area.left() + XOf(line, ShownCaret()), area.right());
+    return {x, area.top() + static_cast<int>(line - topLine_) * LineHeight(), 1, LineHeight()};
 }
 
 // --- Editing ------------------------------------------------------------------------------------
 
-void MemoBox::Replace(int from, int to, const QString& with, Edit kind) {
-    if (kind != Edit::Typing || !typingRun_) {
-        undoText_ = text_;
-        undoCaret_ = caret_;
-        canUndo_ = true;
+template <class Action> void MemoBox::Guarded(Action&& action) {
+    try {
+        action();
+    } catch (const std::exception& error) {
+        update();
+        Application->ShowException(error);
     }
-    typingRun_ = kind == Edit::Typing;
-    text_.replace(from, to - from, with);
-    RewrapLines(View(text_), TextArea().width(), widths_, lineStarts_,
-                static_cast<std::size_t>(from), static_cast<std::size_t>(to - from),
-                static_cast<std::size_t>(with.size()));
-    topLine_ = std::clamp(topLine_, 0, LastTopLine());
-    caret_ = anchor_ = from + static_cast<int>(with.size());
+}
+
+void MemoBox::Replace(qsizetype from, qsizetype to, QStringView with, TEditKind kind) {
+    EndComposition();
+    std::u16string removed;
+    if (QAccessible::isActive()) {
+        removed = View(Text().mid(from, to - from));
+    }
+    const TTextChange change = buffer_.Replace(static_cast<std::size_t>(from),
+                                               static_cast<std::size_t>(to), View(with), kind);
+    try {
+        RewrapLines(buffer_.Text(), TextArea().width(), widths_, lineStarts_, change.From,
+                    change.Removed, change.Inserted);
+    } catch (...) {
+        // No half edit: the text goes back to how it was, laid out anew.
+        buffer_.RollBack();
+        Relayout();
+        throw;
+    }
+    TextChanged(change, QtView(removed));
+}
+
+void MemoBox::TextChanged(const TTextChange& change, QStringView removed) {
+    topLine_ = std::clamp<qsizetype>(topLine_, 0, LastTopLine());
     caretAtLineEnd_ = false;
     goalX_ = -1;
+    MemoAccessible::TextChanged(
+        *this, static_cast<qsizetype>(change.From), removed,
+        Text().mid(static_cast<qsizetype>(change.From), static_cast<qsizetype>(change.Inserted)));
+    MemoAccessible::CaretMoved(*this);
     ScrollToCaret();
     RestartBlinking();
+    UpdateInputMethod();
     update();
 }
 
-void MemoBox::InsertTyped(const QString& typed) {
-    Replace(std::min(anchor_, caret_), std::max(anchor_, caret_), typed, Edit::Typing);
+void MemoBox::InsertTyped(QStringView typed) {
+    Replace(SelectionStart(), SelectionEnd(), typed, TEditKind::Typing);
 }
 
-void MemoBox::DeleteSelectionOr(int from, int to) {
-    if (HasSelection()) {
-        Replace(std::min(anchor_, caret_), std::max(anchor_, caret_), {}, Edit::Other);
+void MemoBox::DeleteSelectionOr(qsizetype from, qsizetype to, TEditKind kind) {
+    if (buffer_.HasSelection()) {
+        Replace(SelectionStart(), SelectionEnd(), {}, TEditKind::Other);
     } else if (from < to) {
-        Replace(from, to, {}, Edit::Other);
+        Replace(from, to, {}, kind);
     }
 }
 
 void MemoBox::Undo() {
-    if (!canUndo_) {
-        return;
+    EndComposition();
+    std::u16string before;
+    if (QAccessible::isActive()) {
+        before = buffer_.Text();
     }
-    std::swap(text_, undoText_);
-    std::swap(caret_, undoCaret_);
-    anchor_ = caret_;
-    caretAtLineEnd_ = false;
-    goalX_ = -1;
-    typingRun_ = false;
-    Relayout();
-    ScrollToCaret();
-    update();
+    if (const auto change = buffer_.Undo()) {
+        RewrapLines(buffer_.Text(), TextArea().width(), widths_, lineStarts_, change->From,
+                    change->Removed, change->Inserted);
+        TextChanged(*change, QtView(before).mid(static_cast<qsizetype>(change->From),
+                                                static_cast<qsizetype>(change->Removed)));
+    }
+}
+
+void MemoBox::Redo() {
+    EndComposition();
+    std::u16string before;
+    if (QAccessible::isActive()) {
+        before = buffer_.Text();
+    }
+    if (const auto change = buffer_.Redo()) {
+        RewrapLines(buffer_.Text(), TextArea().width(), widths_, lineStarts_, change->From,
+                    change->Removed, change->Inserted);
+        TextChanged(*change, QtView(before).mid(static_cast<qsizetype>(change->From),
+                                                static_cast<qsizetype>(change->Removed)));
+    }
 }
 
 void MemoBox::Copy() const {
-    if (!HasSelection()) {
-        return;
+    if (buffer_.HasSelection()) {
+        // A kept byte means nothing to other programs: they get a replacement mark for it.
+        QApplication::clipboard()->setText(
+            DrawnText(Text().mid(SelectionStart(), SelectionEnd() - SelectionStart())));
     }
-    QString selected = text_.mid(SelectionStart(), SelectionEnd() - SelectionStart());
-    // A kept byte means nothing to other programs: they get a replacement mark for it.
-    for (qsizetype i = 0; i < selected.size(); ++i) {
-        if (selected[i].isHighSurrogate() && i + 1 < selected.size() &&
-            selected[i + 1].isLowSurrogate()) {
-            ++i;
-        } else if (selected[i].isSurrogate()) {
-            selected[i] = QChar(0xFFFD);
-        }
-    }
-    QApplication::clipboard()->setText(selected);
 }
 
-void MemoBox::Paste() {
-    const QString pasted = WithBoxLineBreaks(QApplication::clipboard()->text());
-    if (!pasted.isEmpty() || HasSelection()) {
-        Replace(std::min(anchor_, caret_), std::max(anchor_, caret_), pasted, Edit::Other);
+void MemoBox::Cut() {
+    Copy();
+    DeleteSelectionOr(0, 0, TEditKind::Other);
+}
+
+void MemoBox::Paste(QClipboard::Mode mode) {
+    const QString pasted = WithBoxLineBreaks(QApplication::clipboard()->text(mode));
+    if (!pasted.isEmpty() || buffer_.HasSelection()) {
+        Replace(SelectionStart(), SelectionEnd(), pasted, TEditKind::Other);
     }
 }
 
 void MemoBox::SelectAll() {
-    anchor_ = 0;
-    caret_ = static_cast<int>(text_.size());
-    caretAtLineEnd_ = false;
-    ScrollToCaret();
-    update();
+    // The view stays where it is, as in a standard box.
+    const qsizetype top = topLine_;
+    SetSelection(0, Text().size());
+    SetTopLine(top);
+    PublishPrimarySelection();
 }
 
-void MemoBox::MoveCaret(int position, bool extend, bool atLineEnd) {
-    caret_ = position;
-    if (!extend) {
-        anchor_ = position;
+void MemoBox::PublishPrimarySelection() const {
+    QClipboard* clipboard = QApplication::clipboard();
+    if (buffer_.HasSelection() && clipboard->supportsSelection()) {
+        clipboard->setText(
+            DrawnText(Text().mid(SelectionStart(), SelectionEnd() - SelectionStart())),
+            QClipboard::Selection);
     }
+}
+
+void MemoBox::MoveCaret(qsizetype position, bool extend, bool atLineEnd) {
+    const bool hadSelection = buffer_.HasSelection();
+    const auto at = static_cast<std::size_t>(position);
+    buffer_.Select(extend ? buffer_.Anchor() : at, at);
     caretAtLineEnd_ = atLineEnd;
-    typingRun_ = false;
     ScrollToCaret();
     RestartBlinking();
+    MemoAccessible::CaretMoved(*this);
+    if (hadSelection || buffer_.HasSelection()) {
+        MemoAccessible::SelectionChanged(*this);
+    }
+    UpdateInputMethod();
     update();
 }
 
-void MemoBox::MoveVertically(int lines, bool extend) {
-    const int line = CaretLine();
+void MemoBox::MoveVertically(qsizetype lines, bool extend) {
+    const qsizetype line = CaretLine();
     if (goalX_ < 0) {
-        goalX_ = XOf(line, caret_);
+        goalX_ = XOf(line, CaretPosition());
     }
-    const int target = std::clamp(line + lines, 0, LineCount() - 1);
+    const qsizetype target = std::clamp<qsizetype>(line + lines, 0, LineCount() - 1);
     const int goal = goalX_;
-    if (target == line) {
-        MoveCaret(lines < 0 ? 0 : static_cast<int>(text_.size()), extend);
-    } else {
-        const int position = PositionAtX(target, goal);
-        MoveCaret(position, extend, position == LineEnd(target) && target + 1 < LineCount());
+    // On the first or last line Up or Down has nowhere to go, and the caret stays.
+    if (target != line) {
+        bool atLineEnd = false;
+        const qsizetype position = PositionAtX(target, goal, atLineEnd);
+        MoveCaret(position, extend, atLineEnd);
     }
     goalX_ = goal;
 }
 
 void MemoBox::ScrollToCaret() {
-    const int line = CaretLine();
+    const qsizetype line = CaretLine();
     if (line < topLine_) {
         topLine_ = line;
     } else if (line >= topLine_ + VisibleLines()) {
         topLine_ = line - VisibleLines() + 1;
     }
-    topLine_ = std::clamp(topLine_, 0, LastTopLine());
+    topLine_ = std::clamp<qsizetype>(topLine_, 0, LastTopLine());
 }
 
 void MemoBox::RestartBlinking() {
@@ -353,7 +456,79 @@ void MemoBox::RestartBlinking() {
     }
 }
 
+// --- Composition --------------------------------------------------------------------------------
+
+void MemoBox::SetComposition(const QString& preedit,
+                             const QList<QInputMethodEvent::Attribute>& attributes) {
+    if (preedit.isEmpty()) {
+        EndComposition();
+        return;
+    }
+    if (!Composing()) {
+        // Composing replaces the selection, as typing does.
+        DeleteSelectionOr(0, 0, TEditKind::Other);
+        composedText_ = buffer_.Text();
+        composedText_.insert(buffer_.Caret(), View(preedit));
+        composedLines_ = lineStarts_;
+        RewrapLines(composedText_, TextArea().width(), widths_, composedLines_, buffer_.Caret(), 0,
+                    static_cast<std::size_t>(preedit.size()));
+    } else {
+        composedText_.replace(buffer_.Caret(), static_cast<std::size_t>(preedit_.size()),
+                              View(preedit));
+        RewrapLines(composedText_, TextArea().width(), widths_, composedLines_, buffer_.Caret(),
+                    static_cast<std::size_t>(preedit_.size()),
+                    static_cast<std::size_t>(preedit.size()));
+    }
+    preedit_ = preedit;
+    preeditAttributes_ = attributes;
+    preeditCursor_ = static_cast<int>(preedit.size());
+    preeditCursorShown_ = true;
+    for (const QInputMethodEvent::Attribute& a : attributes) {
+        if (a.type == QInputMethodEvent::Cursor) {
+            preeditCursor_ = std::clamp(a.start, 0, static_cast<int>(preedit.size()));
+            preeditCursorShown_ = a.length != 0;
+        }
+    }
+}
+
+void MemoBox::EndComposition() {
+    if (!Composing()) {
+        return;
+    }
+    preedit_.clear();
+    preeditAttributes_.clear();
+    composedText_ = {};
+    composedLines_ = {};
+    topLine_ = std::clamp<qsizetype>(topLine_, 0, LastTopLine());
+    update();
+}
+
+void MemoBox::CommitComposition() {
+    if (Composing()) {
+        // The input method sends what it composed as a commit, or drops it; either ends it.
+        QGuiApplication::inputMethod()->commit();
+        if (Composing()) {
+            EndComposition();
+            QGuiApplication::inputMethod()->reset();
+        }
+    }
+}
+
+void MemoBox::UpdateInputMethod(Qt::InputMethodQueries queries) const {
+    if (hasFocus()) {
+        QGuiApplication::inputMethod()->update(queries);
+    }
+}
+
 // --- Events -------------------------------------------------------------------------------------
+
+bool MemoBox::event(QEvent* event) {
+    // Every handler of the box runs guarded: a failure shows the error box and never leaves
+    // through Qt's event loop, which would end the program.
+    bool handled = false;
+    Guarded([&] { handled = QFrame::event(event); });
+    return handled;
+}
 
 void MemoBox::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
@@ -361,134 +536,189 @@ void MemoBox::paintEvent(QPaintEvent* event) {
     const QRect area = TextArea();
     painter.setClipRect(area);
     const QPalette& colours = palette();
-    const bool showSelection = hasFocus() && HasSelection();
-    const int ascent = fontMetrics().ascent();
-    const std::u16string_view text = View(text_);
-    const int lastLine = std::min(LineCount(), topLine_ + VisibleLines() + 1);
-    for (int line = topLine_; line < lastLine; ++line) {
-        const int top = area.top() + (line - topLine_) * LineHeight();
-        const auto end = static_cast<std::size_t>(LineEnd(line));
-        int x = 0;
-        for (auto i = static_cast<std::size_t>(LineStart(line)); i < end;) {
-            std::size_t length = 1;
-            const char32_t c = CharacterAt(text, i, length);
-            const int advance = widths_.Advance(c, x);
-            const bool selected = showSelection && static_cast<int>(i) >= SelectionStart() &&
-                                  static_cast<int>(i) < SelectionEnd();
-            if (selected) {
-                painter.fillRect(area.left() + x, top, advance, LineHeight(),
-                                 colours.brush(QPalette::Highlight));
-            }
-            if (c != U'\t' && c != U' ') {
-                painter.setPen(
-                    colours.color(selected ? QPalette::HighlightedText : QPalette::Text));
-                painter.drawText(area.left() + x, top + ascent, Glyph(c));
-            }
-            x += advance;
-            i += length;
+    const bool showSelection = hasFocus() && buffer_.HasSelection() && !Composing();
+    const qsizetype lastLine = std::min(LineCount(), topLine_ + VisibleLines() + 1);
+    const qsizetype caretLine = CaretLine();
+    for (qsizetype line = topLine_; line < lastLine; ++line) {
+        const int top = area.top() + static_cast<int>(line - topLine_) * LineHeight();
+        QTextLayout layout;
+        LayOut(line, layout);
+        QList<QTextLayout::FormatRange> selections;
+        const qsizetype start = LineStart(line);
+        const qsizetype end = LineEnd(line);
+        if (showSelection && SelectionStart() < end + 1 && SelectionEnd() > start) {
+            QTextCharFormat selected;
+            selected.setBackground(colours.brush(QPalette::Highlight));
+            selected.setForeground(colours.brush(QPalette::HighlightedText));
+            const qsizetype from = std::max(SelectionStart(), start) - start;
+            const qsizetype to = std::min(SelectionEnd(), end) - start;
+            selections.append({static_cast<int>(from), static_cast<int>(to - from), selected});
+        }
+        layout.draw(&painter, QPointF(area.left(), top), selections);
+        const bool caretVisible = Composing() ? preeditCursorShown_ : hasFocus() && caretShown_;
+        if (line == caretLine && caretVisible) {
+            const QRect caret = CaretRect();
+            painter.fillRect(caret, colours.color(QPalette::Text));
         }
     }
-    if (!preedit_.isEmpty()) {
-        const QRect caret = CaretRect();
-        const int width = fontMetrics().horizontalAdvance(preedit_);
-        painter.fillRect(caret.left(), caret.top(), width, caret.height(), colours.base());
-        painter.setPen(colours.color(QPalette::Text));
-        painter.drawText(caret.left(), caret.top() + ascent, preedit_);
-        painter.drawLine(caret.left(), caret.bottom(), caret.left() + width, caret.bottom());
-    } else if (hasFocus() && caretShown_) {
-        painter.fillRect(CaretRect(), colours.color(QPalette::Text));
+}
+
+bool MemoBox::HandleStandardKey(QKeyEvent* event) {
+    const qsizetype caret = CaretPosition();
+    const QStringView text = Text();
+    struct Motion {
+        QKeySequence::StandardKey move;
+        QKeySequence::StandardKey select;
+        qsizetype to;
+    };
+    const qsizetype line = CaretLine();
+    const Motion motions[] = {
+        {QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord,
+         TextBoundaries::NextWordStart(text, caret)},
+        {QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord,
+         TextBoundaries::PreviousWordStart(text, caret)},
+        {QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument, 0},
+        {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument, text.size()},
+        {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine, LineStart(line)},
+    };
+    for (const Motion& motion : motions) {
+        if (event->matches(motion.move) || event->matches(motion.select)) {
+            MoveCaret(motion.to, event->matches(motion.select));
+            return true;
+        }
     }
+    if (event->matches(QKeySequence::MoveToEndOfLine) ||
+        event->matches(QKeySequence::SelectEndOfLine)) {
+        MoveCaret(LineEnd(line), event->matches(QKeySequence::SelectEndOfLine),
+                  line + 1 < LineCount());
+    } else if (event->matches(QKeySequence::DeleteStartOfWord)) {
+        DeleteSelectionOr(TextBoundaries::PreviousWordStart(text, caret), caret,
+                          TEditKind::Backspace);
+    } else if (event->matches(QKeySequence::DeleteEndOfWord)) {
+        DeleteSelectionOr(caret, TextBoundaries::NextWordStart(text, caret), TEditKind::Delete);
+    } else if (event->matches(QKeySequence::Copy)) {
+        Copy();
+    } else if (event->matches(QKeySequence::Cut)) {
+        Cut();
+    } else if (event->matches(QKeySequence::Paste)) {
+        Paste(QClipboard::Clipboard);
+    } else if (event->matches(QKeySequence::Undo)) {
+        Undo();
+    } else if (event->matches(QKeySequence::Redo) ||
+               (event->key() == Qt::Key_Y && event->modifiers() == Qt::ControlModifier)) {
+        Redo();
+    } else if (event->matches(QKeySequence::SelectAll)) {
+        SelectAll();
+    } else {
+        return false;
+    }
+    return true;
 }
 
 void MemoBox::keyPressEvent(QKeyEvent* event) {
     const bool shift = event->modifiers().testFlag(Qt::ShiftModifier);
-    const bool control = event->modifiers().testFlag(Qt::ControlModifier);
-    const int size = static_cast<int>(text_.size());
-    if (event == QKeySequence::Copy) {
-        Copy();
-    } else if (event == QKeySequence::Cut) {
-        Copy();
-        DeleteSelectionOr(0, 0);
-    } else if (event == QKeySequence::Paste) {
-        Paste();
-    } else if (event == QKeySequence::Undo) {
-        Undo();
-    } else if (event == QKeySequence::SelectAll) {
-        SelectAll();
-    } else {
-        switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            InsertTyped(QStringLiteral("\n"));
-            break;
-        case Qt::Key_Backspace:
-            DeleteSelectionOr(caret_ > 0 ? PreviousCharacter(caret_) : 0, caret_);
-            break;
-        case Qt::Key_Delete:
-            DeleteSelectionOr(caret_, caret_ < size ? NextCharacter(caret_) : size);
-            break;
-        case Qt::Key_Left:
-            if (HasSelection() && !shift) {
-                MoveCaret(std::min(anchor_, caret_), false);
-            } else {
-                MoveCaret(caret_ > 0 ? PreviousCharacter(caret_) : 0, shift);
-            }
-            break;
-        case Qt::Key_Right:
-            if (HasSelection() && !shift) {
-                MoveCaret(std::max(anchor_, caret_), false);
-            } else {
-                MoveCaret(caret_ < size ? NextCharacter(caret_) : size, shift);
-            }
-            break;
-        case Qt::Key_Up:
-            MoveVertically(-1, shift);
-            break;
-        case Qt::Key_Down:
-            MoveVertically(1, shift);
-            break;
-        case Qt::Key_PageUp:
-            MoveVertically(-VisibleLines(), shift);
-            break;
-        case Qt::Key_PageDown:
-            MoveVertically(VisibleLines(), shift);
-            break;
-        case Qt::Key_Home:
-            MoveCaret(control ? 0 : LineStart(CaretLine()), shift);
-            break;
-        case Qt::Key_End:
-            if (control) {
-                MoveCaret(size, shift);
-            } else {
-                const int line = CaretLine();
-                MoveCaret(LineEnd(line), shift, line + 1 < LineCount());
-            }
-            break;
-        default: {
-            const QString typed = event->text();
-            if (!typed.isEmpty() && !control && typed.front().isPrint()) {
-                InsertTyped(typed);
-            } else {
-                QFrame::keyPressEvent(event);
-            }
+    const qsizetype caret = CaretPosition();
+    const QStringView text = Text();
+    if (HandleStandardKey(event)) {
+        if (shift) {
+            PublishPrimarySelection();
+        }
+        event->accept();
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        InsertTyped(u"\n");
+        break;
+    case Qt::Key_Backspace:
+        DeleteSelectionOr(TextBoundaries::PreviousGrapheme(text, caret), caret,
+                          TEditKind::Backspace);
+        break;
+    case Qt::Key_Delete:
+        DeleteSelectionOr(caret, TextBoundaries::NextGrapheme(text, caret), TEditKind::Delete);
+        break;
+    case Qt::Key_Left:
+        if (buffer_.HasSelection() && !shift) {
+            MoveCaret(SelectionStart(), false);
+        } else {
+            MoveCaret(TextBoundaries::PreviousGrapheme(text, caret), shift);
+        }
+        break;
+    case Qt::Key_Right:
+        if (buffer_.HasSelection() && !shift) {
+            MoveCaret(SelectionEnd(), false);
+        } else {
+            MoveCaret(TextBoundaries::NextGrapheme(text, caret), shift);
+        }
+        break;
+    case Qt::Key_Up:
+        MoveVertically(-1, shift);
+        break;
+    case Qt::Key_Down:
+        MoveVertically(1, shift);
+        break;
+    case Qt::Key_PageUp:
+        MoveVertically(-VisibleLines(), shift);
+        break;
+    case Qt::Key_PageDown:
+        MoveVertically(VisibleLines(), shift);
+        break;
+    case Qt::Key_F10:
+        if (event->modifiers() != Qt::ShiftModifier) {
+            QFrame::keyPressEvent(event);
             return;
         }
+        ShowContextMenu(mapToGlobal(CaretRect().bottomLeft()));
+        break;
+    default:
+        if (IsInsertable(event->text()) && !event->modifiers().testFlag(Qt::ControlModifier)) {
+            InsertTyped(event->text());
+        } else {
+            QFrame::keyPressEvent(event);
+            return;
         }
+        break;
+    }
+    if (shift) {
+        PublishPrimarySelection();
     }
     event->accept();
 }
 
 void MemoBox::inputMethodEvent(QInputMethodEvent* event) {
-    if (!event->commitString().isEmpty()) {
-        InsertTyped(WithBoxLineBreaks(event->commitString()));
+    if (!event->commitString().isEmpty() || event->replacementLength() != 0) {
+        EndComposition();
+        // The commit replaces a range around the caret, or the selection.
+        qsizetype from = SelectionStart();
+        qsizetype to = SelectionEnd();
+        if (event->replacementLength() != 0 || event->replacementStart() != 0) {
+            from = std::clamp<qsizetype>(CaretPosition() + event->replacementStart(), 0,
+                                         Text().size());
+            to = std::clamp<qsizetype>(from + event->replacementLength(), from, Text().size());
+        }
+        Replace(from, to, WithBoxLineBreaks(event->commitString()), TEditKind::Typing);
     }
-    preedit_ = event->preeditString();
+    for (const QInputMethodEvent::Attribute& a : event->attributes()) {
+        if (a.type == QInputMethodEvent::Selection && event->preeditString().isEmpty()) {
+            SetSelection(a.start, a.start + a.length);
+        }
+    }
+    SetComposition(event->preeditString(), event->attributes());
+    ScrollToCaret();
+    UpdateInputMethod();
     update();
     event->accept();
 }
 
 QVariant MemoBox::inputMethodQuery(Qt::InputMethodQuery query) const {
-    const int line = CaretLine();
+    // The input method sees the text around the caret, not a whole paragraph of megabytes.
+    constexpr qsizetype kReach = 1000;
+    const QStringView text = Text();
+    const qsizetype caret = CaretPosition();
+    const auto [paragraphStart, paragraphEnd] = TextBoundaries::ParagraphAt(text, caret);
+    const qsizetype start = std::max(paragraphStart, caret - kReach);
+    const qsizetype end = std::min(paragraphEnd, caret + kReach);
     switch (query) {
     case Qt::ImEnabled:
         return true;
@@ -499,84 +729,175 @@ QVariant MemoBox::inputMethodQuery(Qt::InputMethodQuery query) const {
     case Qt::ImHints:
         return static_cast<int>(Qt::ImhMultiLine);
     case Qt::ImCursorPosition:
-        return caret_ - LineStart(line);
+        return static_cast<int>(caret - start);
     case Qt::ImAnchorPosition:
-        return std::clamp(anchor_, LineStart(line), LineEnd(line)) - LineStart(line);
+        return static_cast<int>(std::clamp(static_cast<qsizetype>(buffer_.Anchor()), start, end) -
+                                start);
     case Qt::ImSurroundingText:
-        return text_.mid(LineStart(line), LineEnd(line) - LineStart(line));
+        return text.mid(start, end - start).toString();
+    case Qt::ImTextBeforeCursor:
+        return text.mid(start, caret - start).toString();
+    case Qt::ImTextAfterCursor:
+        return text.mid(caret, end - caret).toString();
     case Qt::ImCurrentSelection:
-        return text_.mid(SelectionStart(), SelectionEnd() - SelectionStart());
+        return text.mid(SelectionStart(), SelectionEnd() - SelectionStart()).toString();
+    case Qt::ImAbsolutePosition:
+        return static_cast<int>(caret);
     default:
         return QFrame::inputMethodQuery(query);
     }
 }
 
+void MemoBox::SelectByDrag(QPoint point) {
+    const qsizetype position = PositionAt(point);
+    const QStringView text = Text();
+    const auto [originStart, originEnd] = dragOrigin_;
+    std::pair<qsizetype, qsizetype> unit{position, position};
+    if (dragUnit_ == DragUnit::Word) {
+        unit = TextBoundaries::WordAt(text, position);
+    } else if (dragUnit_ == DragUnit::Paragraph) {
+        unit = TextBoundaries::ParagraphAt(text, position);
+    }
+    // The word or paragraph first clicked stays selected, the drag grows it by whole units.
+    if (dragUnit_ == DragUnit::Character) {
+        bool atLineEnd = false;
+        const qsizetype at =
+            PositionAtX(LineAtY(point.y()), point.x() - TextArea().left(), atLineEnd);
+        MoveCaret(at, true, atLineEnd);
+    } else if (unit.first < originStart) {
+        SetSelection(originEnd, unit.first);
+    } else {
+        SetSelection(originStart, std::max(unit.second, originEnd));
+    }
+}
+
 void MemoBox::mousePressEvent(QMouseEvent* event) {
+    CommitComposition();
+    const QPoint point = event->position().toPoint();
     if (event->button() == Qt::LeftButton) {
-        const auto position = static_cast<int>(PositionAt(event->position().toPoint()));
-        MoveCaret(position, event->modifiers().testFlag(Qt::ShiftModifier));
+        dragging_ = true;
+        dragPoint_ = point;
+        const bool tripleClick =
+            tripleClick_.isActive() &&
+            (point - doubleClickPoint_).manhattanLength() < QApplication::startDragDistance();
+        tripleClick_.stop();
+        if (tripleClick) {
+            dragUnit_ = DragUnit::Paragraph;
+            dragOrigin_ = TextBoundaries::ParagraphAt(Text(), PositionAt(point));
+            SetSelection(dragOrigin_.first, dragOrigin_.second);
+        } else {
+            dragUnit_ = DragUnit::Character;
+            bool atLineEnd = false;
+            const qsizetype position =
+                PositionAtX(LineAtY(point.y()), point.x() - TextArea().left(), atLineEnd);
+            MoveCaret(position, event->modifiers().testFlag(Qt::ShiftModifier), atLineEnd);
+        }
+    } else if (event->button() == Qt::MiddleButton &&
+               QApplication::clipboard()->supportsSelection()) {
+        MoveCaret(PositionAt(point), false);
+        Paste(QClipboard::Selection);
     }
     event->accept(); // so that the moves of a drag come here
 }
 
 void MemoBox::mouseMoveEvent(QMouseEvent* event) {
-    if (event->buttons().testFlag(Qt::LeftButton)) {
-        const QPoint point = event->position().toPoint();
-        // Dragging past the top or bottom scrolls a line at a time.
-        if (point.y() < TextArea().top()) {
-            SetTopLine(topLine_ - 1);
-        } else if (point.y() > TextArea().bottom()) {
-            SetTopLine(topLine_ + 1);
-        }
-        MoveCaret(static_cast<int>(PositionAt(point)), true);
+    if (!dragging_ || !event->buttons().testFlag(Qt::LeftButton)) {
+        return;
+    }
+    dragPoint_ = event->position().toPoint();
+    // Past the top or bottom the box goes on scrolling while the mouse is held there.
+    const bool outside = dragPoint_.y() < TextArea().top() || dragPoint_.y() > TextArea().bottom();
+    if (outside && !autoScroll_.isActive()) {
+        autoScroll_.start(kAutoScrollInterval, this);
+    } else if (!outside) {
+        autoScroll_.stop();
+    }
+    SelectByDrag(dragPoint_);
+}
+
+void MemoBox::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        dragging_ = false;
+        autoScroll_.stop();
+        PublishPrimarySelection();
     }
 }
 
 void MemoBox::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && !text_.isEmpty()) {
-        const auto [start, end] =
-            WordAround(static_cast<int>(PositionAt(event->position().toPoint())));
-        anchor_ = start;
-        MoveCaret(end, true);
+    if (event->button() != Qt::LeftButton) {
+        return;
     }
+    CommitComposition();
+    const QPoint point = event->position().toPoint();
+    dragging_ = true;
+    dragUnit_ = DragUnit::Word;
+    QTextLayout layout;
+    const qsizetype line = LineAtY(point.y());
+    LayOut(line, layout);
+    // The character under the pointer, not the caret position nearest to it.
+    const qsizetype at = LineStart(line) + layout.lineAt(0).xToCursor(point.x() - TextArea().left(),
+                                                                      QTextLine::CursorOnCharacter);
+    dragOrigin_ = TextBoundaries::WordAt(Text(), at);
+    SetSelection(dragOrigin_.first, dragOrigin_.second);
+    doubleClickPoint_ = point;
+    tripleClick_.start(QApplication::doubleClickInterval(), this);
+    PublishPrimarySelection();
 }
 
 void MemoBox::wheelEvent(QWheelEvent* event) {
-    const int notches = event->angleDelta().y() / 120;
-    SetTopLine(topLine_ - notches * QApplication::wheelScrollLines());
+    // Fine steps (a touchpad, a free-spinning wheel) add up until they make a whole line.
+    if (!event->pixelDelta().isNull()) {
+        wheelRemainder_ += event->pixelDelta().y();
+        const int lines = wheelRemainder_ / LineHeight();
+        wheelRemainder_ -= lines * LineHeight();
+        SetTopLine(topLine_ - lines);
+    } else {
+        wheelRemainder_ += event->angleDelta().y() * QApplication::wheelScrollLines();
+        const int lines = wheelRemainder_ / 120;
+        wheelRemainder_ -= lines * 120;
+        SetTopLine(topLine_ - lines);
+    }
     event->accept();
 }
 
-void MemoBox::contextMenuEvent(QContextMenuEvent* event) {
+void MemoBox::ShowContextMenu(QPoint globalPosition) {
+    CommitComposition();
+    const bool selection = buffer_.HasSelection();
     QMenu menu(this);
-    menu.addAction(QStringLiteral("撤消(&U)"), this, [this] { Undo(); })->setEnabled(canUndo_);
+    const auto add = [&](const QString& caption, bool enabled, auto action) {
+        menu.addAction(caption, this, [this, action] { Guarded(action); })->setEnabled(enabled);
+    };
+    add(QStringLiteral("撤消(&U)"), buffer_.CanUndo(), [this] { Undo(); });
+    add(QStringLiteral("重做(&R)"), buffer_.CanRedo(), [this] { Redo(); });
     menu.addSeparator();
-    menu.addAction(QStringLiteral("剪切(&T)"), this,
-                   [this] {
-                       Copy();
-                       DeleteSelectionOr(0, 0);
-                   })
-        ->setEnabled(HasSelection());
-    menu.addAction(QStringLiteral("复制(&C)"), this, [this] { Copy(); })
-        ->setEnabled(HasSelection());
-    menu.addAction(QStringLiteral("粘贴(&P)"), this, [this] { Paste(); })
-        ->setEnabled(!QApplication::clipboard()->text().isEmpty());
-    menu.addAction(QStringLiteral("删除(&D)"), this, [this] { DeleteSelectionOr(0, 0); })
-        ->setEnabled(HasSelection());
+    add(QStringLiteral("剪切(&T)"), selection, [this] { Cut(); });
+    add(QStringLiteral("复制(&C)"), selection, [this] { Copy(); });
+    add(QStringLiteral("粘贴(&P)"), !QApplication::clipboard()->text().isEmpty(),
+        [this] { Paste(QClipboard::Clipboard); });
+    add(QStringLiteral("删除(&D)"), selection,
+        [this] { DeleteSelectionOr(0, 0, TEditKind::Other); });
     menu.addSeparator();
-    menu.addAction(QStringLiteral("全选(&A)"), this, [this] { SelectAll(); })
-        ->setEnabled(!text_.isEmpty());
-    menu.exec(event->globalPos());
+    add(QStringLiteral("全选(&A)"), !Text().isEmpty(), [this] { SelectAll(); });
+    menu.exec(globalPosition);
+}
+
+void MemoBox::contextMenuEvent(QContextMenuEvent* event) {
+    const QPoint at = event->reason() == QContextMenuEvent::Mouse
+                          ? event->globalPos()
+                          : mapToGlobal(CaretRect().bottomLeft());
+    ShowContextMenu(at);
 }
 
 void MemoBox::focusInEvent(QFocusEvent* event) {
     RestartBlinking();
     QFrame::focusInEvent(event);
+    UpdateInputMethod();
     update();
 }
 
 void MemoBox::focusOutEvent(QFocusEvent* event) {
     blink_.stop();
+    EndComposition();
     QFrame::focusOutEvent(event);
     update();
 }
@@ -585,9 +906,14 @@ void MemoBox::timerEvent(QTimerEvent* event) {
     if (event->timerId() == blink_.timerId()) {
         caretShown_ = !caretShown_;
         update(CaretRect());
-        return;
+    } else if (event->timerId() == autoScroll_.timerId()) {
+        SetTopLine(topLine_ + (dragPoint_.y() < TextArea().top() ? -1 : 1));
+        SelectByDrag(dragPoint_);
+    } else if (event->timerId() == tripleClick_.timerId()) {
+        tripleClick_.stop();
+    } else {
+        QFrame::timerEvent(event);
     }
-    QFrame::timerEvent(event);
 }
 
 void MemoBox::resizeEvent(QResizeEvent* event) {
@@ -597,7 +923,7 @@ void MemoBox::resizeEvent(QResizeEvent* event) {
 
 void MemoBox::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
-        widths_ = WidthsInFont();
+        widths_ = CharacterWidths(font());
         Relayout();
     }
     QFrame::changeEvent(event);

@@ -1,34 +1,42 @@
 #pragma once
 
 // The edit box behind TMemo: multi-line text that wraps at the box's edge, with no scroll bars,
-// edited by keyboard, mouse, input method and clipboard. It keeps the text and the offsets of
-// its lines on screen, and draws only the lines in view, so that megabytes of text on a single
-// line stay quick to show, scroll and edit.
+// edited by keyboard, mouse, input method and clipboard, and read by screen readers. The text,
+// caret, selection and undo history live in a TEditBuffer; the box keeps the offsets of its
+// lines on screen and lays out and draws only the lines in view, so that megabytes of text on a
+// single line stay quick to show, scroll and edit.
 
+#include "EditBuffer.h"
 #include "LineWrap.h"
 
 #include <QBasicTimer>
+#include <QClipboard>
 #include <QFrame>
+#include <QInputMethodEvent>
+#include <QPoint>
 #include <QString>
-#include <algorithm>
+#include <QStringView>
 #include <vector>
+
+class QTextLayout;
 
 class MemoBox : public QFrame {
 public:
     explicit MemoBox(QWidget* parent);
 
-    // The text, '\n' between lines.
-    const QString& Text() const { return text_; }
+    // The text, '\n' between lines, without what an input method is composing.
+    QStringView Text() const;
 
-    // Replaces the whole text: caret at the start, scrolled to the top, nothing to undo.
+    // Replaces the whole text: caret at the start, scrolled to the top, nothing to undo. Throws
+    // std::length_error for a text longer than TEditBuffer::MaxLength.
     void SetText(const QString& text);
 
-    int CaretPosition() const { return caret_; }
-    void SetCaretPosition(int position);
+    qsizetype CaretPosition() const { return static_cast<qsizetype>(buffer_.Caret()); }
+    void SetCaretPosition(qsizetype position);
 
     // The selection, from its start to its end; both equal the caret when nothing is selected.
-    qsizetype SelectionStart() const { return std::min(anchor_, caret_); }
-    qsizetype SelectionEnd() const { return std::max(anchor_, caret_); }
+    qsizetype SelectionStart() const { return static_cast<qsizetype>(buffer_.SelectionStart()); }
+    qsizetype SelectionEnd() const { return static_cast<qsizetype>(buffer_.SelectionEnd()); }
     // Selects from anchor to caret (the caret where the second one is), clamped to the text.
     void SetSelection(qsizetype anchor, qsizetype caret);
     // Replaces [from, to) with `with` as an edit of the user's: it can be undone.
@@ -40,17 +48,19 @@ public:
     qsizetype PositionAt(QPoint point) const;
 
     // Scrolling, in lines on screen.
-    int TopLine() const { return topLine_; }
-    void SetTopLine(int line);
-    int LastTopLine() const;
+    qsizetype TopLine() const { return topLine_; }
+    void SetTopLine(qsizetype line);
+    qsizetype LastTopLine() const;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -61,62 +71,93 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    enum class Edit { Typing, Other };
+    // What a drag of the mouse extends the selection by: characters, words or paragraphs.
+    enum class DragUnit { Character, Word, Paragraph };
 
     // The one way the text changes: [from, to) becomes with, the caret after it.
-    void Replace(int from, int to, const QString& with, Edit kind);
-    void InsertTyped(const QString& typed);
-    void DeleteSelectionOr(int from, int to);
+    void Replace(qsizetype from, qsizetype to, QStringView with, TEditKind kind);
+    // Brings lines, scrolling, listeners and the screen up to date after the text changed.
+    void TextChanged(const TTextChange& change, QStringView removed);
+    void InsertTyped(QStringView typed);
+    void DeleteSelectionOr(qsizetype from, qsizetype to, TEditKind kind);
     void Undo();
+    void Redo();
     void Copy() const;
-    void Paste();
+    void Cut();
+    void Paste(QClipboard::Mode mode);
     void SelectAll();
+    bool HandleStandardKey(QKeyEvent* event);
+    void ShowContextMenu(QPoint globalPosition);
 
     // Moves the caret, extending the selection from its anchor or not.
-    void MoveCaret(int position, bool extend, bool atLineEnd = false);
-    void MoveVertically(int lines, bool extend);
+    void MoveCaret(qsizetype position, bool extend, bool atLineEnd = false);
+    void MoveVertically(qsizetype lines, bool extend);
+    void SelectByDrag(QPoint point);
+    void PublishPrimarySelection() const;
 
-    // The widths of characters as the box's font draws them.
-    TCharacterWidths WidthsInFont() const;
+    // Composition: what an input method is composing, shown inside the text at the caret.
+    bool Composing() const { return !preedit_.isEmpty(); }
+    void SetComposition(const QString& preedit,
+                        const QList<QInputMethodEvent::Attribute>& attributes);
+    void EndComposition();
+    void CommitComposition();
+    void UpdateInputMethod(Qt::InputMethodQueries queries = Qt::ImQueryAll) const;
+
+    // The text and lines on screen: the text's own, or while composing the text with the
+    // composition in it.
+    QStringView Shown() const;
+    const std::vector<std::size_t>& ShownLines() const;
+    qsizetype ShownCaret() const;
+    bool CaretAtLineEnd() const;
+
     void Relayout();
     void ScrollToCaret();
     void RestartBlinking();
+    // Runs action; an exception escaping it shows the error box, the text as before.
+    template <class Action> void Guarded(Action&& action);
 
-    bool HasSelection() const { return anchor_ != caret_; }
-
-    int LineCount() const { return static_cast<int>(lineStarts_.size()); }
-    int VisibleLines() const;
-    int LineStart(int line) const;
+    qsizetype LineCount() const { return static_cast<qsizetype>(ShownLines().size()); }
+    qsizetype VisibleLines() const;
+    qsizetype LineStart(qsizetype line) const;
     // Where line ends, before its line break if it has one.
-    int LineEnd(int line) const;
-    int LineOf(int position, bool atLineEnd = false) const;
-    int CaretLine() const { return LineOf(caret_, caretAtLineEnd_); }
+    qsizetype LineEnd(qsizetype line) const;
+    qsizetype LineOf(qsizetype position, bool atLineEnd = false) const;
+    qsizetype CaretLine() const { return LineOf(ShownCaret(), CaretAtLineEnd()); }
+    // The laid-out line as it is drawn: marks joined, right-to-left runs in their order.
+    void LayOut(qsizetype line, QTextLayout& layout) const;
     // Pixels from the start of line to position, and the position in line nearest to x.
-    int XOf(int line, int position) const;
-    int PositionAtX(int line, int x) const;
+    int XOf(qsizetype line, qsizetype position) const;
+    qsizetype PositionAtX(qsizetype line, int x, bool& atLineEnd) const;
+    qsizetype LineAtY(int y) const;
     QRect CaretRect() const;
     QRect TextArea() const;
     int LineHeight() const;
 
-    int NextCharacter(int position) const;
-    int PreviousCharacter(int position) const;
-    // The run of word characters, or of other ones, around position.
-    std::pair<int, int> WordAround(int position) const;
-
-    QString text_;
+    TEditBuffer buffer_;
     TCharacterWidths widths_;
     std::vector<std::size_t> lineStarts_{0};
-    int caret_ = 0;
-    int anchor_ = 0;
     bool caretAtLineEnd_ = false; // the caret at a soft wrap shows at the end of the upper line
     int goalX_ = -1;              // where Up and Down aim, or -1
-    int topLine_ = 0;
-    QString preedit_; // what an input method is composing, shown at the caret
+    qsizetype topLine_ = 0;
     bool caretShown_ = true;
     QBasicTimer blink_;
-    // One step of undo, as in an edit box: the text before the last edit; undoing swaps back.
-    QString undoText_;
-    int undoCaret_ = 0;
-    bool canUndo_ = false;
-    bool typingRun_ = false;
+
+    // The composition: its text, the input method's formats and cursor, and the text and lines
+    // on screen with it inserted at the caret.
+    QString preedit_;
+    QList<QInputMethodEvent::Attribute> preeditAttributes_;
+    int preeditCursor_ = 0;
+    bool preeditCursorShown_ = true;
+    std::u16string composedText_;
+    std::vector<std::size_t> composedLines_;
+
+    // The mouse: what a drag extends by, from which word or paragraph, and where it is now.
+    DragUnit dragUnit_ = DragUnit::Character;
+    std::pair<qsizetype, qsizetype> dragOrigin_{0, 0};
+    QPoint dragPoint_;
+    QBasicTimer autoScroll_;
+    bool dragging_ = false;
+    QBasicTimer tripleClick_; // runs for the double-click interval after a double-click
+    QPoint doubleClickPoint_;
+    int wheelRemainder_ = 0; // eighths of a degree, or pixels, not yet scrolled
 };

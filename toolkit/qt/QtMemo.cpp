@@ -30,7 +30,7 @@ QString BoxTextFromNarrow(std::string_view narrow, const TNarrowText& set) {
 }
 
 // The narrow string of the box's text: every line break as CR LF.
-std::string NarrowFromBoxText(const QString& boxText, const TNarrowText& set) {
+std::string NarrowFromBoxText(QStringView boxText, const TNarrowText& set) {
     std::string narrow;
     narrow.reserve(static_cast<std::size_t>(boxText.size()));
     std::u16string_view text(reinterpret_cast<const char16_t*>(boxText.utf16()),

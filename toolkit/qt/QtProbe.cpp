@@ -151,7 +151,7 @@ void TypeText(const TForm& form, const std::string& utf8) {
 }
 
 int CaretPosition(const TMemo& memo) {
-    return BoxOf(memo)->CaretPosition();
+    return static_cast<int>(BoxOf(memo)->CaretPosition());
 }
 
 void SetCaretPosition(TMemo& memo, int position) {
@@ -159,7 +159,7 @@ void SetCaretPosition(TMemo& memo, int position) {
 }
 
 int ScrollOffset(const TMemo& memo) {
-    return BoxOf(memo)->TopLine();
+    return static_cast<int>(BoxOf(memo)->TopLine());
 }
 
 void SetScrollOffset(TMemo& memo, int offset) {
@@ -180,7 +180,7 @@ void Repaint(const TForm& form) {
 }
 
 int ScrollRange(const TMemo& memo) {
-    return BoxOf(memo)->LastTopLine();
+    return static_cast<int>(BoxOf(memo)->LastTopLine());
 }
 
 void OnNextErrorBox(std::function<void(const ErrorBox&)> inspect) {

@@ -1,0 +1,31 @@
+#pragma once
+
+// Where the caret may stop and where words begin, by the Unicode rules (Qt's
+// QTextBoundaryFinder). Each routine looks only at a window of text around the position it is
+// given, so that moving through a paragraph of megabytes costs as little as in a short one.
+
+#include <QStringView>
+#include <utility>
+
+namespace TextBoundaries {
+
+// The caret positions after and before position: one user-perceived character (a grapheme,
+// such as "e" with a combining accent, a flag or an emoji sequence) on. Position itself must be
+// one; at either end of text the end is given back.
+qsizetype NextGrapheme(QStringView text, qsizetype position);
+qsizetype PreviousGrapheme(QStringView text, qsizetype position);
+
+// Where Ctrl+Right and Ctrl+Left go from position: the start of the next word or of the previous
+// one; a line's start counts as a stop too.
+qsizetype NextWordStart(QStringView text, qsizetype position);
+qsizetype PreviousWordStart(QStringView text, qsizetype position);
+
+// What a double-click at the character at position selects: its word, or its run of spaces or
+// punctuation, never a line break. A position at a line's end takes the character before it; an
+// empty line gives an empty range.
+std::pair<qsizetype, qsizetype> WordAt(QStringView text, qsizetype position);
+
+// The paragraph (line between line breaks) around position, without its line break.
+std::pair<qsizetype, qsizetype> ParagraphAt(QStringView text, qsizetype position);
+
+} // namespace TextBoundaries

@@ -11,5 +11,7 @@ int main() {
     } catch (const std::exception& error) {
         Application->ShowException(error);
     }
+    // The platform's services end here, not from an exit handler after main.
+    Application->Shutdown();
     return 0;
 }

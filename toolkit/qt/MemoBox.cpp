@@ -133,7 +133,10 @@ void MemoBox::ReplaceText(qsizetype from, qsizetype to, const QString& with) {
 }
 
 QRect MemoBox::CharacterRect(qsizetype position) const {
-    const qsizetype at = std::clamp<qsizetype>(position, 0, Shown().size());
+    qsizetype at = std::clamp<qsizetype>(position, 0, Text().size());
+    if (Composing() && at >= CaretPosition()) {
+        at += preedit_.size(); // the text after the caret shows after the composition
+    }
     const QRect area = TextArea();
     const qsizetype line = LineOf(at);
     const int x = XOf(line, at);
@@ -145,7 +148,13 @@ QRect MemoBox::CharacterRect(qsizetype position) const {
 
 qsizetype MemoBox::PositionAt(QPoint point) const {
     bool atLineEnd = false;
-    return PositionAtX(LineAtY(point.y()), point.x() - TextArea().left(), atLineEnd);
+    const qsizetype shown =
+        PositionAtX(LineAtY(point.y()), point.x() - TextArea().left(), atLineEnd);
+    if (!Composing() || shown <= CaretPosition()) {
+        return shown;
+    }
+    // Within the composition is at the caret; after it, the text's own position.
+    return std::max(CaretPosition(), shown - preedit_.size());
 }
 
 void MemoBox::SetTopLine(qsizetype line) {

@@ -1,0 +1,330 @@
+// The Linux edit box as a user drives it, on a virtual display: keys, mouse, wheel, input
+// methods and the clipboard, compared with what a standard edit box does.
+
+#include "qt/MemoBox.h"
+
+#include "Application.h"
+#include "Probe.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QTest>
+#include <atomic>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+#include <new>
+
+// Allocations of more than kFailAbove bytes fail while failLargeAllocations is set: the way to
+// make an edit run out of memory.
+namespace {
+std::atomic<bool> failLargeAllocations{false};
+constexpr std::size_t kFailAbove = 1 << 20;
+} // namespace
+
+void* operator new(std::size_t size) {
+    if (failLargeAllocations && size > kFailAbove) {
+        throw std::bad_alloc();
+    }
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+        return memory;
+    }
+    throw std::bad_alloc();
+}
+
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+
+namespace {
+
+class Box : public testing::Test {
+protected:
+    static void SetUpTestSuite() { Application->Initialize(); }
+    static void TearDownTestSuite() { Application->Shutdown(); }
+
+    void SetUp() override {
+        window = std::make_unique<QWidget>();
+        window->resize(200, 120);
+        box = new MemoBox(window.get());
+        box->setGeometry(10, 10, 169, 97);
+        window->show();
+        window->activateWindow();
+        box->setFocus();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    void TearDown() override { window.reset(); }
+
+    void Start(const QString& text, qsizetype caret) {
+        box->SetText(text);
+        box->SetCaretPosition(caret);
+    }
+
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(box, key, modifiers);
+    }
+
+    void Type(const QString& text) {
+        QKeyEvent event(QEvent::KeyPress, 0, Qt::NoModifier, text);
+        QApplication::sendEvent(box, &event);
+    }
+
+    // The middle of the character at position, in the box's coordinates.
+    QPoint At(qsizetype position) const { return box->CharacterRect(position).center(); }
+
+    QString Text() const { return box->Text().toString(); }
+    QString Selected() const {
+        return box->Text()
+            .mid(box->SelectionStart(), box->SelectionEnd() - box->SelectionStart())
+            .toString();
+    }
+
+    std::unique_ptr<QWidget> window;
+    MemoBox* box = nullptr;
+};
+
+struct KeyStroke {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+
+TEST_F(Box, KeysMoveAndDeleteAsInAStandardBox) {
+    const auto ctrl = Qt::ControlModifier;
+    const auto shift = Qt::ShiftModifier;
+    struct Case {
+        const char* name;
+        QString text;
+        qsizetype caret;
+        std::vector<KeyStroke> keys;
+        QString result;
+        qsizetype selectionStart, selectionEnd;
+    };
+    const std::vector<Case> cases = {
+        {"Ctrl+Left to the word's start",
+         u"hello world"_qs,
+         11,
+         {{Qt::Key_Left, ctrl}},
+         u"hello world"_qs,
+         6,
+         6},
+        {"Ctrl+Right to the next word",
+         u"hello world"_qs,
+         0,
+         {{Qt::Key_Right, ctrl}},
+         u"hello world"_qs,
+         6,
+         6},
+        {"Ctrl+Shift+Right selects a word",
+         u"hello world"_qs,
+         0,
+         {{Qt::Key_Right, ctrl | shift}},
+         u"hello world"_qs,
+         0,
+         6},
+        {"Ctrl+Backspace deletes a word",
+         u"hello world"_qs,
+         11,
+         {{Qt::Key_Backspace, ctrl}},
+         u"hello "_qs,
+         6,
+         6},
+        {"Ctrl+Delete deletes a word",
+         u"hello world"_qs,
+         0,
+         {{Qt::Key_Delete, ctrl}},
+         u"world"_qs,
+         0,
+         0},
+        {"Right steps over a combining mark",
+         u"e\u0301x"_qs,
+         0,
+         {{Qt::Key_Right}},
+         u"e\u0301x"_qs,
+         2,
+         2},
+        {"Delete takes the whole emoji with its skin tone",
+         u"👍🏽x"_qs,
+         0,
+         {{Qt::Key_Delete}},
+         u"x"_qs,
+         0,
+         0},
+        {"Backspace takes a whole flag", u"🇨🇳x"_qs, 4, {{Qt::Key_Backspace}}, u"x"_qs, 0, 0},
+        {"Up on the first line stays", u"abc\ndef"_qs, 2, {{Qt::Key_Up}}, u"abc\ndef"_qs, 2, 2},
+        {"Down on the last line stays", u"abc\ndef"_qs, 5, {{Qt::Key_Down}}, u"abc\ndef"_qs, 5, 5},
+        {"undo takes back all Backspaces and selects them",
+         u"hello"_qs,
+         5,
+         {{Qt::Key_Backspace}, {Qt::Key_Backspace}, {Qt::Key_Backspace}, {Qt::Key_Z, ctrl}},
+         u"hello"_qs,
+         2,
+         5},
+        {"Ctrl+Shift+Z redoes",
+         u"hello"_qs,
+         5,
+         {{Qt::Key_Backspace}, {Qt::Key_Z, ctrl}, {Qt::Key_Z, ctrl | shift}},
+         u"hell"_qs,
+         4,
+         4},
+        {"Ctrl+Y redoes",
+         u"hello"_qs,
+         5,
+         {{Qt::Key_Backspace}, {Qt::Key_Z, ctrl}, {Qt::Key_Y, ctrl}},
+         u"hell"_qs,
+         4,
+         4},
+    };
+    for (const Case& c : cases) {
+        Start(c.text, c.caret);
+        for (const KeyStroke& stroke : c.keys) {
+            Press(stroke.key, stroke.modifiers);
+        }
+        EXPECT_EQ(Text(), c.result) << c.name;
+        EXPECT_EQ(box->SelectionStart(), c.selectionStart) << c.name;
+        EXPECT_EQ(box->SelectionEnd(), c.selectionEnd) << c.name;
+    }
+}
+
+TEST_F(Box, TypesEveryCharacterThatIsNoControl) {
+    for (const QString& typed : {u"😀"_qs, u"\u200C"_qs, u"\uE000"_qs, u"中"_qs}) {
+        Start({}, 0);
+        Type(typed);
+        EXPECT_EQ(Text(), typed);
+    }
+    Start({}, 0);
+    Type(u"\x1b"_qs);
+    EXPECT_EQ(Text(), QString());
+}
+
+TEST_F(Box, DoubleClickRightOfALineSelectsItsLastWordNotTheLineBreak) {
+    Start(u"hello world\nsecond line"_qs, 0);
+    const QPoint rightOfWorld = At(10) + QPoint(40, 0);
+    QTest::mouseDClick(box, Qt::LeftButton, Qt::NoModifier, rightOfWorld);
+    EXPECT_EQ(Selected(), u"world"_qs);
+    Type(u"X"_qs);
+    EXPECT_EQ(Text(), u"hello X\nsecond line"_qs);
+
+    // On an empty line there is nothing to select.
+    Start(u"a\n\nb"_qs, 0);
+    QTest::mouseDClick(box, Qt::LeftButton, Qt::NoModifier, At(2) + QPoint(20, 0));
+    EXPECT_EQ(Selected(), QString());
+}
+
+TEST_F(Box, TripleClickSelectsTheParagraphAndDragsGoByWholeWords) {
+    Start(u"one two three\nnext"_qs, 0);
+    QTest::mouseDClick(box, Qt::LeftButton, Qt::NoModifier, At(5));
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, At(5));
+    EXPECT_EQ(Selected(), u"one two three"_qs);
+
+    // After a double-click, a drag extends the selection by words and keeps the first one.
+    Start(u"one two three"_qs, 0);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::mouseDClick(box, Qt::LeftButton, Qt::NoModifier, At(5));
+    QMouseEvent move(QEvent::MouseMove, QPointF(At(9)), box->mapToGlobal(QPointF(At(9))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &move);
+    EXPECT_EQ(Selected(), u"two three"_qs);
+    QTest::mouseRelease(box, Qt::LeftButton, Qt::NoModifier, At(9));
+}
+
+TEST_F(Box, ClickRightOfASoftWrappedLineLeavesTheCaretOnThatLine) {
+    Start(QString(u"word "_qs).repeated(20), 0);
+    const QRect first = box->CharacterRect(0);
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(box->width() - 6, first.center().y()));
+    // The caret shows at the end of the first line, not at the start of the second.
+    const QRect caret =
+        static_cast<QWidget*>(box)->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    EXPECT_EQ(caret.top(), first.top());
+    EXPECT_GT(caret.left(), box->width() / 2);
+}
+
+TEST_F(Box, SelectAllKeepsTheViewAndFineWheelStepsAddUp) {
+    Start(QString(u"line\n"_qs).repeated(100), 0);
+    Press(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(box->SelectionEnd() - box->SelectionStart(), box->Text().size());
+    EXPECT_EQ(box->TopLine(), 0);
+
+    // Eight steps of an eighth of a notch make one notch.
+    for (int i = 0; i < 8; ++i) {
+        QWheelEvent wheel(QPointF(20, 20), box->mapToGlobal(QPointF(20, 20)), {}, {0, -15},
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &wheel);
+    }
+    EXPECT_EQ(box->TopLine(), QApplication::wheelScrollLines());
+}
+
+TEST_F(Box, DraggingPastTheEdgeGoesOnScrollingWhileTheMouseStaysStill) {
+    Start(QString(u"line\n"_qs).repeated(100), 0);
+    QTest::mousePress(box, Qt::LeftButton, Qt::NoModifier, At(0));
+    const QPoint below(20, box->height() + 20);
+    QMouseEvent move(QEvent::MouseMove, QPointF(below), box->mapToGlobal(QPointF(below)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &move);
+    const qsizetype afterMove = box->TopLine();
+    QTest::qWait(400);
+    EXPECT_GT(box->TopLine(), afterMove + 2);
+    QTest::mouseRelease(box, Qt::LeftButton, Qt::NoModifier, below);
+}
+
+TEST_F(Box, SelectingSetsThePrimarySelectionAndMiddleClickPastesIt) {
+    QClipboard* clipboard = QApplication::clipboard();
+    if (!clipboard->supportsSelection()) {
+        GTEST_SKIP() << "this platform has no primary selection";
+    }
+    Start(u"alpha beta"_qs, 0);
+    QTest::mouseDClick(box, Qt::LeftButton, Qt::NoModifier, At(7));
+    QTest::qWait(50);
+    EXPECT_EQ(clipboard->text(QClipboard::Selection), u"beta"_qs);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTest::mouseClick(box, Qt::MiddleButton, Qt::NoModifier, At(0) - QPoint(3, 0));
+    EXPECT_EQ(Text(), u"betaalpha beta"_qs);
+}
+
+TEST_F(Box, CompositionIsLaidOutInsideTheText) {
+    Start(u"abcd"_qs, 2);
+    const int cBefore = box->CharacterRect(2).left();
+    QInputMethodEvent composing(u"xyz"_qs, {});
+    QApplication::sendEvent(box, &composing);
+    // The text after the caret moves on instead of being covered; the text itself is unchanged.
+    EXPECT_GT(box->CharacterRect(2).left(), cBefore);
+    EXPECT_EQ(Text(), u"abcd"_qs);
+
+    // The commit replaces the range the input method gives, relative to the caret.
+    Start(u"ab"_qs, 2);
+    QInputMethodEvent commit;
+    commit.setCommitString(u"X"_qs, -1, 1);
+    QApplication::sendEvent(box, &commit);
+    EXPECT_EQ(Text(), u"aX"_qs);
+
+    // Composing replaces the selection, as typing does.
+    Start(u"hello"_qs, 0);
+    box->SetSelection(0, 5);
+    QInputMethodEvent replacing(u"n"_qs, {});
+    QApplication::sendEvent(box, &replacing);
+    EXPECT_EQ(Text(), QString());
+}
+
+TEST_F(Box, AnEditThatRunsOutOfMemoryShowsTheErrorAndChangesNothing) {
+    Start(u"kept"_qs, 4);
+    QApplication::clipboard()->setText(QString(1 << 20, u'x'));
+    std::string message;
+    Probe::OnNextErrorBox([&](const Probe::ErrorBox& error) { message = error.Text; });
+    failLargeAllocations = true;
+    Press(Qt::Key_V, Qt::ControlModifier);
+    failLargeAllocations = false;
+    EXPECT_FALSE(message.empty());
+    EXPECT_EQ(Text(), u"kept"_qs);
+    EXPECT_EQ(box->CaretPosition(), 4);
+    // The box goes on working.
+    Type(u"!"_qs);
+    EXPECT_EQ(Text(), u"kept!"_qs);
+}
+
+} // namespace

@@ -14,6 +14,7 @@
 #include <QStyleHints>
 #include <QTextLayout>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -578,21 +579,24 @@ bool MemoBox::HandleStandardKey(QKeyEvent* event) {
     struct Motion {
         QKeySequence::StandardKey move;
         QKeySequence::StandardKey select;
-        qsizetype to;
+        std::function<qsizetype()> to;
     };
     const qsizetype line = CaretLine();
     const Motion motions[] = {
         {QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord,
-         TextBoundaries::NextWordStart(text, caret)},
+         [&] { return TextBoundaries::NextWordStart(text, caret); }},
         {QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord,
-         TextBoundaries::PreviousWordStart(text, caret)},
-        {QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument, 0},
-        {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument, text.size()},
-        {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine, LineStart(line)},
+         [&] { return TextBoundaries::PreviousWordStart(text, caret); }},
+        {QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument,
+         [] { return qsizetype{0}; }},
+        {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument,
+         [&] { return text.size(); }},
+        {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine,
+         [&] { return LineStart(line); }},
     };
     for (const Motion& motion : motions) {
         if (event->matches(motion.move) || event->matches(motion.select)) {
-            MoveCaret(motion.to, event->matches(motion.select));
+            MoveCaret(motion.to(), event->matches(motion.select));
             return true;
         }
     }
@@ -725,9 +729,7 @@ QVariant MemoBox::inputMethodQuery(Qt::InputMethodQuery query) const {
     constexpr qsizetype kReach = 1000;
     const QStringView text = Text();
     const qsizetype caret = CaretPosition();
-    const auto [paragraphStart, paragraphEnd] = TextBoundaries::ParagraphAt(text, caret);
-    const qsizetype start = std::max(paragraphStart, caret - kReach);
-    const qsizetype end = std::min(paragraphEnd, caret + kReach);
+    const auto [start, end] = TextBoundaries::ParagraphAt(text, caret, kReach);
     switch (query) {
     case Qt::ImEnabled:
         return true;

@@ -92,15 +92,20 @@ qsizetype PreviousWordStart(QStringView text, qsizetype position) {
     return start;
 }
 
-std::pair<qsizetype, qsizetype> ParagraphAt(QStringView text, qsizetype position) {
+std::pair<qsizetype, qsizetype> ParagraphAt(QStringView text, qsizetype position, qsizetype reach) {
     position = std::clamp<qsizetype>(position, 0, text.size());
-    const qsizetype before = position == 0 ? -1 : text.lastIndexOf(u'\n', position - 1);
-    const qsizetype after = text.indexOf(u'\n', position);
-    return {before + 1, after < 0 ? text.size() : after};
+    const qsizetype first = reach < 0 ? 0 : std::max<qsizetype>(0, position - reach);
+    const qsizetype last = reach < 0 ? text.size() : std::min(text.size(), position + reach);
+    const QStringView before = text.mid(first, position - first);
+    const QStringView after = text.mid(position, last - position);
+    const qsizetype lineBreakBefore = before.lastIndexOf(u'\n');
+    const qsizetype lineBreakAfter = after.indexOf(u'\n');
+    return {lineBreakBefore < 0 ? first : first + lineBreakBefore + 1,
+            lineBreakAfter < 0 ? last : position + lineBreakAfter};
 }
 
 std::pair<qsizetype, qsizetype> WordAt(QStringView text, qsizetype position) {
-    const auto [paragraphStart, paragraphEnd] = ParagraphAt(text, position);
+    const auto [paragraphStart, paragraphEnd] = ParagraphAt(text, position, kWordReach);
     if (paragraphStart == paragraphEnd) {
         return {position, position};
     }

@@ -25,7 +25,9 @@ qsizetype PreviousWordStart(QStringView text, qsizetype position);
 // empty line gives an empty range.
 std::pair<qsizetype, qsizetype> WordAt(QStringView text, qsizetype position);
 
-// The paragraph (line between line breaks) around position, without its line break.
-std::pair<qsizetype, qsizetype> ParagraphAt(QStringView text, qsizetype position);
+// The paragraph (line between line breaks) around position, without its line break; with a
+// reach, no more than that many units on either side of position.
+std::pair<qsizetype, qsizetype> ParagraphAt(QStringView text, qsizetype position,
+                                            qsizetype reach = -1);
 
 } // namespace TextBoundaries

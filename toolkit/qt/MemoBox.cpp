@@ -354,26 +354,20 @@ void MemoBox::DeleteSelectionOr(qsizetype from, qsizetype to, TEditKind kind) {
 }
 
 void MemoBox::Undo() {
-    EndComposition();
-    std::u16string before;
-    if (QAccessible::isActive()) {
-        before = buffer_.Text();
-    }
-    if (const auto change = buffer_.Undo()) {
-        RewrapLines(buffer_.Text(), TextArea().width(), widths_, lineStarts_, change->From,
-                    change->Removed, change->Inserted);
-        TextChanged(*change, QtView(before).mid(static_cast<qsizetype>(change->From),
-                                                static_cast<qsizetype>(change->Removed)));
-    }
+    StepThroughHistory(&TEditBuffer::Undo);
 }
 
 void MemoBox::Redo() {
+    StepThroughHistory(&TEditBuffer::Redo);
+}
+
+void MemoBox::StepThroughHistory(std::optional<TTextChange> (TEditBuffer::*step)()) {
     EndComposition();
     std::u16string before;
     if (QAccessible::isActive()) {
         before = buffer_.Text();
     }
-    if (const auto change = buffer_.Redo()) {
+    if (const auto change = (buffer_.*step)()) {
         RewrapLines(buffer_.Text(), TextArea().width(), widths_, lineStarts_, change->From,
                     change->Removed, change->Inserted);
         TextChanged(*change, QtView(before).mid(static_cast<qsizetype>(change->From),

@@ -82,6 +82,8 @@ private:
     void DeleteSelectionOr(qsizetype from, qsizetype to, TEditKind kind);
     void Undo();
     void Redo();
+    // Undoes or redoes a step of the buffer's history and shows what it changed.
+    void StepThroughHistory(std::optional<TTextChange> (TEditBuffer::*step)());
     void Copy() const;
     void Cut();
     void Paste(QClipboard::Mode mode);

@@ -9,6 +9,7 @@ set(CPACK_PACKAGE_DESCRIPTION "A small desktop utility: it shows the bytes of a 
 two capital digits and a space a byte, and turns such codes back into text.
 Its interface is in Simplified Chinese.")
 set(CPACK_STRIP_FILES ON)
+include(${CMAKE_CURRENT_LIST_DIR}/Copyright.cmake)
 
 set(zorvane_license ${PROJECT_SOURCE_DIR}/LICENSE)
 set(zorvane_notices ${PROJECT_SOURCE_DIR}/THIRD-PARTY-NOTICES.txt)
@@ -29,8 +30,8 @@ endfunction()
 # zorvane_gzip(source name): package/name, the file source compressed as Debian wants it (no
 # name or time stamp inside, so that the package is the same at every build).
 function(zorvane_gzip source name)
-    execute_process(COMMAND gzip -9nc INPUT_FILE ${source} OUTPUT_FILE ${zorvane_package_files}/${name}
-                    COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND gzip -9nc INPUT_FILE ${source}
+                    OUTPUT_FILE ${zorvane_package_files}/${name} COMMAND_ERROR_IS_FATAL ANY)
 endfunction()
 
 # zorvane_copyright_text(out file): the text of file as a field's continuation lines in a Debian

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# check-exe-resources.sh EXE VERSION COPYRIGHT: reads the icon MAINICON and the version resource
+# check-exe-resources.sh EXE VERSION LICENSE: reads the icon MAINICON and the version resource
 # back from the built Windows program (needs icoutils) and checks them: every image of the icon
 # with icotool's list of them, without a warning from icotool, the 256-pixel image stored as PNG
-# and the others as bitmaps; the version strings, with the names in Chinese as in the title.
+# and the others as bitmaps; the version strings, with the names in Chinese as in the title and
+# the copyright line of LICENSE.
 set -euo pipefail
-exe=$1 version=$2 copyright=$3
+exe=$1 version=$2
+copyright=$(sed -n 's/^Copyright (c) /Copyright © /p' "$3")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0

@@ -1,49 +1,70 @@
 # The everyday commands; each installs what it needs on Debian 12 first.
-#   make run      builds the program and opens its window
+#   make run      builds the program and opens its window (on a virtual display when there is
+#                 no real one)
 #   make test     builds and runs every test: unit and window tests on Linux, the same under
 #                 ASan/UBSan, the fuzz target, and the Windows build's tests under Wine
 #   make bench    builds and runs the conversion benchmark, then compares with Python and basenc
 #   make package  the Debian package of the Linux build and the zip of Zorvane.exe, in build/
 # Everything builds through the CMake presets in CMakePresets.json.
 
+# The Debian packages each command needs, one list per command.
 BUILD_PACKAGES := cmake g++ make qt6-base-dev fonts-arphic-uming
+# A virtual display, for running the window where there is no real one.
+DISPLAY_PACKAGES := xvfb xauth
+TEST_PACKAGES := $(BUILD_PACKAGES) $(DISPLAY_PACKAGES) locales openbox x11-utils clang \
+    libclang-rt-14-dev libgtest-dev libbenchmark-dev desktop-file-utils
 WIN32_PACKAGES := cmake make g++-mingw-w64-i686 libgtest-dev wine wine32:i386 locales \
-    fonts-arphic-uming xvfb xauth
-TEST_PACKAGES := $(BUILD_PACKAGES) locales openbox x11-utils clang libclang-rt-14-dev libgtest-dev libbenchmark-dev xvfb xauth
+    fonts-arphic-uming icoutils $(DISPLAY_PACKAGES)
+BENCH_PACKAGES := $(TEST_PACKAGES) python3
+RUN_PACKAGES := $(BUILD_PACKAGES) $(if $(DISPLAY)$(WAYLAND_DISPLAY),,$(DISPLAY_PACKAGES))
+# CPack's DEB generator runs dpkg-shlibdeps (dpkg-dev) and file.
+PACKAGE_PACKAGES := $(BUILD_PACKAGES) g++-mingw-w64-i686 dpkg-dev file
+
+# Which list each goal needs.
+packages-for-test := $(TEST_PACKAGES) $(WIN32_PACKAGES)
+packages-for-test-release := $(TEST_PACKAGES)
+packages-for-test-sanitize := $(TEST_PACKAGES)
+packages-for-test-fuzz := $(TEST_PACKAGES)
+packages-for-test-win32 := $(WIN32_PACKAGES)
+packages-for-bench := $(BENCH_PACKAGES)
+packages-for-run := $(RUN_PACKAGES)
+packages-for-package := $(PACKAGE_PACKAGES)
+
 JOBS := $(shell nproc)
 
-.PHONY: run test bench package test-release test-sanitize test-fuzz test-win32
+.PHONY: run test bench package test-release test-sanitize test-fuzz test-win32 packages
 
 test: test-release test-sanitize test-fuzz test-win32
 
-test-release test-sanitize test-fuzz: test-%:
-	@scripts/require-packages.sh $(TEST_PACKAGES)
+# One set-up step installs what all the goals of this make run need, before any of them starts,
+# so that a parallel make runs apt only once.
+packages:
+	@scripts/require-packages.sh $(sort $(foreach goal,$(or $(MAKECMDGOALS),test),\
+		$(packages-for-$(goal))))
+
+test-release test-sanitize test-fuzz: test-%: packages
 	cmake --preset $*
 	cmake --build --preset $* --parallel $(JOBS)
 	ctest --preset $* --parallel $(JOBS)
 
-test-win32:
-	@scripts/require-packages.sh $(WIN32_PACKAGES)
+test-win32: packages
 	cmake --preset win32
 	cmake --build --preset win32 --parallel $(JOBS)
 	ctest --preset win32
 
-bench:
-	@scripts/require-packages.sh $(TEST_PACKAGES)
+bench: packages
 	cmake --preset release
 	cmake --build --preset release --parallel $(JOBS) --target PublicFunctionBench
 	build/release/bench/PublicFunctionBench --benchmark_repetitions=5 \
 		--benchmark_report_aggregates_only=true
 	bench/compare-tools.py build/release/bench/PublicFunctionBench
 
-run:
-	@scripts/require-packages.sh $(BUILD_PACKAGES)
+run: packages
 	cmake -S . -B build/app -DCMAKE_BUILD_TYPE=Release -DZORVANE_TESTS=OFF -DZORVANE_BENCH=OFF
 	cmake --build build/app --parallel $(JOBS) --target zorvane
 	@scripts/open-window.sh build/app/window/zorvane
 
-package:
-	@scripts/require-packages.sh $(BUILD_PACKAGES) g++-mingw-w64-i686 dpkg-dev
+package: packages
 	cmake -S . -B build/app -DCMAKE_BUILD_TYPE=Release -DZORVANE_TESTS=OFF -DZORVANE_BENCH=OFF
 	cmake --build build/app --parallel $(JOBS) --target zorvane
 	cd build/app && cpack -G DEB

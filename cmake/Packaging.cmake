@@ -1,16 +1,62 @@
 # Packages made with CPack from an install of the program: a Debian package of the Linux build
-# (cpack -G DEB) and a zip holding Zorvane.exe (cpack -G ZIP in the Windows build).
+# (cpack -G DEB) and a zip holding Zorvane.exe (cpack -G ZIP in the Windows build). Both carry the
+# licence (LICENSE) and the notices of the software by others that the program uses or carries
+# (THIRD-PARTY-NOTICES.txt).
 set(CPACK_PACKAGE_VENDOR "Zorvane")
 set(CPACK_PACKAGE_CONTACT "Zorvane developers <dev@zorvane.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Text to hex codes and back (Zorvane字符翻译器)")
-set(CPACK_PACKAGE_DESCRIPTION
-    "A small desktop utility: it shows the bytes of a text as hex codes, two capital digits and a space a byte, and turns such codes back into text. Its interface is in Simplified Chinese.")
+set(CPACK_PACKAGE_DESCRIPTION "A small desktop utility: it shows the bytes of a text as hex codes,
+two capital digits and a space a byte, and turns such codes back into text.
+Its interface is in Simplified Chinese.")
 set(CPACK_STRIP_FILES ON)
+include(${CMAKE_CURRENT_LIST_DIR}/Copyright.cmake)
+
+set(zorvane_license ${PROJECT_SOURCE_DIR}/LICENSE)
+set(zorvane_notices ${PROJECT_SOURCE_DIR}/THIRD-PARTY-NOTICES.txt)
+set(zorvane_package_files ${CMAKE_BINARY_DIR}/package)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${zorvane_license} ${zorvane_notices})
+
+# zorvane_windows_text(source name): writes the text file source (its @VARIABLES@ filled in) as
+# package/name for Windows: a UTF-8 byte order mark, by which Notepad knows the encoding, and
+# CR LF line ends.
+function(zorvane_windows_text source name)
+    file(READ ${source} text)
+    string(CONFIGURE "${text}" text @ONLY)
+    string(REPLACE "\n" "\r\n" text "${text}")
+    string(ASCII 239 187 191 byte_order_mark)
+    file(WRITE ${zorvane_package_files}/${name} "${byte_order_mark}${text}")
+endfunction()
+
+# zorvane_gzip(source name): package/name, the file source compressed as Debian wants it (no
+# name or time stamp inside, so that the package is the same at every build).
+function(zorvane_gzip source name)
+    execute_process(COMMAND gzip -9nc INPUT_FILE ${source}
+                    OUTPUT_FILE ${zorvane_package_files}/${name} COMMAND_ERROR_IS_FATAL ANY)
+endfunction()
+
+# zorvane_copyright_text(out file): the text of file as a field's continuation lines in a Debian
+# control-style file: each line indented by one space, an empty line written as " .".
+function(zorvane_copyright_text out file)
+    file(READ ${file} text)
+    string(REGEX REPLACE "\n+$" "" text "${text}")
+    string(REPLACE "\n" "\n " text " ${text}")
+    string(REGEX REPLACE "\n \n" "\n .\n" text "${text}")
+    string(REGEX REPLACE "\n \n" "\n .\n" text "${text}")
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
 
 if(WIN32)
     set(CPACK_GENERATOR ZIP)
     set(CPACK_PACKAGE_FILE_NAME "Zorvane-${PROJECT_VERSION}-win32")
     set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+                 ${PROJECT_SOURCE_DIR}/resources/README-Windows.txt)
+    zorvane_windows_text(${PROJECT_SOURCE_DIR}/resources/README-Windows.txt README.txt)
+    zorvane_windows_text(${zorvane_license} LICENSE.txt)
+    zorvane_windows_text(${zorvane_notices} THIRD-PARTY-NOTICES.txt)
+    install(FILES ${zorvane_package_files}/README.txt ${zorvane_package_files}/LICENSE.txt
+                  ${zorvane_package_files}/THIRD-PARTY-NOTICES.txt
+            DESTINATION .)
 else()
     set(CPACK_GENERATOR DEB)
     set(CPACK_PACKAGE_NAME zorvane)
@@ -20,5 +66,40 @@ else()
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
     # The Song face the window's font maps to.
     set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-arphic-uming)
+
+    # The package's copyright file, in Debian's machine-readable format: Zorvane's licence for
+    # all of its files, the notices of the software by others as the header's comment.
+    file(READ ${zorvane_license} license_text)
+    string(REGEX REPLACE "^[^\n]*\n\n[^\n]*\n\n" "" license_text "${license_text}")
+    file(WRITE ${zorvane_package_files}/license-terms "${license_text}")
+    zorvane_copyright_text(license_terms ${zorvane_package_files}/license-terms)
+    zorvane_copyright_text(notices ${zorvane_notices})
+    file(WRITE ${zorvane_package_files}/copyright
+"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: Zorvane
+Upstream-Contact: ${CPACK_PACKAGE_CONTACT}
+Comment:
+${notices}
+
+Files: *
+Copyright: ${ZORVANE_COPYRIGHT_YEAR} ${ZORVANE_COPYRIGHT_HOLDER}
+License: Expat
+${license_terms}
+")
+    install(FILES ${zorvane_package_files}/copyright DESTINATION share/doc/zorvane)
+
+    # The package's changelog, whose latest entry is for this version, and the manual page.
+    set(changelog ${PROJECT_SOURCE_DIR}/resources/changelog)
+    set(manual_page ${PROJECT_SOURCE_DIR}/resources/zorvane.1)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog} ${manual_page})
+    file(STRINGS ${changelog} latest_entry LIMIT_COUNT 1)
+    if(NOT latest_entry MATCHES "^zorvane \\(${PROJECT_VERSION}\\) ")
+        message(FATAL_ERROR "resources/changelog has no entry for ${PROJECT_VERSION} at its top")
+    endif()
+    zorvane_gzip(${changelog} changelog.gz)
+    configure_file(${manual_page} ${zorvane_package_files}/zorvane.1 @ONLY)
+    zorvane_gzip(${zorvane_package_files}/zorvane.1 zorvane.1.gz)
+    install(FILES ${zorvane_package_files}/changelog.gz DESTINATION share/doc/zorvane)
+    install(FILES ${zorvane_package_files}/zorvane.1.gz DESTINATION share/man/man1)
 endif()
 include(CPack)

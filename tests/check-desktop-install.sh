@@ -53,7 +53,7 @@ window_class_of() {
 "$work/usr/bin/$(key Exec)" 2>/dev/null &
 program_pid=$!
 window_class=
-for _ in $(seq 100); do
+for _ in $(seq 600); do # up to a minute on a loaded machine
     window_class=$(window_class_of "$program_pid")
     [ -n "$window_class" ] && break
     sleep 0.1

@@ -1,5 +1,8 @@
 #include "MemoBox.h"
 
+#include "FontWidths.h"
+#include "UnicodeLineBreaks.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
@@ -84,12 +87,11 @@ int MemoBox::LastTopLine() const {
 // --- Layout -------------------------------------------------------------------------------------
 
 TCharacterWidths MemoBox::WidthsInFont() const {
-    return TCharacterWidths(
-        [this](char32_t c) { return fontMetrics().horizontalAdvance(Glyph(c)); });
+    return CharacterWidths(font());
 }
 
 void MemoBox::Relayout() {
-    lineStarts_ = WrapLines(View(text_), TextArea().width(), widths_);
+    lineStarts_ = WrapLines(View(text_), TextArea().width(), widths_, TUnicodeLineBreaks());
     topLine_ = std::clamp(topLine_, 0, LastTopLine());
 }
 
@@ -215,7 +217,7 @@ void MemoBox::Replace(int from, int to, const QString& with, Edit kind) {
     }
     typingRun_ = kind == Edit::Typing;
     text_.replace(from, to - from, with);
-    RewrapLines(View(text_), TextArea().width(), widths_, lineStarts_,
+    RewrapLines(View(text_), TextArea().width(), widths_, TUnicodeLineBreaks(), lineStarts_,
                 static_cast<std::size_t>(from), static_cast<std::size_t>(to - from),
                 static_cast<std::size_t>(with.size()));
     topLine_ = std::clamp(topLine_, 0, LastTopLine());

@@ -47,15 +47,23 @@ std::size_t BreakContextStart(std::u16string_view text, std::size_t p) {
 TBreakCursor::TBreakCursor(std::u16string_view text, const TLineBreaks& breaks, std::size_t from)
     : text_(text), breaks_(breaks), known_(from) {}
 
-void TBreakCursor::FindMore() {
+std::size_t TBreakCursor::LastBreak(std::size_t after, std::size_t at) {
+    while (known_ < at) {
+        FindMore(after);
+    }
+    const auto next = std::upper_bound(found_.begin(), found_.end(), at);
+    return next != found_.begin() && *(next - 1) > after ? *(next - 1) : after;
+}
+
+void TBreakCursor::FindMore(std::size_t after) {
+    found_.erase(found_.begin(), std::upper_bound(found_.begin(), found_.end(), after));
+    known_ = std::max(known_, after);
     const std::size_t start = BreakContextStart(text_, known_);
     const std::size_t end = std::min(text_.size(), known_ + kWindow + kBreakLookahead);
     // Near the window's end the finder cannot see what follows: those breaks wait for the next.
     const std::size_t trusted = end == text_.size() ? end : end - kBreakLookahead;
     window_.clear();
     breaks_.Find(text_.substr(start, end - start), window_);
-    found_.clear();
-    next_ = 0;
     for (const std::size_t offset : window_) {
         const std::size_t at = start + offset;
         if (at > known_ && at <= trusted) {

@@ -22,26 +22,18 @@ public:
     // Walks the break opportunities of text after offset from.
     TBreakCursor(std::u16string_view text, const TLineBreaks& breaks, std::size_t from);
 
-    // Whether a line may break before offset i, for i past from and no smaller than the i of
-    // the call before.
-    bool MayBreakAt(std::size_t i) {
-        while (i > known_) {
-            FindMore();
-        }
-        while (next_ < found_.size() && found_[next_] < i) {
-            ++next_;
-        }
-        return next_ < found_.size() && found_[next_] == i;
-    }
+    // The latest offset in (after, at] before which a line may break, or after if there is
+    // none. Neither after nor at may decrease from one call to the next; the text between calls
+    // that skip ahead is never looked at.
+    std::size_t LastBreak(std::size_t after, std::size_t at);
 
 private:
-    // Finds the breaks of the next stretch of text after known_.
-    void FindMore();
+    // Finds the breaks of the next stretch of text after known_, forgetting those up to after.
+    void FindMore(std::size_t after);
 
     std::u16string_view text_;
     const TLineBreaks& breaks_;
-    std::size_t known_;               // the breaks up to here are in found_ or passed
+    std::size_t known_;               // the breaks up to here are in found_ or forgotten
     std::vector<std::size_t> found_;  // offsets in text_, ascending
-    std::size_t next_ = 0;            // the first of found_ not passed yet
     std::vector<std::size_t> window_; // what breaks_ finds, offsets in its window
 };

@@ -29,11 +29,10 @@ void Wrap(std::u16string_view text, int width, const TCharacterWidths& widths,
           const TLineBreaks& breaks, std::size_t start, OnLine&& line) {
     TBreakCursor opportunities(text, breaks, start);
     std::size_t lineStart = start;
-    std::size_t lastBreak = start; // the latest offset after lineStart where the line may break
     int x = 0;
     std::size_t i = start;
     const auto breakAt = [&](std::size_t at) {
-        lineStart = lastBreak = at;
+        lineStart = at;
         x = WidthOf(text, at, i, widths);
         return line(at);
     };
@@ -46,9 +45,6 @@ void Wrap(std::u16string_view text, int width, const TCharacterWidths& widths,
                 return;
             }
             continue;
-        }
-        if (i > lineStart && opportunities.MayBreakAt(i)) {
-            lastBreak = i;
         }
         int advance = widths.Advance(c, x);
         if (IsSpace(c)) {
@@ -63,7 +59,8 @@ void Wrap(std::u16string_view text, int width, const TCharacterWidths& widths,
             // Break at the last opportunity on this line, or else right here. A character of no
             // width (a mark, a joiner) stays with the one before it.
             while (x + advance > width && advance > 0 && i > lineStart) {
-                if (!breakAt(lastBreak > lineStart ? lastBreak : i)) {
+                const std::size_t last = opportunities.LastBreak(lineStart, i);
+                if (!breakAt(last > lineStart ? last : i)) {
                     return;
                 }
                 advance = widths.Advance(c, x);

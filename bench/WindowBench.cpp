@@ -98,6 +98,59 @@ void MeasureCommands(const std::string& what, const std::string& text, int runs)
     std::fflush(stdout);
 }
 
+// Paste into the empty left box, undo of a keystroke typed after it (which brings the whole
+// pasted text back), then Button1, for text made of characters beyond ASCII.
+void MeasureEditing(const std::string& what, const std::string& text, int runs) {
+    TMemo& left = *FormMain->Memo1;
+    TMemo& right = *FormMain->Memo2;
+    Probe::SetFocus(left);
+    const double paste = MedianMilliseconds(
+        runs,
+        [&] {
+            left.SetText("");
+            Probe::Repaint(*FormMain);
+        },
+        [&] {
+            Probe::Paste(*FormMain, text);
+            Probe::Repaint(*FormMain);
+        });
+    const double undo = MedianMilliseconds(
+        runs,
+        [&] {
+            left.SetText(text);
+            Probe::SetCaretPosition(left, 0);
+            Probe::TypeText(*FormMain, "A");
+            Probe::Repaint(*FormMain);
+        },
+        [&] {
+            Probe::Undo(*FormMain);
+            Probe::Repaint(*FormMain);
+        });
+    const double button1 = MedianMilliseconds(
+        runs,
+        [&] {
+            right.SetText("");
+            left.SetText(text);
+            Probe::Repaint(*FormMain);
+        },
+        [&] {
+            FormMain->Button1->Click();
+            Probe::Repaint(*FormMain);
+        });
+    std::printf("%-8s %6zu KB  paste %7.1f ms  undo %7.1f ms  Button1 %7.1f ms\n", what.c_str(),
+                text.size() >> 10, paste, undo, button1);
+    std::fflush(stdout);
+}
+
+// piece repeated up to size bytes, in whole pieces.
+std::string Repeated(const std::string& piece, std::size_t size) {
+    std::string text;
+    while (text.size() + piece.size() <= size) {
+        text += piece;
+    }
+    return text;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -130,6 +183,26 @@ int main(int argc, char** argv) {
         }
         chinese.resize(size - size % 3); // whole characters of three bytes
         MeasureCommands("Chinese", chinese, runs);
+    }
+    // Editing, for ASCII words as the yardstick and for text beyond ASCII.
+    for (const std::size_t size : {std::size_t{1} << 20, std::size_t{10} << 20}) {
+        if (size > largest) {
+            break;
+        }
+        const int runs = size > (std::size_t{1} << 20) ? 1 : 3;
+        MeasureEditing("words", Repeated("Zorvane translates text. ", size), runs);
+        MeasureEditing("emoji", Repeated("\U0001F600", size), runs);
+        if (size == std::size_t{1} << 20) {
+            MeasureEditing("Arabic",
+                           Repeated("\u0645\u0631\u062D\u0628\u0627 "
+                                    "\u0628\u0627\u0644\u0639\u0627\u0644\u0645\u060C ",
+                                    size),
+                           runs);
+            // Ideographs and Latin letters with combining accents.
+            MeasureEditing("marks",
+                           Repeated("\u4E2D\u6587e\u0301\u5B57\u7B26a\u0308\u0304\uFF0C", size),
+                           runs);
+        }
     }
     std::printf("peak memory %zu MB\n", PeakMemoryMegabytes());
     Application->Shutdown();

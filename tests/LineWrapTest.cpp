@@ -1,5 +1,6 @@
-// Where the Linux edit box breaks its lines: at word boundaries, anywhere inside a word longer
-// than the line, beside ideographs, at each line break, never inside a surrogate pair.
+// Where the Linux edit box breaks its lines: where the line-breaking rules allow, anywhere inside
+// a word longer than the line, at each line break, never inside a surrogate pair; and how an edit
+// re-wraps only the lines near it.
 
 #include "qt/LineWrap.h"
 
@@ -11,8 +12,51 @@
 
 namespace {
 
-// 6 pixels a character, 12 for the wide ones, as in the window's 12-pixel Song face.
-const TCharacterWidths kWidths([](char32_t c) { return c >= 0x2E80 ? 12 : 6; });
+// 6 pixels a character, 12 for the wide ones, as in the window's 12-pixel Song face, and none for
+// a combining accent.
+int TestWidth(char32_t c) {
+    return c == 0x301 ? 0 : c >= 0x2E80 ? 12 : 6;
+}
+const TCharacterWidths kWidths(TestWidth);
+
+bool IsWide(char16_t c) {
+    return c >= 0x2E80 && (c < 0xD800 || c >= 0xE000);
+}
+
+// A few of the line-breaking rules, enough to tell where the wrapping follows them: a break after
+// spaces, after a hyphen, beside ideographs, never before "。" or "，" nor inside a surrogate pair.
+class TRuleBreaks : public TLineBreaks {
+public:
+    void Find(std::u16string_view text, std::vector<std::size_t>& breaks) const override {
+        for (std::size_t at = 1; at < text.size(); ++at) {
+            if (MayBreakBefore(text[at - 1], text[at])) {
+                breaks.push_back(at);
+            }
+        }
+        breaks.push_back(text.size());
+    }
+
+private:
+    static bool MayBreakBefore(char16_t before, char16_t c) {
+        const auto space = [](char16_t u) { return u == u' ' || u == u'\t'; };
+        if (before == u'\n') {
+            return true;
+        }
+        if (space(c) || c == u'。' || c == u'，' || (c >= 0xDC00 && c < 0xE000) || c == 0x301) {
+            return false;
+        }
+        return space(before) || before == u'-' || IsWide(before) || IsWide(c);
+    }
+};
+const TRuleBreaks kBreaks;
+
+std::string Narrow(const std::u16string& text) {
+    std::string narrow;
+    for (const char16_t c : text) {
+        narrow += c < 0x80 ? static_cast<char>(c) : '?';
+    }
+    return narrow;
+}
 
 TEST(WrapLines, BreaksWhereAnEditBoxWould) {
     struct Case {
@@ -22,21 +66,27 @@ TEST(WrapLines, BreaksWhereAnEditBoxWould) {
     };
     const std::vector<Case> cases = {
         {u"", 30, {0}},
-        {u"abc d", 30, {0}},               // exactly the width
-        {u"abc def", 30, {0, 4}},          // after the space
-        {u"ab cdefghij", 30, {0, 3, 8}},   // then inside the long word
-        {u"abcdefghijkl", 30, {0, 5, 10}}, // anywhere in a word longer than the line
-        {u"abcde   f", 30, {0, 8}},        // spaces may reach past the edge
-        {u"中文中文", 30, {0, 2}},         // beside ideographs
-        {u"ab中文", 30, {0, 3}},           // before an ideograph
-        {u"ab\ncd\n", 30, {0, 3, 6}},      // at each line break
-        {u"abcd\U0001F600", 30, {0, 4}},   // a surrogate pair stays whole
-        {u"abc", 3, {0, 1, 2}},            // at least one character a line
-        {u"ab\tc", 56, {0}},               // a tab reaches the next stop, 8 "0"s on
+        {u"abc d", 30, {0}},                 // exactly the width
+        {u"abc def", 30, {0, 4}},            // after the space
+        {u"ab cdefghij", 30, {0, 3, 8}},     // then inside the long word
+        {u"abcdefghijkl", 30, {0, 5, 10}},   // anywhere in a word longer than the line
+        {u"well-known", 36, {0, 5}},         // after a hyphen
+        {u"abcde f", 30, {0, 6}},            // a space may hang past the edge
+        {u"abcde   f", 30, {0, 6}},          // but the spaces after it go on the next line
+        {u"a            b", 30, {0, 6, 12}}, // a long run of spaces wraps like a word
+        {u"中文中文", 30, {0, 2}},           // beside ideographs
+        {u"ab中文", 30, {0, 3}},             // before an ideograph
+        {u"中文。", 24, {0, 1}},             // "。" never starts a line
+        {u"中文，中文", 24, {0, 1, 3}},      // nor does "，"
+        {u"ab\ncd\n", 30, {0, 3, 6}},        // at each line break
+        {u"abcde\U0001F600", 30, {0, 5}},    // a surrogate pair stays whole
+        {u"abcde\u0301f", 30, {0, 6}},       // an accent of no width stays with its letter
+        {u"abc", 3, {0, 1, 2}},              // at least one character a line
+        {u"ab\tc", 56, {0}},                 // a tab reaches the next stop, 8 "0"s on
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(WrapLines(c.text, c.width, kWidths), c.starts)
-            << std::string(c.text.begin(), c.text.end()) << " in " << c.width;
+        EXPECT_EQ(WrapLines(c.text, c.width, kWidths, kBreaks), c.starts)
+            << Narrow(c.text) << " in " << c.width;
     }
 }
 
@@ -45,7 +95,7 @@ TEST(WrapLines, ALongLineIsLaidOutInOnePass) {
     for (int i = 0; i < 100000; ++i) {
         hex += u"4A ";
     }
-    const std::vector<std::size_t> starts = WrapLines(hex, 165, kWidths);
+    const std::vector<std::size_t> starts = WrapLines(hex, 165, kWidths, kBreaks);
     // 165 pixels hold 27 characters: nine groups of three, spaces and all.
     ASSERT_EQ(starts.size(), 100000u / 9 + 1);
     for (std::size_t line = 0; line < starts.size(); ++line) {
@@ -53,27 +103,118 @@ TEST(WrapLines, ALongLineIsLaidOutInOnePass) {
     }
 }
 
+TEST(WrapLines, ALongRunOfSpacesFillsLineAfterLine) {
+    const std::u16string spaces(100000, u' ');
+    const std::vector<std::size_t> starts = WrapLines(u"ab" + spaces, 30, kWidths, kBreaks);
+    // Five spaces fit in 30 pixels and one more may hang past the edge.
+    ASSERT_EQ(starts.size(), (2 + spaces.size() + 5) / 6);
+    for (std::size_t line = 0; line < starts.size(); ++line) {
+        ASSERT_EQ(starts[line], line * 6);
+    }
+}
+
+TEST(RewrapLines, RestartsEarlyEnoughForALineThatMovedAWord) {
+    // " aaaa" fits in 30 pixels, but "。" after it may not start a line, so the word moves down,
+    // and then "。" goes on a line of its own. Deleting "。" brings the word back up.
+    std::u16string text = u" aaaa。";
+    std::vector<std::size_t> starts = WrapLines(text, 30, kWidths, kBreaks);
+    ASSERT_EQ(starts, (std::vector<std::size_t>{0, 1, 5}));
+    text.erase(5, 1);
+    RewrapLines(text, 30, kWidths, kBreaks, starts, 5, 1, 0);
+    EXPECT_EQ(starts, std::vector<std::size_t>{0});
+}
+
+// A break finder that notes which parts of the text it was shown.
+class TRecordingBreaks : public TLineBreaks {
+public:
+    explicit TRecordingBreaks(std::u16string_view text) : text_(text) {}
+
+    void Find(std::u16string_view window, std::vector<std::size_t>& breaks) const override {
+        const auto offset = static_cast<std::size_t>(window.data() - text_.data());
+        first = std::min(first, offset);
+        last = std::max(last, offset + window.size());
+        shown += window.size();
+        kBreaks.Find(window, breaks);
+    }
+
+    mutable std::size_t first = SIZE_MAX;
+    mutable std::size_t last = 0;
+    mutable std::size_t shown = 0;
+
+private:
+    std::u16string_view text_;
+};
+
+TEST(RewrapLines, LooksOnlyAtTheTextNearTheEdit) {
+    std::u16string text;
+    while (text.size() < 1000000) {
+        text += u"Zorvane translates text. ";
+    }
+    std::vector<std::size_t> starts = WrapLines(text, 165, kWidths, kBreaks);
+    const std::size_t from = text.size() / 2;
+    text.insert(from, 1, u'x');
+    const TRecordingBreaks recording(text);
+    RewrapLines(text, 165, kWidths, recording, starts, from, 0, 1);
+    EXPECT_EQ(starts, WrapLines(text, 165, kWidths, kBreaks));
+    EXPECT_LT(recording.shown, 20000u);
+    EXPECT_GT(recording.first + 20000, from);
+    EXPECT_LT(recording.last, from + 20000);
+}
+
 TEST(RewrapLines, AgreesWithWrappingTheWholeTextAfterAnyEdit) {
-    // Words, spaces, ideographs and line breaks, edited at random places.
-    const std::u16string pieces[] = {u"a", u"bc", u"defghijk", u" ", u"  ", u"中", u"\n", u"\t"};
+    // Words of several lengths, spaces, ideographs, punctuation that cannot start a line,
+    // hyphens, accents and line breaks, edited at random places, half of them at the start of a
+    // line on screen, where an edit can change the lines before it most; in two widths. The
+    // text is longer than what the break finder is shown at once.
+    const std::u16string pieces[] = {u"a",  u"bc", u"defgh",   u"ijklmnopq", u" ",
+                                     u"  ", u"中", u"。",      u"，",        u"-",
+                                     u"\n", u"\t", u"e\u0301", u"\U0001F600"};
     std::mt19937 random(2026);
     const auto piece = [&] { return pieces[random() % std::size(pieces)]; };
-    std::u16string text;
-    for (int i = 0; i < 400; ++i) {
-        text += piece();
-    }
-    std::vector<std::size_t> starts = WrapLines(text, 40, kWidths);
-    for (int edit = 0; edit < 2000; ++edit) {
-        const std::size_t from = random() % (text.size() + 1);
-        const std::size_t removed = std::min<std::size_t>(random() % 12, text.size() - from);
-        std::u16string inserted;
-        for (std::size_t count = random() % 3; count > 0; --count) {
-            inserted += piece();
+    const auto isLowSurrogate = [](char16_t c) { return c >= 0xDC00 && c < 0xE000; };
+    for (const int width : {40, 63}) {
+        std::u16string text;
+        while (text.size() < 10000) {
+            text += piece();
         }
-        text.replace(from, removed, inserted);
-        RewrapLines(text, 40, kWidths, starts, from, removed, inserted.size());
-        ASSERT_EQ(starts, WrapLines(text, 40, kWidths)) << "edit " << edit << " at " << from;
+        std::vector<std::size_t> starts = WrapLines(text, width, kWidths, kBreaks);
+        for (int edit = 0; edit < 600; ++edit) {
+            std::size_t from =
+                random() % 2 == 0 ? starts[random() % starts.size()] : random() % (text.size() + 1);
+            if (from < text.size() && isLowSurrogate(text[from])) {
+                --from; // edits keep surrogate pairs whole
+            }
+            std::size_t removed = std::min<std::size_t>(random() % 4, text.size() - from);
+            if (from + removed < text.size() && isLowSurrogate(text[from + removed])) {
+                ++removed;
+            }
+            std::u16string inserted;
+            for (std::size_t count = random() % 3; count > 0; --count) {
+                inserted += piece();
+            }
+            text.replace(from, removed, inserted);
+            RewrapLines(text, width, kWidths, kBreaks, starts, from, removed, inserted.size());
+            ASSERT_EQ(starts, WrapLines(text, width, kWidths, kBreaks))
+                << "edit " << edit << " at " << from << " in " << width;
+        }
     }
+}
+
+TEST(CharacterWidths, MeasuresEachCharacterOnceInEveryPlane) {
+    int measured = 0;
+    const TCharacterWidths widths([&measured](char32_t c) {
+        ++measured;
+        return TestWidth(c);
+    });
+    const int forTabs = measured; // "0", for the tab stops
+    const char32_t characters[] = {U'a', U'中', 0x301, 0xD800, U'\U0001F600', U'\U0010FFFD'};
+    for (int round = 0; round < 3; ++round) {
+        for (const char32_t c : characters) {
+            EXPECT_EQ(widths.Advance(c, 0), TestWidth(c));
+        }
+    }
+    EXPECT_EQ(measured - forTabs, static_cast<int>(std::size(characters)));
+    EXPECT_EQ(widths.Advance(U'\t', 10), 8 * 6 - 10);
 }
 
 } // namespace

@@ -54,6 +54,9 @@ enum class Key {
 // Presses key on the focused control, with Shift held down if shift.
 void Press(const TForm& form, Key key, bool shift = false);
 void TypeText(const TForm& form, const std::string& utf8);
+// Puts utf8 on the clipboard and pastes it into the focused control; undoes its last edit.
+void Paste(const TForm& form, const std::string& utf8);
+void Undo(const TForm& form);
 
 // The box's caret position and vertical scroll offset.
 int CaretPosition(const TMemo& memo);

@@ -1,8 +1,10 @@
 #include "MemoBox.h"
 
 #include "../Application.h"
+#include "FontWidths.h"
 #include "MemoAccessible.h"
 #include "TextBoundaries.h"
+#include "UnicodeLineBreaks.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -20,6 +22,7 @@ namespace {
 
 constexpr int kMargin = 2;              // between the frame and the text
 constexpr int kAutoScrollInterval = 50; // milliseconds between lines while dragging past an edge
+const TUnicodeLineBreaks kLineBreaks;
 
 std::u16string_view View(QStringView text) {
     return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
@@ -55,23 +58,6 @@ QString WithBoxLineBreaks(QString text) {
 bool IsInsertable(QStringView typed) {
     return !typed.isEmpty() && std::none_of(typed.begin(), typed.end(), [](QChar c) {
         return c.category() == QChar::Other_Control;
-    });
-}
-
-// The widths of characters as font draws them; marks and other characters of no width of their
-// own count as none.
-TCharacterWidths CharacterWidths(const QFont& font) {
-    return TCharacterWidths([metrics = QFontMetrics(font)](char32_t c) {
-        if (c >= 0xD800 && c < 0xE000) {
-            return metrics.horizontalAdvance(QChar(0xFFFD));
-        }
-        const auto category = QChar::category(c);
-        if (category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing ||
-            category == QChar::Other_Format) {
-            return 0;
-        }
-        const char32_t one[] = {c};
-        return metrics.horizontalAdvance(QString::fromUcs4(one, 1));
     });
 }
 
@@ -190,9 +176,9 @@ bool MemoBox::CaretAtLineEnd() const {
 }
 
 void MemoBox::Relayout() {
-    lineStarts_ = WrapLines(buffer_.Text(), TextArea().width(), widths_);
+    lineStarts_ = WrapLines(buffer_.Text(), TextArea().width(), widths_, kLineBreaks);
     if (Composing()) {
-        composedLines_ = WrapLines(composedText_, TextArea().width(), widths_);
+        composedLines_ = WrapLines(composedText_, TextArea().width(), widths_, kLineBreaks);
     }
     topLine_ = std::clamp<qsizetype>(topLine_, 0, LastTopLine());
 }
@@ -316,8 +302,8 @@ void MemoBox::Replace(qsizetype from, qsizetype to, QStringView with, TEditKind 
     const TTextChange change = buffer_.Replace(static_cast<std::size_t>(from),
                                                static_cast<std::size_t>(to), View(with), kind);
     try {
-        RewrapLines(buffer_.Text(), TextArea().width(), widths_, lineStarts_, change.From,
-                    change.Removed, change.Inserted);
+        RewrapLines(buffer_.Text(), TextArea().width(), widths_, kLineBreaks, lineStarts_,
+                    change.From, change.Removed, change.Inserted);
     } catch (...) {
         // No half edit: the text goes back to how it was, laid out anew.
         buffer_.RollBack();
@@ -368,8 +354,8 @@ void MemoBox::StepThroughHistory(std::optional<TTextChange> (TEditBuffer::*step)
         before = buffer_.Text();
     }
     if (const auto change = (buffer_.*step)()) {
-        RewrapLines(buffer_.Text(), TextArea().width(), widths_, lineStarts_, change->From,
-                    change->Removed, change->Inserted);
+        RewrapLines(buffer_.Text(), TextArea().width(), widths_, kLineBreaks, lineStarts_,
+                    change->From, change->Removed, change->Inserted);
         TextChanged(*change, QtView(before).mid(static_cast<qsizetype>(change->From),
                                                 static_cast<qsizetype>(change->Removed)));
     }
@@ -474,13 +460,13 @@ void MemoBox::SetComposition(const QString& preedit,
         composedText_ = buffer_.Text();
         composedText_.insert(buffer_.Caret(), View(preedit));
         composedLines_ = lineStarts_;
-        RewrapLines(composedText_, TextArea().width(), widths_, composedLines_, buffer_.Caret(), 0,
-                    static_cast<std::size_t>(preedit.size()));
+        RewrapLines(composedText_, TextArea().width(), widths_, kLineBreaks, composedLines_,
+                    buffer_.Caret(), 0, static_cast<std::size_t>(preedit.size()));
     } else {
         composedText_.replace(buffer_.Caret(), static_cast<std::size_t>(preedit_.size()),
                               View(preedit));
-        RewrapLines(composedText_, TextArea().width(), widths_, composedLines_, buffer_.Caret(),
-                    static_cast<std::size_t>(preedit_.size()),
+        RewrapLines(composedText_, TextArea().width(), widths_, kLineBreaks, composedLines_,
+                    buffer_.Caret(), static_cast<std::size_t>(preedit_.size()),
                     static_cast<std::size_t>(preedit.size()));
     }
     preedit_ = preedit;

@@ -2,6 +2,7 @@
 #include "MemoBox.h"
 #include "Peers.h"
 
+#include <QClipboard>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -148,6 +149,15 @@ void TypeText(const TForm& form, const std::string& utf8) {
             i += length - 1;
         }
     }
+}
+
+void Paste(const TForm& form, const std::string& utf8) {
+    QApplication::clipboard()->setText(QString::fromStdString(utf8));
+    QTest::keyClick(WindowOf(form)->focusWidget(), Qt::Key_V, Qt::ControlModifier);
+}
+
+void Undo(const TForm& form) {
+    QTest::keyClick(WindowOf(form)->focusWidget(), Qt::Key_Z, Qt::ControlModifier);
 }
 
 int CaretPosition(const TMemo& memo) {

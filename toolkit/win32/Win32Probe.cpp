@@ -241,6 +241,26 @@ void TypeText(const TForm& /*form*/, const std::string& utf8) {
     ProcessEvents();
 }
 
+void Paste(const TForm& /*form*/, const std::string& utf8) {
+    const std::wstring text = WideFromUtf8(utf8);
+    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes); memory != nullptr) {
+        std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
+        GlobalUnlock(memory);
+        OpenClipboard(nullptr);
+        EmptyClipboard();
+        SetClipboardData(CF_UNICODETEXT, memory);
+        CloseClipboard();
+    }
+    SendMessageW(GetFocus(), WM_PASTE, 0, 0);
+    ProcessEvents();
+}
+
+void Undo(const TForm& /*form*/) {
+    SendMessageW(GetFocus(), WM_UNDO, 0, 0);
+    ProcessEvents();
+}
+
 int CaretPosition(const TMemo& memo) {
     DWORD start = 0;
     SendMessageW(EditOf(memo), EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);

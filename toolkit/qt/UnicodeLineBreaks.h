@@ -1,0 +1,13 @@
+#pragma once
+
+// The line-breaking rules of Unicode (UAX #14), as Qt implements them.
+
+#include "LineBreaks.h"
+
+class TUnicodeLineBreaks : public TLineBreaks {
+public:
+    // The offsets where QTextBoundaryFinder finds a line break opportunity in text (after
+    // spaces, beside ideographs but never before closing punctuation such as "。" and "，",
+    // after hyphens, after each line break), and after spaces between numbers.
+    void Find(std::u16string_view text, std::vector<std::size_t>& breaks) const override;
+};

@@ -91,10 +91,24 @@ void MeasureCommands(const std::string& what, const std::string& text, int runs)
             Probe::TypeText(*FormMain, "A");
             Probe::Repaint(*FormMain);
         });
+#ifdef _WIN32
+    const double composition = 0;
+#else
+    // An input method composing in the middle of the hex: each update of what it composes.
+    Probe::SetCaretPosition(right, static_cast<int>(3 * text.size() / 2));
+    Probe::Compose(*FormMain, "zh");
+    const double composition = MedianMilliseconds(
+        5, [] { Probe::Compose(*FormMain, "zh"); },
+        [&] {
+            Probe::Compose(*FormMain, "zhong wen");
+            Probe::Repaint(*FormMain);
+        });
+    Probe::Compose(*FormMain, "");
+#endif
     std::printf("%-6s %6zu KB  Button1 %7.1f ms  Button2 %7.1f ms  in %zu KB of hex: scroll jump "
-                "%5.1f ms, keystroke %5.1f ms\n",
+                "%5.1f ms, keystroke %5.1f ms, composition %5.1f ms\n",
                 what.c_str(), text.size() >> 10, button1, button2, 3 * text.size() >> 10, scroll,
-                keystroke);
+                keystroke, composition);
     std::fflush(stdout);
 }
 

@@ -200,6 +200,47 @@ TEST(RewrapLines, AgreesWithWrappingTheWholeTextAfterAnyEdit) {
     }
 }
 
+// With a limit on how far an edit re-wraps, lines before the stale offset are always exact,
+// and wrapping on later brings every line up to date, whatever edits came between: evenly
+// spaced hex, where a group more on one line moves every group after it.
+TEST(RewrapLines, LinesLeftStaleAreBroughtUpToDateLater) {
+    std::mt19937 random(1221);
+    std::u16string text;
+    for (int i = 0; i < 3000; ++i) {
+        text += u"5A ";
+    }
+    TScreenLines lines{WrapLines(text, 40, kWidths, kBreaks)};
+    const auto exactBefore = [&](const std::vector<std::size_t>& full) {
+        const std::size_t limit = lines.UpToDate() ? text.size() + 1 : lines.StaleFrom;
+        for (std::size_t line = 0; line < full.size() && full[line] <= limit; ++line) {
+            if (lines.Starts.size() <= line || lines.Starts[line] != full[line]) {
+                return false;
+            }
+        }
+        return true;
+    };
+    bool everStale = false;
+    for (int edit = 0; edit < 300; ++edit) {
+        const std::size_t from = random() % (text.size() + 1);
+        const std::size_t removed = std::min<std::size_t>(random() % 3, text.size() - from);
+        const std::u16string inserted(random() % 3, u'B');
+        text.replace(from, removed, inserted);
+        RewrapLines(text, 40, kWidths, kBreaks, lines, from, removed, inserted.size(), 5);
+        everStale = everStale || !lines.UpToDate();
+        const std::vector<std::size_t> full = WrapLines(text, 40, kWidths, kBreaks);
+        ASSERT_TRUE(exactBefore(full)) << "edit " << edit;
+        ASSERT_TRUE(std::is_sorted(lines.Starts.begin(), lines.Starts.end()));
+        if (random() % 4 == 0) {
+            ContinueWrapping(text, 40, kWidths, kBreaks, lines, 50);
+            ASSERT_TRUE(exactBefore(full)) << "after wrapping on, edit " << edit;
+        }
+    }
+    EXPECT_TRUE(everStale) << "no edit ran into the limit";
+    while (!ContinueWrapping(text, 40, kWidths, kBreaks, lines, 50)) {
+    }
+    EXPECT_EQ(lines.Starts, WrapLines(text, 40, kWidths, kBreaks));
+}
+
 TEST(CharacterWidths, MeasuresEachCharacterOnceInEveryPlane) {
     int measured = 0;
     const TCharacterWidths widths([&measured](char32_t c) {

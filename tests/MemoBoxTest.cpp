@@ -311,6 +311,29 @@ TEST_F(Box, CompositionIsLaidOutInsideTheText) {
     EXPECT_EQ(Text(), QString());
 }
 
+// Typing into evenly spaced hex moves a group onto the next line in every line after the
+// caret. The box wraps what the view shows at once and the rest while idle; either way the lines
+// end up as a box given the whole text at once lays them out.
+TEST_F(Box, AnEditThatMovesEveryLineAfterItEndsWithTheSameLinesAsAFreshLayout) {
+    Start(QString(u"5A "_qs).repeated(30000), 45000);
+    Type(u"B"_qs);
+    MemoBox fresh(window.get());
+    fresh.setGeometry(box->geometry());
+    fresh.SetText(Text());
+    // Where a character is shown: lines down from the first one, and pixels from the left.
+    const auto placeOf = [](const MemoBox& memo, qsizetype position) {
+        const QRect first = memo.CharacterRect(0);
+        const QRect at = memo.CharacterRect(position);
+        return std::pair((at.top() - first.top()) / first.height(), at.left());
+    };
+    const qsizetype nearCaret = box->CaretPosition() + 200;
+    EXPECT_EQ(placeOf(*box, nearCaret), placeOf(fresh, nearCaret));
+    QTest::qWait(500);
+    for (const qsizetype position : {qsizetype{60001}, qsizetype{75002}, box->Text().size() - 1}) {
+        EXPECT_EQ(placeOf(*box, position), placeOf(fresh, position)) << "at " << position;
+    }
+}
+
 TEST_F(Box, AnEditThatRunsOutOfMemoryShowsTheErrorAndChangesNothing) {
     Start(u"kept"_qs, 4);
     QApplication::clipboard()->setText(QString(1 << 20, u'x'));

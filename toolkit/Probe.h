@@ -57,6 +57,11 @@ void TypeText(const TForm& form, const std::string& utf8);
 // Puts utf8 on the clipboard and pastes it into the focused control; undoes its last edit.
 void Paste(const TForm& form, const std::string& utf8);
 void Undo(const TForm& form);
+#ifndef _WIN32
+// Sends the focused control an input method's composition (empty: the composition ends). The
+// Windows boxes compose through the system's IME, which nothing here can drive.
+void Compose(const TForm& form, const std::string& utf8);
+#endif
 
 // The box's caret position and vertical scroll offset.
 int CaretPosition(const TMemo& memo);

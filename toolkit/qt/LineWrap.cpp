@@ -83,9 +83,10 @@ std::vector<std::size_t> WrapLines(std::u16string_view text, int width,
     return starts;
 }
 
-void RewrapLines(std::u16string_view text, int width, const TCharacterWidths& widths,
-                 const TLineBreaks& breaks, std::vector<std::size_t>& starts, std::size_t from,
-                 std::size_t removed, std::size_t inserted) {
+std::size_t RewrapLines(std::u16string_view text, int width, const TCharacterWidths& widths,
+                        const TLineBreaks& breaks, std::vector<std::size_t>& starts,
+                        std::size_t from, std::size_t removed, std::size_t inserted,
+                        std::size_t lineLimit) {
     // A line's end depends on the text up to the character that did not fit on it, and on a
     // little text after that which decides whether a line may break before it. That character
     // is at most the first of the line after next, so lines more than one before the line
@@ -100,6 +101,8 @@ void RewrapLines(std::u16string_view text, int width, const TCharacterWidths& wi
     // change the breaks after it, the rest is as it was.
     const std::size_t editEnd = from + inserted;
     std::size_t rejoined = starts.size();
+    std::size_t linesPastEdit = 0;
+    std::size_t stale = kUpToDate;
     Wrap(text, width, widths, breaks, starts[restart], [&](std::size_t start) {
         if (start >= editEnd && BreakContextStart(text, start) >= editEnd) {
             const std::size_t before = start - inserted + removed;
@@ -111,10 +114,66 @@ void RewrapLines(std::u16string_view text, int width, const TCharacterWidths& wi
             }
         }
         rewrapped.push_back(start);
+        if (start >= editEnd && ++linesPastEdit >= lineLimit) {
+            // Enough for now: the old lines after this one stand in until wrapped again.
+            stale = start;
+            const std::size_t before = start - inserted + removed;
+            rejoined = static_cast<std::size_t>(
+                std::upper_bound(starts.begin() + static_cast<std::ptrdiff_t>(restart),
+                                 starts.end(), before) -
+                starts.begin());
+            return false;
+        }
         return true;
     });
     for (std::size_t line = rejoined; line < starts.size(); ++line) {
         rewrapped.push_back(starts[line] - removed + inserted);
     }
     starts = std::move(rewrapped);
+    return stale;
+}
+
+void RewrapLines(std::u16string_view text, int width, const TCharacterWidths& widths,
+                 const TLineBreaks& breaks, TScreenLines& lines, std::size_t from,
+                 std::size_t removed, std::size_t inserted, std::size_t lineLimit) {
+    // Where the lines that were out of date already start now.
+    std::size_t stale = lines.StaleFrom;
+    if (stale != kUpToDate && stale >= from + removed) {
+        stale = stale - removed + inserted;
+    } else if (stale != kUpToDate && stale > from) {
+        stale = from;
+    }
+    const std::size_t newlyStale =
+        RewrapLines(text, width, widths, breaks, lines.Starts, from, removed, inserted, lineLimit);
+    lines.StaleFrom = std::min(stale, newlyStale);
+}
+
+bool ContinueWrapping(std::u16string_view text, int width, const TCharacterWidths& widths,
+                      const TLineBreaks& breaks, TScreenLines& lines, std::size_t lineLimit) {
+    if (lines.StaleFrom == kUpToDate) {
+        return true;
+    }
+    std::vector<std::size_t>& starts = lines.Starts;
+    // From the last line known to be right, every line anew: the old ones after it may come
+    // from several edits, so meeting one of them proves nothing.
+    const auto first = static_cast<std::size_t>(
+        std::upper_bound(starts.begin(), starts.end(), lines.StaleFrom) - starts.begin() - 1);
+    std::vector<std::size_t> wrapped;
+    std::size_t stale = kUpToDate;
+    Wrap(text, width, widths, breaks, starts[first], [&](std::size_t start) {
+        wrapped.push_back(start);
+        if (wrapped.size() >= lineLimit) {
+            stale = start;
+            return false;
+        }
+        return true;
+    });
+    const auto keptFrom =
+        stale == kUpToDate ? starts.end() : std::upper_bound(starts.begin(), starts.end(), stale);
+    std::vector<std::size_t> rest(keptFrom, starts.end());
+    starts.resize(first + 1);
+    starts.insert(starts.end(), wrapped.begin(), wrapped.end());
+    starts.insert(starts.end(), rest.begin(), rest.end());
+    lines.StaleFrom = stale;
+    return stale == kUpToDate;
 }

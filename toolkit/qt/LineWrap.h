@@ -9,6 +9,7 @@
 #include "LineBreaks.h"
 
 #include <cstddef>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -31,10 +32,34 @@ inline char32_t CharacterAt(std::u16string_view text, std::size_t i, std::size_t
 std::vector<std::size_t> WrapLines(std::u16string_view text, int width,
                                    const TCharacterWidths& widths, const TLineBreaks& breaks);
 
+// The value of a stale offset that says everything is up to date.
+inline constexpr std::size_t kUpToDate = std::numeric_limits<std::size_t>::max();
+
 // Brings starts, the lines of a text as WrapLines gave them, up to date with text, which is that
 // text with removed units at from replaced by inserted ones. Only the lines near the edit are
 // wrapped anew, and breaks sees only the text around them, so typing into a long text takes
-// time for the lines it changes, not for the whole text.
+// time for the lines it changes, not for the whole text. Where an edit changes every line after
+// it (a line of evenly spaced hex that gains a group), it stops after lineLimit lines past the
+// edit and gives the offset from which the old lines, shifted, stand in; else kUpToDate.
+std::size_t RewrapLines(std::u16string_view text, int width, const TCharacterWidths& widths,
+                        const TLineBreaks& breaks, std::vector<std::size_t>& starts,
+                        std::size_t from, std::size_t removed, std::size_t inserted,
+                        std::size_t lineLimit = kUpToDate);
+
+// The lines of a box's text as it keeps them: exact up to StaleFrom; after it, lines of an
+// earlier text shifted along with the edits, which ContinueWrapping brings up to date bit by bit.
+struct TScreenLines {
+    std::vector<std::size_t> Starts{0};
+    std::size_t StaleFrom = kUpToDate;
+
+    bool UpToDate() const { return StaleFrom == kUpToDate; }
+};
+
+// RewrapLines for lines that may be partly out of date already: what was stale stays so.
 void RewrapLines(std::u16string_view text, int width, const TCharacterWidths& widths,
-                 const TLineBreaks& breaks, std::vector<std::size_t>& starts, std::size_t from,
-                 std::size_t removed, std::size_t inserted);
+                 const TLineBreaks& breaks, TScreenLines& lines, std::size_t from,
+                 std::size_t removed, std::size_t inserted, std::size_t lineLimit);
+
+// Wraps up to lineLimit of the lines that are out of date anew; true once all are up to date.
+bool ContinueWrapping(std::u16string_view text, int width, const TCharacterWidths& widths,
+                      const TLineBreaks& breaks, TScreenLines& lines, std::size_t lineLimit);

@@ -23,6 +23,10 @@ namespace {
 constexpr int kMargin = 2;              // between the frame and the text
 constexpr int kAutoScrollInterval = 50; // milliseconds between lines while dragging past an edge
 const TUnicodeLineBreaks kLineBreaks;
+// How many lines past an edit are wrapped at once beyond a few views' worth, and how many at a
+// time while the box is idle: a few milliseconds' work each.
+constexpr qsizetype kEditWrapMargin = 200;
+constexpr std::size_t kIdleWrapLines = 20000;
 
 std::u16string_view View(QStringView text) {
     return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
@@ -145,6 +149,7 @@ qsizetype MemoBox::PositionAt(QPoint point) const {
 }
 
 void MemoBox::SetTopLine(qsizetype line) {
+    WrapOnThrough(line + VisibleLines());
     const qsizetype top = std::clamp<qsizetype>(line, 0, LastTopLine());
     if (top != topLine_) {
         topLine_ = top;
@@ -164,7 +169,38 @@ QStringView MemoBox::Shown() const {
 }
 
 const std::vector<std::size_t>& MemoBox::ShownLines() const {
-    return Composing() ? composedLines_ : lineStarts_;
+    return Composing() ? composedLines_.Starts : lines_.Starts;
+}
+
+TScreenLines& MemoBox::ShownScreenLines() {
+    return Composing() ? composedLines_ : lines_;
+}
+
+void MemoBox::RewrapAfterEdit(std::u16string_view text, TScreenLines& lines,
+                              const TTextChange& change) {
+    // Far enough past the edit to fill the view from anywhere near it.
+    const auto limit = static_cast<std::size_t>(4 * VisibleLines() + kEditWrapMargin);
+    RewrapLines(text, TextArea().width(), widths_, kLineBreaks, lines, change.From, change.Removed,
+                change.Inserted, limit);
+    if (!lines.UpToDate()) {
+        wrapOn_.start(0, this);
+    }
+}
+
+void MemoBox::WrapOnThrough(qsizetype line) {
+    TScreenLines& lines = ShownScreenLines();
+    while (!lines.UpToDate() && LineOf(static_cast<qsizetype>(lines.StaleFrom)) <= line) {
+        ContinueWrapping(View(Shown()), TextArea().width(), widths_, kLineBreaks, lines,
+                         kIdleWrapLines);
+    }
+}
+
+void MemoBox::WrapOnThroughPosition(qsizetype position) {
+    TScreenLines& lines = ShownScreenLines();
+    while (!lines.UpToDate() && static_cast<qsizetype>(lines.StaleFrom) <= position) {
+        ContinueWrapping(View(Shown()), TextArea().width(), widths_, kLineBreaks, lines,
+                         kIdleWrapLines);
+    }
 }
 
 qsizetype MemoBox::ShownCaret() const {
@@ -176,9 +212,9 @@ bool MemoBox::CaretAtLineEnd() const {
 }
 
 void MemoBox::Relayout() {
-    lineStarts_ = WrapLines(buffer_.Text(), TextArea().width(), widths_, kLineBreaks);
+    lines_ = {WrapLines(buffer_.Text(), TextArea().width(), widths_, kLineBreaks)};
     if (Composing()) {
-        composedLines_ = WrapLines(composedText_, TextArea().width(), widths_, kLineBreaks);
+        composedLines_ = {WrapLines(composedText_, TextArea().width(), widths_, kLineBreaks)};
     }
     topLine_ = std::clamp<qsizetype>(topLine_, 0, LastTopLine());
 }
@@ -302,8 +338,7 @@ void MemoBox::Replace(qsizetype from, qsizetype to, QStringView with, TEditKind 
     const TTextChange change = buffer_.Replace(static_cast<std::size_t>(from),
                                                static_cast<std::size_t>(to), View(with), kind);
     try {
-        RewrapLines(buffer_.Text(), TextArea().width(), widths_, kLineBreaks, lineStarts_,
-                    change.From, change.Removed, change.Inserted);
+        RewrapAfterEdit(buffer_.Text(), lines_, change);
     } catch (...) {
         // No half edit: the text goes back to how it was, laid out anew.
         buffer_.RollBack();
@@ -354,8 +389,7 @@ void MemoBox::StepThroughHistory(std::optional<TTextChange> (TEditBuffer::*step)
         before = buffer_.Text();
     }
     if (const auto change = (buffer_.*step)()) {
-        RewrapLines(buffer_.Text(), TextArea().width(), widths_, kLineBreaks, lineStarts_,
-                    change->From, change->Removed, change->Inserted);
+        RewrapAfterEdit(buffer_.Text(), lines_, *change);
         TextChanged(*change, QtView(before).mid(static_cast<qsizetype>(change->From),
                                                 static_cast<qsizetype>(change->Removed)));
     }
@@ -414,6 +448,7 @@ void MemoBox::MoveCaret(qsizetype position, bool extend, bool atLineEnd) {
 }
 
 void MemoBox::MoveVertically(qsizetype lines, bool extend) {
+    WrapOnThrough(CaretLine() + std::max<qsizetype>(lines, 0) + 1);
     const qsizetype line = CaretLine();
     if (goalX_ < 0) {
         goalX_ = XOf(line, CaretPosition());
@@ -430,6 +465,7 @@ void MemoBox::MoveVertically(qsizetype lines, bool extend) {
 }
 
 void MemoBox::ScrollToCaret() {
+    WrapOnThroughPosition(ShownCaret());
     const qsizetype line = CaretLine();
     if (line < topLine_) {
         topLine_ = line;
@@ -459,15 +495,15 @@ void MemoBox::SetComposition(const QString& preedit,
         DeleteSelectionOr(0, 0, TEditKind::Other);
         composedText_ = buffer_.Text();
         composedText_.insert(buffer_.Caret(), View(preedit));
-        composedLines_ = lineStarts_;
-        RewrapLines(composedText_, TextArea().width(), widths_, kLineBreaks, composedLines_,
-                    buffer_.Caret(), 0, static_cast<std::size_t>(preedit.size()));
+        composedLines_ = lines_;
+        RewrapAfterEdit(composedText_, composedLines_,
+                        {buffer_.Caret(), 0, static_cast<std::size_t>(preedit.size())});
     } else {
         composedText_.replace(buffer_.Caret(), static_cast<std::size_t>(preedit_.size()),
                               View(preedit));
-        RewrapLines(composedText_, TextArea().width(), widths_, kLineBreaks, composedLines_,
-                    buffer_.Caret(), static_cast<std::size_t>(preedit_.size()),
-                    static_cast<std::size_t>(preedit.size()));
+        RewrapAfterEdit(composedText_, composedLines_,
+                        {buffer_.Caret(), static_cast<std::size_t>(preedit_.size()),
+                         static_cast<std::size_t>(preedit.size())});
     }
     preedit_ = preedit;
     preeditAttributes_ = attributes;
@@ -489,6 +525,9 @@ void MemoBox::EndComposition() {
     preeditAttributes_.clear();
     composedText_ = {};
     composedLines_ = {};
+    if (!lines_.UpToDate()) {
+        wrapOn_.start(0, this);
+    }
     topLine_ = std::clamp<qsizetype>(topLine_, 0, LastTopLine());
     update();
 }
@@ -527,6 +566,7 @@ void MemoBox::paintEvent(QPaintEvent* event) {
     painter.setClipRect(area);
     const QPalette& colours = palette();
     const bool showSelection = hasFocus() && buffer_.HasSelection() && !Composing();
+    WrapOnThrough(topLine_ + VisibleLines() + 1);
     const qsizetype lastLine = std::min(LineCount(), topLine_ + VisibleLines() + 1);
     const qsizetype caretLine = CaretLine();
     for (qsizetype line = topLine_; line < lastLine; ++line) {
@@ -900,6 +940,13 @@ void MemoBox::timerEvent(QTimerEvent* event) {
     } else if (event->timerId() == autoScroll_.timerId()) {
         SetTopLine(topLine_ + (dragPoint_.y() < TextArea().top() ? -1 : 1));
         SelectByDrag(dragPoint_);
+    } else if (event->timerId() == wrapOn_.timerId()) {
+        TScreenLines& lines = ShownScreenLines();
+        if (ContinueWrapping(View(Shown()), TextArea().width(), widths_, kLineBreaks, lines,
+                             kIdleWrapLines)) {
+            wrapOn_.stop();
+        }
+        topLine_ = std::clamp<qsizetype>(topLine_, 0, LastTopLine());
     } else if (event->timerId() == tripleClick_.timerId()) {
         tripleClick_.stop();
     } else {

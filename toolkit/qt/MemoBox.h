@@ -109,6 +109,12 @@ private:
     // composition in it.
     QStringView Shown() const;
     const std::vector<std::size_t>& ShownLines() const;
+    TScreenLines& ShownScreenLines();
+    // Lines an edit left out of date are wrapped anew a little at a time while the box is idle,
+    // and at once where they are about to be shown.
+    void RewrapAfterEdit(std::u16string_view text, TScreenLines& lines, const TTextChange& change);
+    void WrapOnThrough(qsizetype line);
+    void WrapOnThroughPosition(qsizetype position);
     qsizetype ShownCaret() const;
     bool CaretAtLineEnd() const;
 
@@ -137,12 +143,13 @@ private:
 
     TEditBuffer buffer_;
     TCharacterWidths widths_;
-    std::vector<std::size_t> lineStarts_{0};
+    TScreenLines lines_;
     bool caretAtLineEnd_ = false; // the caret at a soft wrap shows at the end of the upper line
     int goalX_ = -1;              // where Up and Down aim, or -1
     qsizetype topLine_ = 0;
     bool caretShown_ = true;
     QBasicTimer blink_;
+    QBasicTimer wrapOn_; // while lines are out of date
 
     // The composition: its text, the input method's formats and cursor, and the text and lines
     // on screen with it inserted at the caret.
@@ -151,7 +158,7 @@ private:
     int preeditCursor_ = 0;
     bool preeditCursorShown_ = true;
     std::u16string composedText_;
-    std::vector<std::size_t> composedLines_;
+    TScreenLines composedLines_;
 
     // The mouse: what a drag extends by, from which word or paragraph, and where it is now.
     DragUnit dragUnit_ = DragUnit::Character;

@@ -160,6 +160,11 @@ void Undo(const TForm& form) {
     QTest::keyClick(WindowOf(form)->focusWidget(), Qt::Key_Z, Qt::ControlModifier);
 }
 
+void Compose(const TForm& form, const std::string& utf8) {
+    QInputMethodEvent composing(QString::fromStdString(utf8), {});
+    QApplication::sendEvent(WindowOf(form)->focusWidget(), &composing);
+}
+
 int CaretPosition(const TMemo& memo) {
     return static_cast<int>(BoxOf(memo)->CaretPosition());
 }

@@ -127,7 +127,7 @@ int main() {
     for (const TNarrowText* set : {&utf8, &gbk}) {
         std::string bytes = set->FromUtf16(chinese);
         Measure("Chinese, ASCII words, lines", *set, bytes);
-        bytes.insert(bytes.size() / 2, "\xFF");
+        bytes.insert(bytes.size() / 2, 1, '\xFF');
         Measure("the same with one kept byte", *set, bytes);
     }
     std::string lines;

@@ -277,7 +277,22 @@ TEST(NarrowText, OnlyTheEscapesABoxMakesAreKeptBytes) {
     EXPECT_EQ(TNarrowText(kGbk).FromUtf16(u"中\U0001F600"), "\xD6\xD0?");
 }
 
+TEST(NarrowText, BytesThatAreNoCharacterAreKept) {
+    ExpectExact({
+        {kGbk, "\xD6\xD0\xCE\xC4\xFF\x41", u"中文\xDCFF\x41"},
+        {kGbk, "\x81\x30\x41", u"\xDC81\x30\x41"}, // a lead byte, a trail byte out of range
+        {kGbk, "A\xB0", u"A\xDCB0"},               // a lead byte at the end
+        {kUtf8, "\xE4\xB8\xAD\xE4\xB8", u"中\xDCE4\xDCB8"}, // a character cut short
+        {kUtf8, "\xC0\x80", u"\xDCC0\xDC80"},               // an overlong zero
+    });
+}
+
 TEST(NarrowText, AnUnknownSetIsAnError) {
+#ifdef _WIN32
+    if (!IsValidCodePage(54936)) {
+        EXPECT_THROW(TNarrowText("GB18030"), std::runtime_error);
+    }
+#endif
     EXPECT_THROW(TNarrowText("NO-SUCH-SET"), std::runtime_error);
     EXPECT_THROW(TNarrowText("CP99999999999"), std::runtime_error);
     EXPECT_THROW(TNarrowText("CP"), std::runtime_error);

@@ -29,6 +29,7 @@ public:
     // The set of the user's locale (LC_CTYPE) or, on Windows, the ANSI code page.
     static const TNarrowText& System();
 
+    // The name the set was made from.
     const std::string& Codeset() const { return codeset_; }
 
     // Whether every byte below 0x80 is that ASCII character in this set (see above).

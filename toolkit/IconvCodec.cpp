@@ -10,7 +10,7 @@ using namespace NarrowTextUnits;
 
 namespace {
 
-const std::string kUtf16 = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
+constexpr const char* kUtf16 = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
 
 // Decoded text is checked in blocks of at least this many bytes, each ending before an ASCII
 // byte.

@@ -261,7 +261,7 @@ TEST(NarrowText, OnlyTheEscapesABoxMakesAreKeptBytes) {
                                 "a"),
                   "?a");
         // A high surrogate never pairs with a kept byte, and the byte stays.
-        EXPECT_EQ(Hex(set.FromUtf16(u"\xD83D\xDC80")), "3F 80 ");
+        EXPECT_EQ(Hex(set.FromUtf16(u"\xD83D\xDC80\xD83D\xDCFF")), "3F 80 3F FF ");
         // So bytes that would decode into such a pair are kept, to come back the same.
         const std::string bytes = set.FromUtf16(u"\U0001F480");
         if (bytes != "?") {

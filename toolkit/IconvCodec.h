@@ -12,9 +12,14 @@
 // From narrow bytes, the bytes are decoded and the text is encoded back by that same rule: text
 // that gives the very same bytes is taken. Where it does not, the bytes are taken character by
 // character, the shortest run of bytes from each position that decodes into a character which
-// encodes back into them, or else that one byte, kept. So whatever the set, every byte comes
-// back; only bytes that do not pass through are ever kept, and only their escapes are read back
-// as kept bytes.
+// encodes back into them, or else that one byte, kept; and a run of such characters that does
+// not come back as a whole (characters that change one another on the way back) is kept byte for
+// byte. Long texts are checked in blocks of a few KB that end before an ASCII byte, where the
+// way back starts a new run anyway, so that a byte that needs keeping costs only its block.
+//
+// So whatever the set, every byte comes back. Only bytes that do not pass through are ever kept,
+// and only their escapes are read back as kept bytes: in an ASCII-transparent set 0x80-0xFF; in
+// any other (stateful, or with letters below 0x80) every byte but CR and LF.
 
 #include "IconvConverter.h"
 

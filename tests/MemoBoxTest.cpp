@@ -192,14 +192,20 @@ TEST_F(Box, KeysMoveAndDeleteAsInAStandardBox) {
 }
 
 TEST_F(Box, TypesEveryCharacterThatIsNoControl) {
-    for (const QString& typed : {u"😀"_qs, u"\u200C"_qs, u"\uE000"_qs, u"中"_qs}) {
+    const std::pair<QString, QString> cases[] = {
+        {u"😀"_qs, u"😀"_qs},
+        {u"\u200C"_qs, u"\u200C"_qs}, // ZWNJ, as Shift+Space on a Persian layout gives it
+        {u"\uE000"_qs, u"\uE000"_qs}, // private use
+        {u"中"_qs, u"中"_qs},
+        {u"\x1b"_qs, QString()}, // Escape's control character
+        // A lone surrogate from outside is no character; only the box's own kept bytes are.
+        {QString(QChar(0xDC41)), u"\uFFFD"_qs},
+    };
+    for (const auto& [typed, result] : cases) {
         Start({}, 0);
         Type(typed);
-        EXPECT_EQ(Text(), typed);
+        EXPECT_EQ(Text(), result);
     }
-    Start({}, 0);
-    Type(u"\x1b"_qs);
-    EXPECT_EQ(Text(), QString());
 }
 
 TEST_F(Box, DoubleClickRightOfALineSelectsItsLastWordNotTheLineBreak) {

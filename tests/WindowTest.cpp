@@ -2,6 +2,7 @@
 // as described, the keys, both commands, narrow text and the default error box.
 
 #include "Application.h"
+#include "Binding.h"
 #include "MainForm.h"
 #include "Probe.h"
 #include "Scaling.h"
@@ -228,6 +229,7 @@ TEST_F(MainWindow, BytesThatAreNoCharacterSurviveTheBox) {
     const std::vector<std::string> hexTexts = {
         "FF 41 C3 ",
         "41 0A 42 0D 43 ",       // lone LF and CR
+        "0D 0D 0A 0A 0D ",       // and beside a CR LF
         "E2 80 A8 E2 80 A9 ",    // the line and paragraph separator characters
         "ED B2 80 F0 9F 98 80 ", // an encoded surrogate, then an emoji
         "F0 9F 90 80 ",          // U+1F400, whose second UTF-16 unit looks like a kept byte
@@ -305,6 +307,43 @@ TEST_F(MainWindow, AnExceptionInACommandShowsTheErrorBox) {
     EXPECT_TRUE(seen.OkOnly);
     EXPECT_TRUE(seen.OthersDisabled);
     EXPECT_EQ(form->Memo1->Text(), "kept");
+}
+
+// A form of one button, for bindings that are wrong on purpose.
+struct TBindingForm : TForm {
+    TBindingForm()
+        : TForm({.Name = "BindingForm",
+                 .Caption = "",
+                 .ClientWidth = 100,
+                 .ClientHeight = 50,
+                 .Font = {},
+                 .Controls = {{.Kind = TControlKind::Button,
+                               .Name = "Button1",
+                               .Bounds = {0, 0, 50, 20},
+                               .OnClick = "Button1Click"}}}) {}
+    void Button1Click(TObject* /*sender*/) {}
+    TButton* Button1 = nullptr;
+    TLabel* Label1 = nullptr;
+};
+
+TEST_F(MainWindow, EveryBindingNamesWhatItBinds) {
+    using Bindings = std::vector<TBinding<TBindingForm>>;
+    const TBinding<TBindingForm> field{"Button1", &TBindingForm::Button1};
+    const TBinding<TBindingForm> handler{"Button1Click", &TBindingForm::Button1Click};
+    TBindingForm bound;
+    BindForm(bound, {field, handler});
+    EXPECT_EQ(bound.Button1, bound.FindControl("Button1"));
+    const std::vector<Bindings> wrong = {
+        {handler},                                           // a control without a field
+        {field},                                             // an event without a method
+        {field, handler, {"Label1", &TBindingForm::Label1}}, // a field without a control
+        {field, handler, {"Button2Click", &TBindingForm::Button1Click}}, // a method, no event
+        {{"Button1", &TBindingForm::Label1}, handler},                   // a field of another kind
+    };
+    for (const Bindings& bindings : wrong) {
+        TBindingForm unbound;
+        EXPECT_THROW(BindForm(unbound, bindings), std::logic_error);
+    }
 }
 
 } // namespace

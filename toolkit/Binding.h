@@ -1,8 +1,9 @@
 #pragma once
 
 // Binds a form's controls to the fields of its class and its handler names to methods, by the
-// names in its form description. A name without a binding, or a control of another kind than
-// its field, is an error in the program and throws std::logic_error.
+// names in its form description. A name without a binding, a binding that names no control or
+// handler of the description, or a control of another kind than its field, is an error in the
+// program and throws std::logic_error.
 
 #include "Button.h"
 #include "Form.h"
@@ -25,9 +26,27 @@ template <class Form> struct TBinding {
 
 namespace BindingDetail {
 [[noreturn]] void Fail(std::string_view what, std::string_view name);
+
+// Fails unless every binding names what it binds: a field a control, a method a handler.
+template <class Form>
+void CheckBindingsAreUsed(const TFormDescription& description,
+                          const std::vector<TBinding<Form>>& bindings) {
+    for (const TBinding<Form>& binding : bindings) {
+        const bool handler =
+            std::holds_alternative<typename TBinding<Form>::Handler>(binding.Member);
+        bool named = false;
+        for (const TControlDescription& control : description.Controls) {
+            named = named || (handler ? control.OnClick : control.Name) == binding.Name;
+        }
+        if (!named) {
+            Fail(handler ? "no event for handler" : "no control for field", binding.Name);
+        }
+    }
 }
+} // namespace BindingDetail
 
 template <class Form> void BindForm(Form& form, const std::vector<TBinding<Form>>& bindings) {
+    BindingDetail::CheckBindingsAreUsed(form.Description(), bindings);
     const auto find = [&bindings](std::string_view name) -> const TBinding<Form>* {
         for (const TBinding<Form>& binding : bindings) {
             if (binding.Name == name) {

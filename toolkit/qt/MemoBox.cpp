@@ -36,9 +36,10 @@ QStringView QtView(std::u16string_view text) {
     return {text.data(), static_cast<qsizetype>(text.size())};
 }
 
-// What is drawn for a line's text: a replacement mark for each lone surrogate (a byte kept by
-// the narrow text, or half a pair), so that the drawn text has the same offsets as the text.
-QString DrawnText(QStringView text) {
+// Text with a replacement mark for each lone surrogate (a byte kept by the narrow text, or half
+// a pair), the same length: what is drawn, what other programs get, and what the box takes from
+// them, so that the only lone surrogates in a box are the bytes it was given to keep.
+QString WithReplacementMarks(QStringView text) {
     QString drawn = text.toString();
     for (qsizetype i = 0; i < drawn.size(); ++i) {
         if (drawn[i].isHighSurrogate() && i + 1 < drawn.size() && drawn[i + 1].isLowSurrogate()) {
@@ -50,8 +51,10 @@ QString DrawnText(QStringView text) {
     return drawn;
 }
 
-// Text from the clipboard or an input method, with its line breaks as the box's own.
-QString WithBoxLineBreaks(QString text) {
+// Text from the clipboard, an input method or a screen reader, as the box holds it: its line
+// breaks the box's own, and no lone surrogate.
+QString FromOutside(QStringView outside) {
+    QString text = WithReplacementMarks(outside);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
     return text;
@@ -120,7 +123,7 @@ void MemoBox::SetSelection(qsizetype anchor, qsizetype caret) {
 void MemoBox::ReplaceText(qsizetype from, qsizetype to, const QString& with) {
     const qsizetype size = Text().size();
     from = std::clamp<qsizetype>(from, 0, size);
-    Replace(from, std::clamp(to, from, size), WithBoxLineBreaks(with), TEditKind::Other);
+    Replace(from, std::clamp(to, from, size), FromOutside(with), TEditKind::Other);
 }
 
 QRect MemoBox::CharacterRect(qsizetype position) const {
@@ -257,7 +260,7 @@ qsizetype MemoBox::LineOf(qsizetype position, bool atLineEnd) const {
 
 void MemoBox::LayOut(qsizetype line, QTextLayout& layout) const {
     const qsizetype start = LineStart(line);
-    layout.setText(DrawnText(Shown().mid(start, LineEnd(line) - start)));
+    layout.setText(WithReplacementMarks(Shown().mid(start, LineEnd(line) - start)));
     layout.setFont(font());
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
@@ -363,7 +366,7 @@ void MemoBox::TextChanged(const TTextChange& change, QStringView removed) {
 }
 
 void MemoBox::InsertTyped(QStringView typed) {
-    Replace(SelectionStart(), SelectionEnd(), typed, TEditKind::Typing);
+    Replace(SelectionStart(), SelectionEnd(), FromOutside(typed), TEditKind::Typing);
 }
 
 void MemoBox::DeleteSelectionOr(qsizetype from, qsizetype to, TEditKind kind) {
@@ -399,7 +402,7 @@ void MemoBox::Copy() const {
     if (buffer_.HasSelection()) {
         // A kept byte means nothing to other programs: they get a replacement mark for it.
         QApplication::clipboard()->setText(
-            DrawnText(Text().mid(SelectionStart(), SelectionEnd() - SelectionStart())));
+            WithReplacementMarks(Text().mid(SelectionStart(), SelectionEnd() - SelectionStart())));
     }
 }
 
@@ -409,7 +412,7 @@ void MemoBox::Cut() {
 }
 
 void MemoBox::Paste(QClipboard::Mode mode) {
-    const QString pasted = WithBoxLineBreaks(QApplication::clipboard()->text(mode));
+    const QString pasted = FromOutside(QApplication::clipboard()->text(mode));
     if (!pasted.isEmpty() || buffer_.HasSelection()) {
         Replace(SelectionStart(), SelectionEnd(), pasted, TEditKind::Other);
     }
@@ -427,7 +430,7 @@ void MemoBox::PublishPrimarySelection() const {
     QClipboard* clipboard = QApplication::clipboard();
     if (buffer_.HasSelection() && clipboard->supportsSelection()) {
         clipboard->setText(
-            DrawnText(Text().mid(SelectionStart(), SelectionEnd() - SelectionStart())),
+            WithReplacementMarks(Text().mid(SelectionStart(), SelectionEnd() - SelectionStart())),
             QClipboard::Selection);
     }
 }
@@ -730,7 +733,7 @@ void MemoBox::inputMethodEvent(QInputMethodEvent* event) {
                                          Text().size());
             to = std::clamp<qsizetype>(from + event->replacementLength(), from, Text().size());
         }
-        Replace(from, to, WithBoxLineBreaks(event->commitString()), TEditKind::Typing);
+        Replace(from, to, FromOutside(event->commitString()), TEditKind::Typing);
     }
     for (const QInputMethodEvent::Attribute& a : event->attributes()) {
         if (a.type == QInputMethodEvent::Selection && event->preeditString().isEmpty()) {

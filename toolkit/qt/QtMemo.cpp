@@ -6,44 +6,43 @@ namespace {
 
 constexpr char16_t kEscapeBase = TNarrowText::ByteEscapeBase;
 
-// The box's text from a narrow string: CR LF becomes the box's line break. A lone CR or LF stays
-// as an escaped byte, so that reading the text back gives the same bytes.
+// The box's text from a narrow string, in one conversion: CR LF becomes the box's line break.
+// A lone CR or LF becomes the escape of its byte, so that reading the text back gives the same
+// bytes. The set gives U+000D and U+000A for CR and LF bytes only.
 QString BoxTextFromNarrow(std::string_view narrow, const TNarrowText& set) {
-    std::u16string text;
-    text.reserve(narrow.size());
-    while (!narrow.empty()) {
-        const std::size_t stop = narrow.find_first_of("\r\n");
-        text += set.ToUtf16(narrow.substr(0, stop));
-        if (stop == std::string_view::npos) {
-            break;
-        }
-        if (narrow.substr(stop, 2) == "\r\n") {
-            text.push_back(u'\n');
-            narrow.remove_prefix(stop + 2);
+    std::u16string text = set.ToUtf16(narrow);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        if (unit == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            text[kept++] = u'\n';
+            ++i;
+        } else if (unit == u'\r' || unit == u'\n') {
+            text[kept++] = static_cast<char16_t>(kEscapeBase + unit);
         } else {
-            text.push_back(
-                static_cast<char16_t>(kEscapeBase + static_cast<unsigned char>(narrow[stop])));
-            narrow.remove_prefix(stop + 1);
+            text[kept++] = unit;
         }
     }
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(kept));
 }
 
-// The narrow string of the box's text: every line break as CR LF.
+// The narrow string of the box's text, in one conversion: every line break as CR LF, and the
+// escape of a lone CR or LF as that byte.
 std::string NarrowFromBoxText(QStringView boxText, const TNarrowText& set) {
-    std::string narrow;
-    narrow.reserve(static_cast<std::size_t>(boxText.size()));
-    std::u16string_view text(reinterpret_cast<const char16_t*>(boxText.utf16()),
-                             static_cast<std::size_t>(boxText.size()));
-    while (true) {
-        const std::size_t stop = text.find(u'\n');
-        narrow += set.FromUtf16(text.substr(0, stop));
-        if (stop == std::u16string_view::npos) {
-            return narrow;
+    const std::u16string_view box(reinterpret_cast<const char16_t*>(boxText.utf16()),
+                                  static_cast<std::size_t>(boxText.size()));
+    std::u16string text;
+    text.reserve(box.size() + box.size() / 8);
+    for (const char16_t unit : box) {
+        if (unit == u'\n') {
+            text += u"\r\n";
+        } else if (unit == kEscapeBase + u'\r' || unit == kEscapeBase + u'\n') {
+            text.push_back(static_cast<char16_t>(unit - kEscapeBase));
+        } else {
+            text.push_back(unit);
         }
-        narrow += "\r\n";
-        text.remove_prefix(stop + 1);
     }
+    return set.FromUtf16(text);
 }
 
 } // namespace

@@ -1,104 +1,96 @@
 // The narrow character set on Windows: an ANSI code page, converted by Windows itself. Windows
 // turns a byte that is no character of the page into some other character (U+FFFD, a private
-// character or "?", by page); such bytes are kept as escapes instead.
+// character or "?", by page), and several bytes may stand for one character; such bytes are
+// kept as escapes instead. Windows converts each character of these pages on its own, so bytes
+// are checked in blocks: a block whose text encodes back into its very bytes is taken whole, any
+// other character by character. ASCII bytes are characters in every page taken here, so only
+// 0x80-0xFF are ever kept.
 
 #include "../NarrowText.h"
+#include "../NarrowTextUnits.h"
+#include "Win32CodePage.h"
 
+#include <algorithm>
 #include <stdexcept>
-#include <windows.h>
+
+using namespace NarrowTextUnits;
+
+static_assert(TNarrowText::ByteEscapeBase == KeptByteBase);
 
 namespace {
 
-constexpr char16_t kEscapeBase = TNarrowText::ByteEscapeBase;
+// Bytes are checked in blocks of about this many.
+constexpr std::size_t kBlock = 4096;
 
-// The code page an iconv-style name stands for: "UTF-8", "GBK", "GB18030" or "CP<number>".
-UINT CodePageOf(const std::string& codeset) {
-    if (codeset == "UTF-8") {
-        return CP_UTF8;
-    }
-    if (codeset == "GBK") {
-        return 936;
-    }
-    if (codeset == "GB18030") {
-        return 54936;
-    }
-    if (codeset.size() > 2 && codeset.starts_with("CP") &&
-        codeset.find_first_not_of("0123456789", 2) == std::string::npos) {
-        const UINT page = static_cast<UINT>(std::stoul(codeset.substr(2)));
-        if (IsValidCodePage(page)) {
-            return page;
-        }
-    }
-    throw std::runtime_error("unknown character set: " + codeset);
-}
+// Buffers that live for one conversion, so that checking a character allocates nothing.
+struct TScratch {
+    std::u16string Text;
+    std::string Bytes;
+};
 
-bool IsEscape(char16_t unit) {
-    return unit >= kEscapeBase && unit <= kEscapeBase + 0xFF;
-}
-
-bool IsHighSurrogate(char16_t unit) {
-    return unit >= 0xD800 && unit < 0xDC00;
-}
-
-bool IsLowSurrogate(char16_t unit) {
-    return unit >= 0xDC00 && unit < 0xE000;
-}
-
-// Converts units to narrow text, a character the page cannot hold becoming "?"; tells whether
-// any did.
-std::string Encode(UINT page, std::u16string_view units, bool* replaced = nullptr) {
-    if (units.empty()) {
-        return {};
-    }
-    const auto* wide = reinterpret_cast<const wchar_t*>(units.data());
-    const int size = static_cast<int>(units.size());
-    // UTF-8 holds every character, and takes neither flags nor a replacement.
-    const bool utf8 = page == CP_UTF8;
-    const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
-    const char* replacement = utf8 ? nullptr : "?";
-    BOOL usedReplacement = FALSE;
-    BOOL* used = utf8 ? nullptr : &usedReplacement;
-    const int length = WideCharToMultiByte(page, flags, wide, size, nullptr, 0, replacement, used);
-    std::string narrow(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(page, flags, wide, size, narrow.data(), length, replacement, used);
-    if (replaced != nullptr) {
-        *replaced = usedReplacement != FALSE;
-    }
-    return narrow;
-}
-
-// Converts bytes that are whole characters of the page; false if any byte is not.
-bool Decode(UINT page, std::string_view bytes, std::u16string& units) {
-    units.clear();
-    if (bytes.empty()) {
-        return true;
-    }
-    const int size = static_cast<int>(bytes.size());
-    const int length =
-        MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0);
-    if (length <= 0) {
+// Whether bytes decode into text (left in scratch.Text) that encodes back into the same bytes.
+bool DecodesExactly(const TCodePage& page, std::string_view bytes, TScratch& scratch) {
+    if (!page.Decode(bytes, scratch.Text) || !IsPlainText(scratch.Text, true)) {
         return false;
     }
-    units.resize(static_cast<std::size_t>(length));
-    MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, bytes.data(), size,
-                        reinterpret_cast<wchar_t*>(units.data()), length);
-    return true;
+    scratch.Bytes.clear();
+    page.Encode(scratch.Text, scratch.Bytes);
+    return scratch.Bytes == bytes;
 }
 
-// Whether bytes decode into units that Encode turns back into the same bytes.
-bool DecodeExactly(UINT page, std::string_view bytes, std::u16string& units) {
-    return Decode(page, bytes, units) && Encode(page, units) == bytes;
+// Appends the text of bytes character by character: each character that comes back the same,
+// or else its first byte, kept.
+void AppendCharacterByCharacter(const TCodePage& page, std::string_view bytes, std::u16string& text,
+                                TScratch& scratch) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const std::size_t length = std::min(page.CharacterLength(bytes, i), bytes.size() - i);
+        if (DecodesExactly(page, bytes.substr(i, length), scratch)) {
+            text += scratch.Text;
+            i += length;
+            continue;
+        }
+        const auto byte = static_cast<unsigned char>(bytes[i++]);
+        text.push_back(byte < 0x80 ? byte : static_cast<char16_t>(KeptByteBase + byte));
+    }
 }
 
-std::size_t LongestCharacter(UINT page) {
-    CPINFO info{};
-    return GetCPInfo(page, &info) ? info.MaxCharSize : 4;
+// Where the block of bytes from start on ends: about kBlock bytes on, after a whole character.
+std::size_t BlockEnd(const TCodePage& page, std::string_view bytes, std::size_t start) {
+    std::size_t end = start;
+    while (end < bytes.size() && end - start < kBlock) {
+        end += page.CharacterLength(bytes, end);
+    }
+    return std::min(end, bytes.size());
+}
+
+// Appends one character beyond U+FFFF alone, since Windows would put a "?" for each of its
+// halves where the page does not hold it.
+void EncodePair(const TCodePage& page, std::u16string_view pair, std::string& out) {
+    bool replaced = false;
+    const std::size_t start = out.size();
+    page.Encode(pair, out, &replaced);
+    if (replaced) {
+        out.resize(start);
+        out.push_back('?');
+    }
 }
 
 } // namespace
 
 TNarrowText::TNarrowText(std::string codeset) : codeset_(std::move(codeset)) {
-    CodePageOf(codeset_);
+    const TCodePage page(codeset_);
+    TScratch scratch;
+    for (char16_t unit = 0; unit < 0x80; ++unit) {
+        const char byte = static_cast<char>(unit);
+        if (!DecodesExactly(page, std::string_view(&byte, 1), scratch) ||
+            scratch.Text != std::u16string(1, unit)) {
+            throw std::runtime_error("code page " + std::to_string(page.Id()) +
+                                     " does not hold ASCII, so it is no character set for "
+                                     "narrow text");
+        }
+    }
+    asciiTransparent_ = true;
 }
 
 const TNarrowText& TNarrowText::System() {
@@ -107,63 +99,51 @@ const TNarrowText& TNarrowText::System() {
 }
 
 std::u16string TNarrowText::ToUtf16(std::string_view narrow) const {
-    const UINT page = CodePageOf(codeset_);
+    const TCodePage page(codeset_);
     std::u16string text;
-    if (DecodeExactly(page, narrow, text)) {
-        return text;
-    }
-    // Character by character: the shortest run of bytes from here that is a character which
-    // comes back the same, or else this byte, kept.
-    text.clear();
     text.reserve(narrow.size());
-    const std::size_t longest = LongestCharacter(page);
-    std::u16string character;
-    std::size_t i = 0;
-    while (i < narrow.size()) {
-        std::size_t length = 1;
-        while (length <= longest && i + length <= narrow.size() &&
-               !DecodeExactly(page, narrow.substr(i, length), character)) {
-            ++length;
-        }
-        if (length <= longest && i + length <= narrow.size()) {
-            text += character;
-            i += length;
+    TScratch scratch;
+    std::size_t start = 0;
+    while (start < narrow.size()) {
+        const std::size_t end = BlockEnd(page, narrow, start);
+        const std::string_view block = narrow.substr(start, end - start);
+        if (DecodesExactly(page, block, scratch)) {
+            text += scratch.Text;
         } else {
-            text.push_back(
-                static_cast<char16_t>(kEscapeBase + static_cast<unsigned char>(narrow[i])));
-            ++i;
+            AppendCharacterByCharacter(page, block, text, scratch);
         }
+        start = end;
     }
     return text;
 }
 
 std::string TNarrowText::FromUtf16(std::u16string_view text) const {
-    const UINT page = CodePageOf(codeset_);
+    const TCodePage page(codeset_);
     std::string narrow;
     narrow.reserve(text.size());
-    // Runs of ordinary units are converted at once. A kept byte goes back as it was; a character
-    // beyond U+FFFF on its own, since Windows would put a "?" for each of its halves.
+    // Runs of characters are converted at once; ASCII is a character like any other here.
     std::size_t start = 0;
     std::size_t i = 0;
     while (i < text.size()) {
-        const bool pair =
-            IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]);
-        if (!IsEscape(text[i]) && !(pair && page != CP_UTF8)) {
-            i += pair ? 2 : 1;
+        const TUnit unit = Classify(text, i, asciiTransparent_);
+        const bool inRun =
+            unit.Kind == TKind::PassByte ||
+            (unit.Kind == TKind::Character && (unit.Length == 1 || page.HoldsEveryCharacter()));
+        if (inRun) {
+            i += unit.Length;
             continue;
         }
-        narrow += Encode(page, text.substr(start, i - start));
-        if (pair) {
-            bool replaced = false;
-            const std::string character = Encode(page, text.substr(i, 2), &replaced);
-            narrow += replaced ? "?" : character;
-            i += 2;
+        page.Encode(text.substr(start, i - start), narrow);
+        if (unit.Kind == TKind::Character) {
+            EncodePair(page, text.substr(i, 2), narrow);
+        } else if (unit.Kind == TKind::Stray) {
+            narrow.push_back('?');
         } else {
-            narrow.push_back(static_cast<char>(text[i] - kEscapeBase));
-            ++i;
+            narrow.push_back(static_cast<char>(text[i] - KeptByteBase));
         }
+        i += unit.Length;
         start = i;
     }
-    narrow += Encode(page, text.substr(start));
+    page.Encode(text.substr(start), narrow);
     return narrow;
 }

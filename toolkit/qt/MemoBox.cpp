@@ -92,13 +92,13 @@ QStringView MemoBox::Text() const {
     return QtView(buffer_.Text());
 }
 
-void MemoBox::SetText(const QString& text) {
+void MemoBox::SetText(std::u16string text) {
     EndComposition();
     std::u16string old;
     if (QAccessible::isActive()) {
         old = buffer_.Text();
     }
-    buffer_.SetText(std::u16string(View(text)));
+    buffer_.SetText(std::move(text));
     caretAtLineEnd_ = false;
     goalX_ = -1;
     topLine_ = 0;

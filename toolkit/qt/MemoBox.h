@@ -29,7 +29,11 @@ public:
 
     // Replaces the whole text: caret at the start, scrolled to the top, nothing to undo. Throws
     // std::length_error for a text longer than TEditBuffer::MaxLength.
-    void SetText(const QString& text);
+    void SetText(std::u16string text);
+    void SetText(QStringView text) {
+        SetText(std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),
+                               static_cast<std::size_t>(text.size())));
+    }
 
     qsizetype CaretPosition() const { return static_cast<qsizetype>(buffer_.Caret()); }
     void SetCaretPosition(qsizetype position);

@@ -9,7 +9,7 @@ constexpr char16_t kEscapeBase = TNarrowText::ByteEscapeBase;
 // The box's text from a narrow string, in one conversion: CR LF becomes the box's line break.
 // A lone CR or LF becomes the escape of its byte, so that reading the text back gives the same
 // bytes. The set gives U+000D and U+000A for CR and LF bytes only.
-QString BoxTextFromNarrow(std::string_view narrow, const TNarrowText& set) {
+std::u16string BoxTextFromNarrow(std::string_view narrow, const TNarrowText& set) {
     std::u16string text = set.ToUtf16(narrow);
     std::size_t kept = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -23,7 +23,8 @@ QString BoxTextFromNarrow(std::string_view narrow, const TNarrowText& set) {
             text[kept++] = unit;
         }
     }
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(kept));
+    text.resize(kept);
+    return text;
 }
 
 // The narrow string of the box's text, in one conversion: every line break as CR LF, and the

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace Probe {
 namespace {
@@ -132,7 +133,21 @@ TRect FrameBounds(const TForm& form) {
 }
 
 TRect DesktopBounds() {
-    return {0, 0, GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    return {GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+            GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
+namespace {
+BOOL CALLBACK AddMonitor(HMONITOR, HDC, RECT* area, LPARAM into) {
+    reinterpret_cast<std::vector<TRect>*>(into)->push_back(FromRect(*area));
+    return TRUE;
+}
+} // namespace
+
+std::vector<TRect> MonitorBounds() {
+    std::vector<TRect> monitors;
+    EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
+    return monitors;
 }
 
 std::string Caption(const TControl& control) {
@@ -183,6 +198,21 @@ bool HasHandPointer(const TControl& control) {
     return GetCursor() == LoadCursorW(nullptr, IDC_HAND);
 }
 
+bool ShowsBusyPointer(const TControl& control) {
+    const HCURSOR busy = LoadCursorW(nullptr, IDC_WAIT);
+    const bool shown = GetCursor() == busy;
+    // And a control under the pointer keeps it so, as the mouse moves over it.
+    const HWND window = WindowOf(control);
+    SetCursor(LoadCursorW(nullptr, IDC_NO));
+    SendMessageW(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window),
+                 MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    const bool kept = GetCursor() == busy;
+    if (shown && !kept) {
+        SetCursor(busy);
+    }
+    return shown && kept;
+}
+
 bool IsResizable(const TForm& form) {
     return (StyleOf(FormWindow(form)) & WS_THICKFRAME) != 0;
 }
@@ -215,13 +245,16 @@ void Press(const TForm& form, Key key, bool shift) {
         {Key::Escape, VK_ESCAPE}, {Key::Left, VK_LEFT},   {Key::Right, VK_RIGHT},
         {Key::Up, VK_UP},         {Key::Down, VK_DOWN},   {Key::Backspace, VK_BACK},
         {Key::Delete, VK_DELETE}, {Key::Home, VK_HOME},   {Key::End, VK_END},
+        {Key::SelectAll, 'A'},
     };
     const HWND focus = GetFocus();
     const HWND target = focus != nullptr ? focus : FormWindow(form);
     BYTE state[256] = {};
     GetKeyboardState(state);
     const BYTE previous = state[VK_SHIFT];
+    const BYTE previousControl = state[VK_CONTROL];
     state[VK_SHIFT] = shift || key == Key::BackTab ? 0x80 : 0;
+    state[VK_CONTROL] = key == Key::SelectAll ? 0x80 : 0;
     SetKeyboardState(state);
     for (const auto& [probeKey, virtualKey] : keys) {
         if (probeKey == key) {
@@ -230,6 +263,7 @@ void Press(const TForm& form, Key key, bool shift) {
     }
     ProcessEvents();
     state[VK_SHIFT] = previous;
+    state[VK_CONTROL] = previousControl;
     SetKeyboardState(state);
 }
 
@@ -303,6 +337,141 @@ void Restore(const TForm& form) {
     ShowWindow(FormWindow(form), SW_RESTORE);
     SetForegroundWindow(FormWindow(form));
     ProcessEvents();
+}
+
+void MoveToMonitorWithDpi(const TForm& form, int pixelsPerInch, int suggestedLeft,
+                          int suggestedTop) {
+    const TRect frame = FrameBounds(form);
+    const int before = form.PlatformPeer().pixelsPerInch;
+    RECT suggested{suggestedLeft, suggestedTop,
+                   suggestedLeft + MulDiv(frame.Width, pixelsPerInch, before),
+                   suggestedTop + MulDiv(frame.Height, pixelsPerInch, before)};
+    const auto dpi = static_cast<WORD>(pixelsPerInch);
+    SendMessageW(FormWindow(form), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                 reinterpret_cast<LPARAM>(&suggested));
+    ProcessEvents();
+}
+
+namespace {
+
+// The keyboard cues as the form's WM_CHANGEUISTATE messages set them since HideKeyboardCues; for
+// Windows that keep no such state (Wine answers every WM_QUERYUISTATE with 0).
+bool cuesHidden = false;
+HHOOK uiStateHook = nullptr;
+
+LRESULT CALLBACK FollowUiState(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && sent->message == WM_CHANGEUISTATE &&
+        (HIWORD(sent->wParam) & UISF_HIDEFOCUS) != 0) {
+        if (LOWORD(sent->wParam) == UIS_CLEAR) {
+            cuesHidden = false;
+        } else if (LOWORD(sent->wParam) == UIS_SET) {
+            cuesHidden = true;
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+} // namespace
+
+bool ShowsKeyboardCues(const TControl& control) {
+    const bool hidden =
+        (SendMessageW(WindowOf(control), WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) != 0;
+    return !hidden && !cuesHidden;
+}
+
+void HideKeyboardCues(const TForm& form) {
+    if (uiStateHook == nullptr) {
+        uiStateHook =
+            SetWindowsHookExW(WH_CALLWNDPROC, FollowUiState, nullptr, GetCurrentThreadId());
+    }
+    // Cues that are always shown, as the system may be set, cannot be hidden: for this session,
+    // they follow the last input.
+    SystemParametersInfoW(SPI_SETKEYBOARDCUES, 0, nullptr, 0);
+    SendMessageW(FormWindow(form), WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
+    ProcessEvents();
+}
+
+namespace {
+
+WNDPROC editProcedure = nullptr;
+
+// An edit control without memory: it says so to its parent, as Windows' does, and keeps its text.
+LRESULT CALLBACK OutOfSpaceEdit(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SETTEXT && lParam != 0 && *reinterpret_cast<const wchar_t*>(lParam) != 0) {
+        SendMessageW(GetParent(window), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window), EN_ERRSPACE),
+                     reinterpret_cast<LPARAM>(window));
+        return FALSE;
+    }
+    return CallWindowProcW(editProcedure, window, message, wParam, lParam);
+}
+
+// An edit control that selects nothing on Ctrl+A and takes its character for no character.
+LRESULT CALLBACK EditWithoutControlA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if ((message == WM_KEYDOWN && wParam == 'A' && GetKeyState(VK_CONTROL) < 0) ||
+        (message == WM_CHAR && wParam == 1)) {
+        return 0;
+    }
+    return CallWindowProcW(editProcedure, window, message, wParam, lParam);
+}
+
+// Gives the box's edit control the window procedure procedure in front of its own.
+void Subclass(TMemo& memo, WNDPROC procedure) {
+    const auto previous = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(EditOf(memo), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
+    if (previous != OutOfSpaceEdit && previous != EditWithoutControlA) {
+        editProcedure = previous;
+    }
+}
+
+std::wstring failingClass;
+HHOOK creationHook = nullptr;
+
+LRESULT CALLBACK FailCreation(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_CREATEWND) {
+        const auto* create = reinterpret_cast<const CBT_CREATEWNDW*>(lParam);
+        LPCWSTR name = create->lpcs->lpszClass;
+        // The common controls' classes may come with their version: "6.0.2600.2982!Button".
+        if (!IS_INTRESOURCE(name) && wcsrchr(name, L'!') != nullptr) {
+            name = wcsrchr(name, L'!') + 1;
+        }
+        if (!IS_INTRESOURCE(name) && lstrcmpiW(name, failingClass.c_str()) == 0) {
+            UnhookWindowsHookEx(creationHook);
+            creationHook = nullptr;
+            return 1; // the window is not created
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+BOOL CALLBACK CountFormWindow(HWND window, LPARAM count) {
+    wchar_t name[32] = {};
+    GetClassNameW(window, name, 32);
+    if (lstrcmpW(name, L"ZorvaneForm") == 0) {
+        ++*reinterpret_cast<int*>(count);
+    }
+    return TRUE;
+}
+
+} // namespace
+
+void RunOutOfSpace(TMemo& memo) {
+    Subclass(memo, OutOfSpaceEdit);
+}
+
+void IgnoreControlA(TMemo& memo) {
+    Subclass(memo, EditWithoutControlA);
+}
+
+void FailNextWindowOfClass(const std::wstring& className) {
+    failingClass = className;
+    creationHook = SetWindowsHookExW(WH_CBT, FailCreation, nullptr, GetCurrentThreadId());
+}
+
+int FormWindowCount() {
+    int count = 0;
+    EnumThreadWindows(GetCurrentThreadId(), CountFormWindow, reinterpret_cast<LPARAM>(&count));
+    return count;
 }
 
 } // namespace Probe

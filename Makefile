@@ -3,6 +3,7 @@
 #   make test     builds and runs every test: unit and window tests on Linux, the same under
 #                 ASan/UBSan, the fuzz target, and the Windows build's tests under Wine
 #   make bench    builds and runs the conversion benchmark, then compares with Python and basenc
+#   make bench-win32  times the Windows build's window under Wine
 #   make package  the Debian package of the Linux build and the zip of Zorvane.exe, in build/
 # Everything builds through the CMake presets in CMakePresets.json.
 
@@ -12,7 +13,7 @@ WIN32_PACKAGES := cmake make g++-mingw-w64-i686 libgtest-dev wine wine32:i386 lo
 TEST_PACKAGES := $(BUILD_PACKAGES) locales openbox x11-utils clang libclang-rt-14-dev libgtest-dev libbenchmark-dev xvfb xauth x11-xserver-utils
 JOBS := $(shell nproc)
 
-.PHONY: run test bench package test-release test-sanitize test-fuzz test-win32
+.PHONY: run test bench bench-win32 package test-release test-sanitize test-fuzz test-win32
 
 test: test-release test-sanitize test-fuzz test-win32
 
@@ -35,6 +36,14 @@ bench:
 	build/release/bench/PublicFunctionBench --benchmark_repetitions=5 \
 		--benchmark_report_aggregates_only=true
 	bench/compare-tools.py build/release/bench/PublicFunctionBench
+
+# The window benchmark of the Windows build, under Wine up to 30 KB; it leaves
+# build/win32/bench/WindowBench.exe, the same benchmark for a real Windows machine.
+bench-win32:
+	@scripts/require-packages.sh $(WIN32_PACKAGES)
+	cmake --preset win32
+	cmake --build --preset win32 --parallel $(JOBS) --target WindowBench
+	scripts/wine-run.sh build/win32/bench/WindowBench.exe 1 3 10 30
 
 run:
 	@scripts/require-packages.sh $(BUILD_PACKAGES)

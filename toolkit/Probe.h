@@ -100,7 +100,8 @@ void MoveToMonitorWithDpi(const TForm& form, int pixelsPerInch, int suggestedLef
                           int suggestedTop);
 
 // Whether focus rectangles show on the control (keyboard cues), and hiding them, as after a
-// start by mouse.
+// start by mouse; for that, the system setting that always shows them is turned off for the
+// session.
 bool ShowsKeyboardCues(const TControl& control);
 void HideKeyboardCues(const TForm& form);
 

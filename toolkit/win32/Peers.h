@@ -82,6 +82,9 @@ struct TApplication::Peer {
 // The native window behind any control.
 HWND WindowOf(const TControl& control);
 
+// The form whose window window is, or nullptr for any other window.
+TForm* FormWindowOf(HWND window);
+
 // Creates a child window of class className on form at the described bounds, in the form's font.
 HWND CreateChild(const TForm& form, const wchar_t* className, DWORD style, DWORD exStyle,
                  const TControlDescription& description);

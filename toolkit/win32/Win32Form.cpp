@@ -28,14 +28,6 @@ ATOM FormClass() {
     return atom;
 }
 
-// The form whose window window is, or nullptr for any other window.
-TForm* FormWindowOf(HWND window) {
-    if (window == nullptr || GetClassWord(window, GCW_ATOM) != FormClass()) {
-        return nullptr;
-    }
-    return FormOf(window);
-}
-
 TButton* ButtonOf(HWND window) {
     return reinterpret_cast<TButton*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
@@ -97,12 +89,6 @@ void PlaceOnDesktop(HWND window) {
         DesktopCentered(desktop, outer.right - outer.left, outer.bottom - outer.top);
     SetWindowPos(window, nullptr, place.Left, place.Top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-// Keyboard cues (focus rectangles) show from the first key that moves the focus on, as in a
-// dialog box.
-void ShowKeyboardCues(HWND formWindow) {
-    SendMessageW(formWindow, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
 }
 
 // A move to a monitor of another DPI: the form is fitted to it again and goes where Windows
@@ -214,68 +200,7 @@ LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-// The control of form whose window is window, among those that take the focus.
-TControl* TabStopOf(const TForm& form, HWND window) {
-    for (TControl* control : form.TabCycle()) {
-        if (WindowOf(*control) == window) {
-            return control;
-        }
-    }
-    return nullptr;
-}
-
-// Tab and Shift+Tab move the focus on everywhere on a form; on a button, Enter clicks it and
-// the arrows move the focus on. Returns whether message was such a key.
-bool HandleFormKey(const MSG& message) {
-    if (message.message != WM_KEYDOWN) {
-        return false;
-    }
-    TForm* form = FormWindowOf(GetAncestor(message.hwnd, GA_ROOT));
-    TControl* control = form != nullptr ? TabStopOf(*form, message.hwnd) : nullptr;
-    if (control == nullptr) {
-        return false;
-    }
-    auto* button = dynamic_cast<TButton*>(control);
-    const bool onButton = button != nullptr;
-    switch (message.wParam) {
-    case VK_TAB:
-        ShowKeyboardCues(form->PlatformPeer().window);
-        form->FocusNext(*control, GetKeyState(VK_SHIFT) >= 0);
-        return true;
-    case VK_RETURN:
-        if (onButton) {
-            button->Click();
-        }
-        return onButton;
-    case VK_RIGHT:
-    case VK_DOWN:
-    case VK_LEFT:
-    case VK_UP:
-        if (onButton) {
-            ShowKeyboardCues(form->PlatformPeer().window);
-            form->FocusNext(*control, message.wParam == VK_RIGHT || message.wParam == VK_DOWN);
-        }
-        return onButton;
-    case 'A':
-        // Ctrl+A selects the whole text of an edit box, also where the control does not.
-        if (dynamic_cast<TMemo*>(control) != nullptr && GetKeyState(VK_CONTROL) < 0 &&
-            GetKeyState(VK_MENU) >= 0) {
-            SendMessageW(message.hwnd, EM_SETSEL, 0, -1);
-            return true;
-        }
-        return false;
-    }
-    return false;
-}
-
 } // namespace
-
-void DispatchQueuedMessage(const MSG& message) {
-    if (!HandleFormKey(message)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
 
 HWND CreateChild(const TForm& form, const wchar_t* className, DWORD style, DWORD exStyle,
                  const TControlDescription& description) {
@@ -385,6 +310,13 @@ void TForm::Show() {
     peer_->placed = true;
     ShowWindow(peer_->window, SW_SHOWNORMAL);
     UpdateWindow(peer_->window);
+}
+
+TForm* FormWindowOf(HWND window) {
+    if (window == nullptr || GetClassWord(window, GCW_ATOM) != FormClass()) {
+        return nullptr;
+    }
+    return FormOf(window);
 }
 
 HWND WindowOf(const TControl& control) {

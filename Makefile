@@ -4,6 +4,7 @@
 #   make test     builds and runs every test: unit and window tests on Linux, the same under
 #                 ASan/UBSan, the fuzz target, and the Windows build's tests under Wine
 #   make bench    builds and runs the conversion benchmark, then compares with Python and basenc
+#   make bench-win32  times the Windows build's window under Wine
 #   make package  the Debian package of the Linux build and the zip of Zorvane.exe, in build/
 # Everything builds through the CMake presets in CMakePresets.json.
 
@@ -12,9 +13,9 @@ BUILD_PACKAGES := cmake g++ make qt6-base-dev fonts-arphic-uming
 # A virtual display, for running the window where there is no real one.
 DISPLAY_PACKAGES := xvfb xauth
 TEST_PACKAGES := $(BUILD_PACKAGES) $(DISPLAY_PACKAGES) locales openbox x11-utils clang \
-    libclang-rt-14-dev libgtest-dev libbenchmark-dev desktop-file-utils
+    libclang-rt-14-dev libgtest-dev libbenchmark-dev desktop-file-utils x11-xserver-utils
 WIN32_PACKAGES := cmake make g++-mingw-w64-i686 libgtest-dev wine wine32:i386 locales \
-    fonts-arphic-uming icoutils $(DISPLAY_PACKAGES)
+    fonts-arphic-uming icoutils $(DISPLAY_PACKAGES) x11-xserver-utils libxinerama1:i386
 BENCH_PACKAGES := $(TEST_PACKAGES) python3
 RUN_PACKAGES := $(BUILD_PACKAGES) $(if $(DISPLAY)$(WAYLAND_DISPLAY),,$(DISPLAY_PACKAGES))
 # CPack's DEB generator runs dpkg-shlibdeps (dpkg-dev) and file.
@@ -27,12 +28,13 @@ packages-for-test-sanitize := $(TEST_PACKAGES)
 packages-for-test-fuzz := $(TEST_PACKAGES)
 packages-for-test-win32 := $(WIN32_PACKAGES)
 packages-for-bench := $(BENCH_PACKAGES)
+packages-for-bench-win32 := $(WIN32_PACKAGES)
 packages-for-run := $(RUN_PACKAGES)
 packages-for-package := $(PACKAGE_PACKAGES)
 
 JOBS := $(shell nproc)
 
-.PHONY: run test bench package test-release test-sanitize test-fuzz test-win32 packages
+.PHONY: run test bench bench-win32 package test-release test-sanitize test-fuzz test-win32 packages
 
 test: test-release test-sanitize test-fuzz test-win32
 
@@ -58,6 +60,13 @@ bench: packages
 	build/release/bench/PublicFunctionBench --benchmark_repetitions=5 \
 		--benchmark_report_aggregates_only=true
 	bench/compare-tools.py build/release/bench/PublicFunctionBench
+
+# The window benchmark of the Windows build, under Wine up to 30 KB; it leaves
+# build/win32/bench/WindowBench.exe, the same benchmark for a real Windows machine.
+bench-win32: packages
+	cmake --preset win32
+	cmake --build --preset win32 --parallel $(JOBS) --target WindowBench
+	scripts/wine-run.sh build/win32/bench/WindowBench.exe 1 3 10 30
 
 run: packages
 	cmake -S . -B build/app -DCMAKE_BUILD_TYPE=Release -DZORVANE_TESTS=OFF -DZORVANE_BENCH=OFF

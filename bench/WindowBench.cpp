@@ -1,8 +1,11 @@
 // The commands as a user feels them: from the click until the target box is laid out and
 // painted, for one unbroken line of text; then a scroll jump and a keystroke in the filled box,
-// and the same for a single word with no space in it and for Chinese text. Prints the median of a
-// few runs in milliseconds, and the peak memory of the process. Needs a display
-// (scripts/run-on-display.sh).
+// and the same for a single word with no space in it and for Chinese text. Prints a table of the
+// medians of a few runs in milliseconds (one run where a run takes over a second), and the peak
+// memory of the process. Needs a display (scripts/run-on-display.sh) on Linux.
+//   WindowBench [SIZE_KB...]   the sizes of text to measure; 100 1024 10240 by default on
+//                              Linux, 1 3 10 30 100 300 1024 on Windows
+// A kind of text is left out at the sizes after one at which a command took over ten seconds.
 
 #include "Application.h"
 #include "MainForm.h"
@@ -13,6 +16,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <string_view>
 #ifdef _WIN32
 #include <windows.h>
 // After windows.h.
@@ -27,7 +31,7 @@ namespace {
 double MedianMilliseconds(int runs, const std::function<void()>& setUp,
                           const std::function<void()>& action) {
     std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
+    for (int i = 0; i < runs && (times.empty() || times.front() < 1000); ++i) {
         setUp();
         const auto start = std::chrono::steady_clock::now();
         action();
@@ -52,8 +56,9 @@ std::size_t PeakMemoryMegabytes() {
 #endif
 }
 
-// Button1 from the left box's text, Button2 back, then a scroll jump and a keystroke in the hex.
-void MeasureCommands(const std::string& what, const std::string& text, int runs) {
+// Button1 from the left box's text, Button2 back, then a scroll jump and a keystroke in the hex;
+// prints one row of the table and returns the slower command's time.
+double MeasureCommands(const std::string& what, const std::string& text, int runs) {
     TMemo& left = *FormMain->Memo1;
     TMemo& right = *FormMain->Memo2;
     const double button1 = MedianMilliseconds(
@@ -105,11 +110,25 @@ void MeasureCommands(const std::string& what, const std::string& text, int runs)
         });
     Probe::Compose(*FormMain, "");
 #endif
-    std::printf("%-6s %6zu KB  Button1 %7.1f ms  Button2 %7.1f ms  in %zu KB of hex: scroll jump "
-                "%5.1f ms, keystroke %5.1f ms, composition %5.1f ms\n",
-                what.c_str(), text.size() >> 10, button1, button2, 3 * text.size() >> 10, scroll,
-                keystroke, composition);
+    std::printf("%-8s %9zu %10.1f %10.1f %12.1f %10.1f %12.1f\n", what.c_str(),
+                (text.size() + 512) >> 10, button1, button2, scroll, keystroke, composition);
     std::fflush(stdout);
+    return std::max(button1, button2);
+}
+
+std::vector<std::size_t> SizesInKilobytes(int argc, char** argv) {
+    std::vector<std::size_t> sizes;
+    for (int i = 1; i < argc; ++i) {
+        sizes.push_back(std::stoul(argv[i]));
+    }
+    if (sizes.empty()) {
+#ifdef _WIN32
+        sizes = {1, 3, 10, 30, 100, 300, 1024};
+#else
+        sizes = {100, 1024, 10240};
+#endif
+    }
+    return sizes;
 }
 
 // Paste into the empty left box, undo of a keystroke typed after it (which brings the whole
@@ -168,8 +187,7 @@ std::string Repeated(const std::string& piece, std::size_t size) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // The largest size to measure, in KB; 10240 by default.
-    const std::size_t largest = argc > 1 ? std::stoul(argv[1]) << 10 : std::size_t{10} << 20;
+    const std::vector<std::size_t> sizes = SizesInKilobytes(argc, argv);
     Application->Initialize();
     Application->CreateForm(FormMain);
     FormMain->Show();
@@ -177,28 +195,37 @@ int main(int argc, char** argv) {
     const TNarrowText utf8("UTF-8");
     Probe::UseNarrowText(*FormMain->Memo1, utf8);
     Probe::UseNarrowText(*FormMain->Memo2, utf8);
-    for (const std::size_t size :
-         {std::size_t{100} << 10, std::size_t{1} << 20, std::size_t{10} << 20}) {
-        if (size > largest) {
-            break;
-        }
-        const int runs = size > (std::size_t{1} << 20) ? 1 : 3;
+    std::printf("Milliseconds from the click until the other box is painted; then a scroll jump, "
+                "a keystroke and an input method's composition (Linux) in the hex text.\n");
+    std::printf("%-8s %9s %10s %10s %12s %10s %12s\n", "text", "size (KB)", "Button1", "Button2",
+                "scroll jump", "keystroke", "composition");
+    // Each kind of text, and for it the slower command's time at the last size measured.
+    struct Kind {
+        std::string name;
+        std::function<std::string(std::size_t)> text;
+        double slowest = 0;
+    };
+    std::vector<Kind> kinds = {
         // Words on one unbroken line, like a long pasted paragraph.
-        std::string words;
-        while (words.size() < size) {
-            words += "Zorvane translates text. ";
+        {"words", [](std::size_t size) { return Repeated("Zorvane translates text. ", size); }},
+        {"a word", [](std::size_t size) { return std::string(size, 'x'); }},
+        {"Chinese", [](std::size_t size) { return Repeated("中文字符翻译，", size); }},
+    };
+    for (const std::size_t kilobytes : sizes) {
+        const std::size_t size = kilobytes << 10;
+        const int runs = size > (std::size_t{1} << 20) ? 1 : 3;
+        for (Kind& kind : kinds) {
+            if (kind.slowest > 10000) {
+                std::printf("%-8s %9zu  left out: a command took over ten seconds at the size "
+                            "before\n",
+                            kind.name.c_str(), kilobytes);
+                continue;
+            }
+            kind.slowest = MeasureCommands(kind.name, kind.text(size), runs);
         }
-        words.resize(size);
-        MeasureCommands("words", words, runs);
-        MeasureCommands("a word", std::string(size, 'x'), runs);
-        std::string chinese;
-        while (chinese.size() < size) {
-            chinese += "中文字符翻译，";
-        }
-        chinese.resize(size - size % 3); // whole characters of three bytes
-        MeasureCommands("Chinese", chinese, runs);
     }
     // Editing, for ASCII words as the yardstick and for text beyond ASCII.
+    const std::size_t largest = sizes.empty() ? 0 : *std::ranges::max_element(sizes) << 10;
     for (const std::size_t size : {std::size_t{1} << 20, std::size_t{10} << 20}) {
         if (size > largest) {
             break;

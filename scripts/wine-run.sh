@@ -4,7 +4,8 @@
 #
 # The prefix is made the first time, set up as a Chinese Windows would be for the window's font:
 # "宋体" resolves to AR PL UMing CN, a Song face. Wine takes its ANSI code page from the locale
-# (936 under zh_CN.UTF-8).
+# (936 under zh_CN.UTF-8), and its monitors from Xinerama, which reports those a virtual display
+# is divided into (scripts/run-on-monitors.sh); XRandR would report its one output.
 set -euo pipefail
 program=$1
 shift
@@ -16,12 +17,13 @@ export WINEPREFIX=$state/prefix WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="m
 
 (
     flock 9
-    if [ ! -f "$WINEPREFIX/.zorvane-ready" ]; then
+    if [ ! -f "$WINEPREFIX/.zorvane-ready-2" ]; then
         wineboot --init >/dev/null 2>&1
         wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
             /v 宋体 /d 'AR PL UMing CN' /f >/dev/null 2>&1
+        wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /d N /f >/dev/null 2>&1
         wineserver --wait
-        touch "$WINEPREFIX/.zorvane-ready"
+        touch "$WINEPREFIX/.zorvane-ready-2"
     fi
 ) 9>"$state/.lock"
 

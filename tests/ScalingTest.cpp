@@ -4,6 +4,7 @@
 #include "Scaling.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -64,11 +65,28 @@ TEST(MulDivRounded, RoundsHalvesAwayFromZero) {
     EXPECT_EQ(MulDivRounded(7, 5, 4), 9); // 8.75
 }
 
-TEST(DesktopCentered, HalvesTowardZeroAndClampsAtZero) {
-    EXPECT_EQ(DesktopCentered(1280, 1024, 521, 320), (TRect{379, 352, 521, 320}));
-    EXPECT_EQ(DesktopCentered(1281, 1025, 520, 320), (TRect{380, 352, 520, 320}));
-    EXPECT_EQ(DesktopCentered(400, 300, 521, 320), (TRect{0, 0, 521, 320}));
-    EXPECT_EQ(DesktopCentered(3840, 1080, 521, 320), (TRect{1659, 380, 521, 320}));
+TEST(DesktopCentered, HalvesTowardZeroFromTheOriginAndClampsAtIt) {
+    struct Case {
+        TRect desktop;
+        int width, height;
+        TRect placed;
+    };
+    const std::vector<Case> cases = {
+        {{0, 0, 1280, 1024}, 521, 320, {379, 352, 521, 320}},
+        {{0, 0, 1281, 1025}, 520, 320, {380, 352, 520, 320}},
+        {{0, 0, 400, 300}, 521, 320, {0, 0, 521, 320}},
+        // A second monitor left of the primary one, and one above it: the origin is negative.
+        {{-1280, 0, 2560, 1024}, 521, 320, {-261, 352, 521, 320}},
+        {{-1280, -1024, 2560, 2048}, 521, 321, {-261, -161, 521, 321}},
+        // Monitors that leave the top left corner uncovered, as X allows: a positive origin.
+        {{1280, 200, 1920, 1080}, 521, 320, {1979, 580, 521, 320}},
+        {{1280, 200, 400, 300}, 521, 320, {1280, 200, 521, 320}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DesktopCentered(c.desktop, c.width, c.height), c.placed)
+            << c.desktop.Left << "," << c.desktop.Top << " " << c.desktop.Width << "x"
+            << c.desktop.Height;
+    }
 }
 
 TEST(ApplicationTitleFromPath, TakesTheNameUpToItsFirstDotInLowerCaseAfterTheFirst) {

@@ -8,6 +8,7 @@
 #include "Scaling.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -99,13 +100,32 @@ TEST_F(MainWindow, WidgetsMatchTheFormDescription) {
     EXPECT_EQ(form->TabCycle(), cycle);
 }
 
+// Whether point is on one of the monitors.
+bool OnAMonitor(int x, int y) {
+    for (const TRect& monitor : Probe::MonitorBounds()) {
+        if (x >= monitor.Left && x < monitor.Left + monitor.Width && y >= monitor.Top &&
+            y < monitor.Top + monitor.Height) {
+            return true;
+        }
+    }
+    return false;
+}
+
 TEST_F(MainWindow, IsCentredOnTheDesktopByItsOuterSize) {
     // Set by the test run under a window manager, whose frame comes after the first showing.
     const bool framed = std::getenv("ZORVANE_EXPECT_FRAME") != nullptr;
+    // Set by the runs on a desktop of several monitors: "left,top,width,height".
+    if (const char* expected = std::getenv("ZORVANE_EXPECT_DESKTOP")) {
+        TRect desktop;
+        ASSERT_EQ(std::sscanf(expected, "%d,%d,%d,%d", &desktop.Left, &desktop.Top, &desktop.Width,
+                              &desktop.Height),
+                  4);
+        ASSERT_EQ(Probe::DesktopBounds(), desktop) << "the monitors as the run set them up";
+    }
     const TRect desktop = Probe::DesktopBounds();
     const auto centred = [&] {
         const TRect frame = Probe::FrameBounds(*form);
-        return DesktopCentered(desktop.Width, desktop.Height, frame.Width, frame.Height);
+        return DesktopCentered(desktop, frame.Width, frame.Height);
     };
     const auto placed = [&] {
         const TRect frame = Probe::FrameBounds(*form);
@@ -115,10 +135,17 @@ TEST_F(MainWindow, IsCentredOnTheDesktopByItsOuterSize) {
         Probe::ProcessEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    EXPECT_EQ(Probe::FrameBounds(*form), centred());
+    const TRect frame = Probe::FrameBounds(*form);
+    EXPECT_EQ(frame, centred());
     if (framed) {
-        EXPECT_GT(Probe::FrameBounds(*form).Height, Probe::Bounds(*form).Height);
+        EXPECT_GT(frame.Height, Probe::Bounds(*form).Height);
     }
+    // Wherever the desktop starts, a monitor shows every corner of the window.
+    const int right = frame.Left + frame.Width - 1;
+    const int bottom = frame.Top + frame.Height - 1;
+    EXPECT_TRUE(OnAMonitor(frame.Left, frame.Top) && OnAMonitor(right, frame.Top) &&
+                OnAMonitor(frame.Left, bottom) && OnAMonitor(right, bottom))
+        << "frame at " << frame.Left << "," << frame.Top;
 }
 
 TEST_F(MainWindow, KeysCycleTheFocusAndEnterClicksAButton) {
@@ -184,6 +211,7 @@ TEST_F(MainWindow, EditingKeysInAMemo) {
         {Key::Home, false, "x", "xad"},      {Key::End, false, "y", "xady"},
         {Key::Left, true, "", "xady"},       {Key::Left, true, "Z", "xaZ"},
         {Key::Return, false, "", "xaZ\r\n"}, {Key::Backspace, false, "", "xaZ"},
+        {Key::Left, false, "", "xaZ"},       {Key::SelectAll, false, "q", "q"},
     };
     for (const Step& step : steps) {
         Probe::Press(*form, step.key, step.shift);
@@ -344,6 +372,25 @@ TEST_F(MainWindow, EveryBindingNamesWhatItBinds) {
         TBindingForm unbound;
         EXPECT_THROW(BindForm(unbound, bindings), std::logic_error);
     }
+}
+
+TEST_F(MainWindow, TheBusyPointerShowsWhileACommandRunsAndGoesAfterIt) {
+    TButton button(*form, {.Kind = TControlKind::Button, .Name = "Slow", .Bounds = {}});
+    bool busy = false;
+    button.OnClick = [&](TObject*) { busy = Probe::ShowsBusyPointer(*form->Button1); };
+    button.Click();
+    EXPECT_TRUE(busy) << "while the command runs, over a button with a pointer of its own";
+    EXPECT_FALSE(Probe::ShowsBusyPointer(*form->Button1));
+    EXPECT_TRUE(Probe::HasHandPointer(*form->Button1));
+
+    // A command that fails: the pointer is back before its error box shows.
+    busy = true;
+    Probe::OnNextErrorBox(
+        [&](const Probe::ErrorBox&) { busy = Probe::ShowsBusyPointer(*form->Button1); });
+    button.OnClick = [](TObject*) { throw std::runtime_error("failed"); };
+    button.Click();
+    EXPECT_FALSE(busy);
+    EXPECT_FALSE(Probe::ShowsBusyPointer(*form->Button1));
 }
 
 } // namespace

@@ -1,9 +1,14 @@
 #include "Button.h"
 
 #include "Application.h"
+#include "BusyPointer.h"
 
 void TButton::Click() {
     if (OnClick) {
-        Application->Guarded([this] { OnClick(this); });
+        // The busy pointer is gone again before an error box shows.
+        Application->Guarded([this] {
+            const TBusyPointer busy;
+            OnClick(this);
+        });
     }
 }

@@ -21,7 +21,8 @@ public:
     std::string Text() const;
 
     // Replaces the box's whole text with text up to its first zero byte; does nothing when text
-    // equals Text() byte for byte, so the caret and scroll position then stay.
+    // equals Text() byte for byte, so the caret and scroll position then stay. Throws
+    // std::runtime_error when the box has no room for the text; it is then left empty.
     void SetText(std::string_view text);
 
     struct Peer;

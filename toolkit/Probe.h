@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Probe {
 
@@ -17,8 +18,10 @@ namespace Probe {
 TRect Bounds(const TControl& control);
 TRect Bounds(const TForm& form);
 TRect FrameBounds(const TForm& form);
-// The size of the desktop: all monitors together.
+// The desktop: the area of all monitors together, from its top left corner.
 TRect DesktopBounds();
+// Each monitor's area on the desktop.
+std::vector<TRect> MonitorBounds();
 
 // The text shown in a label, on a button or in a form's title bar, as UTF-8.
 std::string Caption(const TControl& control);
@@ -30,6 +33,8 @@ int TextHeight(const TControl& control);
 int ScreenPixelsPerInch();
 int FontPixelHeight(const TControl& control);
 bool HasHandPointer(const TControl& control);
+// Whether the pointer is the busy one, over control as anywhere.
+bool ShowsBusyPointer(const TControl& control);
 bool IsResizable(const TForm& form);
 bool HasMaximizeBox(const TForm& form);
 
@@ -49,7 +54,8 @@ enum class Key {
     Backspace,
     Delete,
     Home,
-    End
+    End,
+    SelectAll // Ctrl+A
 };
 // Presses key on the focused control, with Shift held down if shift.
 void Press(const TForm& form, Key key, bool shift = false);
@@ -93,5 +99,29 @@ void OnNextErrorBox(std::function<void(const ErrorBox&)> inspect);
 
 void Minimize(const TForm& form);
 void Restore(const TForm& form);
+
+#ifdef _WIN32
+// What Windows does when the form's window moves to a monitor of pixelsPerInch: WM_DPICHANGED
+// with the frame it suggests, the same size scaled by the DPIs' ratio, at suggestedLeft and
+// suggestedTop.
+void MoveToMonitorWithDpi(const TForm& form, int pixelsPerInch, int suggestedLeft,
+                          int suggestedTop);
+
+// Whether focus rectangles show on the control (keyboard cues), and hiding them, as after a
+// start by mouse; for that, the system setting that always shows them is turned off for the
+// session.
+bool ShowsKeyboardCues(const TControl& control);
+void HideKeyboardCues(const TForm& form);
+
+// From now on the box's edit control has no memory for any text but the empty one.
+void RunOutOfSpace(TMemo& memo);
+// From now on the box's edit control ignores Ctrl+A, as Windows 7's does.
+void IgnoreControlA(TMemo& memo);
+
+// Makes the next creation of a window of the class (such as "BUTTON") on this thread fail; and
+// how many form windows live on it.
+void FailNextWindowOfClass(const std::wstring& className);
+int FormWindowCount();
+#endif
 
 } // namespace Probe

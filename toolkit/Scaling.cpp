@@ -43,9 +43,9 @@ TFormDescription ScaledDescription(const TFormDescription& description, int scre
     return scaled;
 }
 
-TRect DesktopCentered(int desktopWidth, int desktopHeight, int outerWidth, int outerHeight) {
-    return {std::max(0, (desktopWidth - outerWidth) / 2),
-            std::max(0, (desktopHeight - outerHeight) / 2), outerWidth, outerHeight};
+TRect DesktopCentered(const TRect& desktop, int outerWidth, int outerHeight) {
+    return {desktop.Left + std::max(0, (desktop.Width - outerWidth) / 2),
+            desktop.Top + std::max(0, (desktop.Height - outerHeight) / 2), outerWidth, outerHeight};
 }
 
 std::string ApplicationTitleFromPath(std::string_view path) {

@@ -19,9 +19,10 @@ int MulDivRounded(int a, int b, int c);
 TFormDescription ScaledDescription(const TFormDescription& description, int screenPixelsPerInch,
                                    const std::function<int(const TFont&)>& textHeightOf);
 
-// Where a window of outerSize goes to be centred on a desktop of desktopSize: each half
-// difference taken toward zero, raised to 0 if negative.
-TRect DesktopCentered(int desktopWidth, int desktopHeight, int outerWidth, int outerHeight);
+// Where a window of outerWidth x outerHeight goes to be centred on desktop, the area of all
+// monitors together: from the desktop's origin, each half difference of the sizes taken toward
+// zero and raised to 0 if negative.
+TRect DesktopCentered(const TRect& desktop, int outerWidth, int outerHeight);
 
 // The application title for an executable path: the file name without its folder, cut at its
 // first full stop, every character after the first in lower case.

@@ -62,13 +62,15 @@ QMargins FormWindow::FrameMargins() const {
     return windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
 }
 
+// The desktop is the area of all screens together; it need not start at 0, 0.
 void FormWindow::PlaceOnDesktop() {
-    const QSize desktop = QGuiApplication::primaryScreen()->virtualSize();
+    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
     const QMargins frame = FrameMargins();
     placement_ = frame.isNull() ? Placement::WithoutFrame : Placement::WithFrame;
     const QSize outer = size().grownBy(frame);
     const TRect place =
-        DesktopCentered(desktop.width(), desktop.height(), outer.width(), outer.height());
+        DesktopCentered({desktop.x(), desktop.y(), desktop.width(), desktop.height()},
+                        outer.width(), outer.height());
     // The frame's corner goes there, by the same margins as the outer size.
     if (windowHandle() != nullptr) {
         windowHandle()->setFramePosition({place.Left, place.Top});

@@ -3,6 +3,7 @@
 #include "Peers.h"
 
 #include <QClipboard>
+#include <QCursor>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -45,8 +46,15 @@ TRect FrameBounds(const TForm& form) {
 }
 
 TRect DesktopBounds() {
-    const QSize size = QGuiApplication::primaryScreen()->virtualSize();
-    return {0, 0, size.width(), size.height()};
+    return FromQt(QGuiApplication::primaryScreen()->virtualGeometry());
+}
+
+std::vector<TRect> MonitorBounds() {
+    std::vector<TRect> monitors;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        monitors.push_back(FromQt(screen->geometry()));
+    }
+    return monitors;
 }
 
 std::string Caption(const TControl& control) {
@@ -82,6 +90,12 @@ int FontPixelHeight(const TControl& control) {
 
 bool HasHandPointer(const TControl& control) {
     return WidgetOf(control)->cursor().shape() == Qt::PointingHandCursor;
+}
+
+bool ShowsBusyPointer(const TControl& /*control*/) {
+    // An override cursor shows over every widget, whatever its own.
+    const QCursor* cursor = QApplication::overrideCursor();
+    return cursor != nullptr && cursor->shape() == Qt::WaitCursor;
 }
 
 bool IsResizable(const TForm& form) {
@@ -123,9 +137,13 @@ void Press(const TForm& form, Key key, bool shift) {
         {Key::Delete, Qt::Key_Delete},
         {Key::Home, Qt::Key_Home},
         {Key::End, Qt::Key_End},
+        {Key::SelectAll, Qt::Key_A},
     };
-    const Qt::KeyboardModifiers modifiers =
+    Qt::KeyboardModifiers modifiers =
         shift || key == Key::BackTab ? Qt::ShiftModifier : Qt::NoModifier;
+    if (key == Key::SelectAll) {
+        modifiers |= Qt::ControlModifier;
+    }
     for (const auto& [probeKey, qtKey] : keys) {
         if (probeKey == key) {
             QWidget* target = WindowOf(form)->focusWidget();

@@ -29,17 +29,35 @@ public:
         handle_ = handle;
     }
     HGDIOBJ Handle() const { return handle_; }
+    // Hands the object over to the caller, who deletes it.
+    HGDIOBJ Release() {
+        HGDIOBJ handle = handle_;
+        handle_ = nullptr;
+        return handle;
+    }
 
 private:
     HGDIOBJ handle_;
 };
 
 struct TForm::Peer {
-    HWND window = nullptr; // destroyed by ~TForm, after the controls
+    // Destroys the window, and with it the controls' windows, before the font and the brush
+    // they use; the window no longer finds the form once this begins. Runs after the controls
+    // are destroyed, also when the form's construction fails.
+    ~Peer();
+
+    // Fits form again to a screen of pixelsPerInch, from its description as designed: the font,
+    // the controls' bounds and the client size, as when it was created. The frame keeps its
+    // top left corner.
+    static void FitToScreen(TForm& form, int pixelsPerInch);
+
     TGdiObject font;
     TGdiObject background;
+    TFormDescription design;  // as designed, before fitting to the screen
+    int pixelsPerInch = 96;   // the dots per inch the form is fitted to
     HWND lastFocus = nullptr; // the control that last had the focus
     bool placed = false;
+    HWND window = nullptr; // the form's window, cleared when it is destroyed
 };
 
 struct TLabel::Peer {
@@ -49,6 +67,7 @@ struct TLabel::Peer {
 struct TMemo::Peer {
     HWND window = nullptr;
     const TNarrowText* narrow = nullptr;
+    bool outOfSpace = false; // the edit control said it has no room for a text given it
 };
 
 struct TButton::Peer {
@@ -63,12 +82,30 @@ struct TApplication::Peer {
 // The native window behind any control.
 HWND WindowOf(const TControl& control);
 
+// The form whose window window is, or nullptr for any other window.
+TForm* FormWindowOf(HWND window);
+
 // Creates a child window of class className on form at the described bounds, in the form's font.
 HWND CreateChild(const TForm& form, const wchar_t* className, DWORD style, DWORD exStyle,
                  const TControlDescription& description);
 
-// The screen's dots per inch, by which forms are fitted to it.
+// The screen's dots per inch, by which forms are fitted to it when they are created: the
+// system's.
 int ScreenPixelsPerInch();
+
+// The dots per inch of the monitor window is on where the process is aware of each monitor's
+// (Windows 10 1607 and later), else the system's.
+int WindowPixelsPerInch(HWND window);
+
+// The outer size of a window of style whose client area is clientWidth x clientHeight, with the
+// frame as drawn at pixelsPerInch (at the system's where Windows cannot tell).
+SIZE OuterSize(int clientWidth, int clientHeight, DWORD style, int pixelsPerInch);
+
+// Makes a label window as wide and high as its caption in font.
+void FitLabelToCaption(HWND label, HFONT font);
+
+// The busy pointer is shown: a command's handler is running.
+bool PointerIsBusy();
 
 // The GDI font for a described font.
 HFONT CreateGdiFont(const TFont& font);

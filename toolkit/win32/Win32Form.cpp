@@ -21,22 +21,19 @@ ATOM FormClass() {
         windowClass.hInstance = GetModuleHandleW(nullptr);
         windowClass.hIcon = LoadIconW(windowClass.hInstance, L"MAINICON");
         windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        // No class brush: each form paints its own background (WM_ERASEBKGND).
         windowClass.lpszClassName = kFormClass;
         return RegisterClassExW(&windowClass);
     }();
     return atom;
 }
 
-// The form whose window window is, or nullptr for any other window.
-TForm* FormWindowOf(HWND window) {
-    if (window == nullptr || GetClassWord(window, GCW_ATOM) != FormClass()) {
-        return nullptr;
-    }
-    return FormOf(window);
-}
-
 TButton* ButtonOf(HWND window) {
     return reinterpret_cast<TButton*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+TMemo* MemoOf(HWND window) {
+    return reinterpret_cast<TMemo*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
 bool IsButton(HWND window) {
@@ -81,15 +78,51 @@ int TextHeightOf(const TFont& font) {
     return size.cy;
 }
 
-// The first showing puts the window in the middle of the desktop: all monitors together.
+// The first showing puts the window in the middle of the desktop: all monitors together, which
+// starts left of or above the primary monitor's corner when others are there.
 void PlaceOnDesktop(HWND window) {
     RECT outer{};
     GetWindowRect(window, &outer);
+    const TRect desktop{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                        GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
     const TRect place =
-        DesktopCentered(GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN),
-                        outer.right - outer.left, outer.bottom - outer.top);
+        DesktopCentered(desktop, outer.right - outer.left, outer.bottom - outer.top);
     SetWindowPos(window, nullptr, place.Left, place.Top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// A move to a monitor of another DPI: the form is fitted to it again and goes where Windows
+// suggests.
+void FitToNewDpi(TForm& form, WPARAM wParam, const RECT& suggested) {
+    TForm::Peer::FitToScreen(form, HIWORD(wParam));
+    SetWindowPos(form.PlatformPeer().window, nullptr, suggested.left, suggested.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// What the form's window does with a notification from one of its controls.
+void Notified(TForm* form, HWND control, WORD code) {
+    if (control == nullptr) {
+        return;
+    }
+    switch (code) {
+    case BN_CLICKED:
+        if (TButton* button = ButtonOf(control)) {
+            button->Click();
+        }
+        break;
+    case BN_SETFOCUS:
+    case EN_SETFOCUS:
+        // Where the focus goes back when the window is activated or restored.
+        if (form != nullptr) {
+            form->PlatformPeer().lastFocus = control;
+        }
+        break;
+    case EN_ERRSPACE:
+        if (TMemo* memo = MemoOf(control)) {
+            memo->PlatformPeer().outOfSpace = true;
+        }
+        break;
+    }
 }
 
 LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -101,25 +134,15 @@ LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
                           reinterpret_cast<LONG_PTR>(create->lpCreateParams));
         break;
     }
-    case WM_COMMAND: {
-        const HWND control = reinterpret_cast<HWND>(lParam);
-        switch (HIWORD(wParam)) {
-        case BN_CLICKED:
-            if (TButton* button = control != nullptr ? ButtonOf(control) : nullptr) {
-                button->Click();
-            }
-            break;
-        case BN_SETFOCUS:
-        case EN_SETFOCUS:
-            // Where the focus goes back when the window is activated or restored.
-            if (form != nullptr && control != nullptr) {
-                form->PlatformPeer().lastFocus = control;
-            }
-            break;
-        }
+    case WM_COMMAND:
+        Notified(form, reinterpret_cast<HWND>(lParam), HIWORD(wParam));
         return 0;
-    }
     case WM_SETCURSOR: {
+        // Children ask their parent first: the busy pointer stays over all of them.
+        if (PointerIsBusy()) {
+            SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+            return TRUE;
+        }
         const HWND under = reinterpret_cast<HWND>(wParam);
         if (under != window && LOWORD(lParam) == HTCLIENT && IsButton(under) &&
             ButtonOf(under) != nullptr && ButtonOf(under)->PlatformPeer().handPointer) {
@@ -128,6 +151,21 @@ LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
         }
         break;
     }
+    case WM_ERASEBKGND:
+        if (form != nullptr) {
+            RECT client{};
+            GetClientRect(window, &client);
+            FillRect(reinterpret_cast<HDC>(wParam), &client,
+                     static_cast<HBRUSH>(form->PlatformPeer().background.Handle()));
+            return TRUE;
+        }
+        break;
+    case WM_DPICHANGED:
+        if (form != nullptr) {
+            FitToNewDpi(*form, wParam, *reinterpret_cast<const RECT*>(lParam));
+            return 0;
+        }
+        break;
     case WM_CTLCOLORSTATIC:
         if (form != nullptr) {
             const HDC dc = reinterpret_cast<HDC>(wParam);
@@ -162,65 +200,7 @@ LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-// The control of form whose window is window, among those that take the focus.
-TControl* TabStopOf(const TForm& form, HWND window) {
-    for (TControl* control : form.TabCycle()) {
-        if (WindowOf(*control) == window) {
-            return control;
-        }
-    }
-    return nullptr;
-}
-
-// Tab and Shift+Tab move the focus on everywhere on a form; on a button, Enter clicks it and
-// the arrows move the focus on. Returns whether message was such a key.
-bool HandleFormKey(const MSG& message) {
-    if (message.message != WM_KEYDOWN) {
-        return false;
-    }
-    TForm* form = FormWindowOf(GetAncestor(message.hwnd, GA_ROOT));
-    TControl* control = form != nullptr ? TabStopOf(*form, message.hwnd) : nullptr;
-    if (control == nullptr) {
-        return false;
-    }
-    auto* button = dynamic_cast<TButton*>(control);
-    const bool onButton = button != nullptr;
-    switch (message.wParam) {
-    case VK_TAB:
-        form->FocusNext(*control, GetKeyState(VK_SHIFT) >= 0);
-        return true;
-    case VK_RETURN:
-        if (onButton) {
-            button->Click();
-        }
-        return onButton;
-    case VK_RIGHT:
-    case VK_DOWN:
-    case VK_LEFT:
-    case VK_UP:
-        if (onButton) {
-            form->FocusNext(*control, message.wParam == VK_RIGHT || message.wParam == VK_DOWN);
-        }
-        return onButton;
-    }
-    return false;
-}
-
 } // namespace
-
-void DispatchQueuedMessage(const MSG& message) {
-    if (!HandleFormKey(message)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
-
-int ScreenPixelsPerInch() {
-    HDC screen = GetDC(nullptr);
-    const int pixelsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return pixelsPerInch;
-}
 
 HWND CreateChild(const TForm& form, const wchar_t* className, DWORD style, DWORD exStyle,
                  const TControlDescription& description) {
@@ -240,21 +220,20 @@ HWND CreateChild(const TForm& form, const wchar_t* className, DWORD style, DWORD
 TForm::TForm(const TFormDescription& description)
     : description_(ScaledDescription(description, ScreenPixelsPerInch(), TextHeightOf)),
       peer_(std::make_unique<Peer>()) {
+    peer_->design = description;
+    peer_->pixelsPerInch = ScreenPixelsPerInch();
     const DWORD style = WindowStyle(description_.BorderIcons);
-    RECT outer{0, 0, description_.ClientWidth, description_.ClientHeight};
-    AdjustWindowRectEx(&outer, style, FALSE, 0);
+    const SIZE outer =
+        OuterSize(description_.ClientWidth, description_.ClientHeight, style, peer_->pixelsPerInch);
     const std::wstring caption = WideFromUtf8(description_.Caption);
     peer_->font.Reset(CreateGdiFont(description_.Font));
     peer_->background.Reset(CreateSolidBrush(GetSysColor(SystemColor(description_.Color))));
-    peer_->window =
-        CreateWindowExW(0, MAKEINTATOM(FormClass()), caption.c_str(), style, CW_USEDEFAULT,
-                        CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top, nullptr,
-                        nullptr, GetModuleHandleW(nullptr), this);
+    peer_->window = CreateWindowExW(0, MAKEINTATOM(FormClass()), caption.c_str(), style,
+                                    CW_USEDEFAULT, CW_USEDEFAULT, outer.cx, outer.cy, nullptr,
+                                    nullptr, GetModuleHandleW(nullptr), this);
     if (peer_->window == nullptr) {
         throw std::runtime_error("cannot create the window " + std::string(description_.Name));
     }
-    SetClassLongPtrW(peer_->window, GCLP_HBRBACKGROUND,
-                     reinterpret_cast<LONG_PTR>(peer_->background.Handle()));
     CreateControls();
     // The tab cycle is also the windows' stacking order, in which Windows itself moves.
     HWND previous = HWND_TOP;
@@ -266,14 +245,49 @@ TForm::TForm(const TFormDescription& description)
     if (!tabCycle_.empty()) {
         peer_->lastFocus = WindowOf(*tabCycle_.front());
     }
+    // Focus rectangles as the last input asks: hidden after the mouse, shown after a key.
+    SendMessageW(peer_->window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_INITIALIZE, 0), 0);
 }
 
-TForm::~TForm() {
-    controls_.clear();
-    if (peer_->window != nullptr) {
-        SetWindowLongPtrW(peer_->window, GWLP_USERDATA, 0);
-        DestroyWindow(peer_->window);
+// The controls are gone by now; the peer destroys the window.
+TForm::~TForm() = default;
+
+TForm::Peer::~Peer() {
+    if (window != nullptr) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        DestroyWindow(window);
     }
+}
+
+void TForm::Peer::FitToScreen(TForm& form, int pixelsPerInch) {
+    Peer& peer = *form.peer_;
+    peer.pixelsPerInch = pixelsPerInch;
+    form.description_ = ScaledDescription(peer.design, pixelsPerInch, TextHeightOf);
+    const TFormDescription& fitted = form.description_;
+    // The controls take the new font before the old one is deleted.
+    TGdiObject font(CreateGdiFont(fitted.Font));
+    for (const TControlDescription& described : fitted.Controls) {
+        const TControl* control = form.FindControl(described.Name);
+        const HWND child = control != nullptr ? WindowOf(*control) : nullptr;
+        if (child == nullptr) {
+            continue;
+        }
+        SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font.Handle()), FALSE);
+        const TRect& r = described.Bounds;
+        SetWindowPos(child, nullptr, r.Left, r.Top, r.Width, r.Height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        if (described.Kind == TControlKind::Label && described.AutoSize) {
+            FitLabelToCaption(child, static_cast<HFONT>(font.Handle()));
+        }
+    }
+    peer.font.Reset(font.Release());
+    // The frame as Windows draws it now: at the window's DPI.
+    const SIZE outer = OuterSize(fitted.ClientWidth, fitted.ClientHeight,
+                                 static_cast<DWORD>(GetWindowLongPtrW(peer.window, GWL_STYLE)),
+                                 WindowPixelsPerInch(peer.window));
+    SetWindowPos(peer.window, nullptr, 0, 0, outer.cx, outer.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(peer.window, nullptr, TRUE);
 }
 
 void TForm::FocusNext(const TControl& current, bool forward) {
@@ -285,10 +299,24 @@ void TForm::FocusNext(const TControl& current, bool forward) {
 void TForm::Show() {
     if (!peer_->placed && description_.Position == poDesktopCenter) {
         PlaceOnDesktop(peer_->window);
+        // Placed on a monitor whose DPI is not the system's, where Windows tells them apart:
+        // fitted to that one, and centred again by its new size.
+        const int pixelsPerInch = WindowPixelsPerInch(peer_->window);
+        if (pixelsPerInch != peer_->pixelsPerInch) {
+            Peer::FitToScreen(*this, pixelsPerInch);
+            PlaceOnDesktop(peer_->window);
+        }
     }
     peer_->placed = true;
     ShowWindow(peer_->window, SW_SHOWNORMAL);
     UpdateWindow(peer_->window);
+}
+
+TForm* FormWindowOf(HWND window) {
+    if (window == nullptr || GetClassWord(window, GCW_ATOM) != FormClass()) {
+        return nullptr;
+    }
+    return FormOf(window);
 }
 
 HWND WindowOf(const TControl& control) {

@@ -1,5 +1,7 @@
 #include "Peers.h"
 
+#include <stdexcept>
+
 namespace {
 
 std::u16string WindowText(HWND window) {
@@ -21,9 +23,15 @@ TMemo::TMemo(TForm& owner, const TControlDescription& description)
     peer_->window = CreateChild(owner, L"EDIT", style, WS_EX_CLIENTEDGE, description);
     SendMessageW(peer_->window, EM_SETLIMITTEXT, 0, 0); // the system's maximum
     peer_->narrow = &TNarrowText::System();
+    // The form's window finds the box of an EN_ERRSPACE through it.
+    SetWindowLongPtrW(peer_->window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
-TMemo::~TMemo() = default;
+TMemo::~TMemo() {
+    if (IsWindow(peer_->window)) {
+        SetWindowLongPtrW(peer_->window, GWLP_USERDATA, 0);
+    }
+}
 
 // The edit control keeps its text as it was given, lone CR and LF included, and joins lines with
 // CR LF itself.
@@ -36,5 +44,13 @@ void TMemo::SetText(std::string_view text) {
         return;
     }
     const std::u16string wide = peer_->narrow->ToUtf16(text.substr(0, text.find('\0')));
-    SetWindowTextW(peer_->window, reinterpret_cast<const wchar_t*>(wide.c_str()));
+    peer_->outOfSpace = false;
+    const bool written =
+        SetWindowTextW(peer_->window, reinterpret_cast<const wchar_t*>(wide.c_str())) != FALSE;
+    if (!written || peer_->outOfSpace) {
+        // What the box still holds is no answer to anything: it is emptied, and the error goes
+        // to the error box.
+        SetWindowTextW(peer_->window, L"");
+        throw std::runtime_error("Not enough memory for the text of " + Name());
+    }
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace Probe {
 namespace {
@@ -132,7 +133,21 @@ TRect FrameBounds(const TForm& form) {
 }
 
 TRect DesktopBounds() {
-    return {0, 0, GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    return {GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+            GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
+namespace {
+BOOL CALLBACK AddMonitor(HMONITOR, HDC, RECT* area, LPARAM into) {
+    reinterpret_cast<std::vector<TRect>*>(into)->push_back(FromRect(*area));
+    return TRUE;
+}
+} // namespace
+
+std::vector<TRect> MonitorBounds() {
+    std::vector<TRect> monitors;
+    EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
+    return monitors;
 }
 
 std::string Caption(const TControl& control) {
@@ -183,6 +198,21 @@ bool HasHandPointer(const TControl& control) {
     return GetCursor() == LoadCursorW(nullptr, IDC_HAND);
 }
 
+bool ShowsBusyPointer(const TControl& control) {
+    const HCURSOR busy = LoadCursorW(nullptr, IDC_WAIT);
+    const bool shown = GetCursor() == busy;
+    // And a control under the pointer keeps it so, as the mouse moves over it.
+    const HWND window = WindowOf(control);
+    SetCursor(LoadCursorW(nullptr, IDC_NO));
+    SendMessageW(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window),
+                 MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    const bool kept = GetCursor() == busy;
+    if (shown && !kept) {
+        SetCursor(busy);
+    }
+    return shown && kept;
+}
+
 bool IsResizable(const TForm& form) {
     return (StyleOf(FormWindow(form)) & WS_THICKFRAME) != 0;
 }
@@ -215,13 +245,16 @@ void Press(const TForm& form, Key key, bool shift) {
         {Key::Escape, VK_ESCAPE}, {Key::Left, VK_LEFT},   {Key::Right, VK_RIGHT},
         {Key::Up, VK_UP},         {Key::Down, VK_DOWN},   {Key::Backspace, VK_BACK},
         {Key::Delete, VK_DELETE}, {Key::Home, VK_HOME},   {Key::End, VK_END},
+        {Key::SelectAll, 'A'},
     };
     const HWND focus = GetFocus();
     const HWND target = focus != nullptr ? focus : FormWindow(form);
     BYTE state[256] = {};
     GetKeyboardState(state);
     const BYTE previous = state[VK_SHIFT];
+    const BYTE previousControl = state[VK_CONTROL];
     state[VK_SHIFT] = shift || key == Key::BackTab ? 0x80 : 0;
+    state[VK_CONTROL] = key == Key::SelectAll ? 0x80 : 0;
     SetKeyboardState(state);
     for (const auto& [probeKey, virtualKey] : keys) {
         if (probeKey == key) {
@@ -230,6 +263,7 @@ void Press(const TForm& form, Key key, bool shift) {
     }
     ProcessEvents();
     state[VK_SHIFT] = previous;
+    state[VK_CONTROL] = previousControl;
     SetKeyboardState(state);
 }
 

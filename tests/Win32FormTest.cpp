@@ -1,0 +1,110 @@
+// What only the Windows build does with its windows: fitting a form again when it moves to a
+// monitor of another DPI, keyboard cues, Ctrl+A where the edit control lacks it, a write the
+// edit control has no memory for, and a form whose construction fails.
+
+#include "Application.h"
+#include "MainForm.h"
+#include "Probe.h"
+#include "Scaling.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+class Win32Form : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        Application->Initialize();
+        Application->CreateForm(FormMain);
+        FormMain->Show();
+        Probe::ProcessEvents();
+    }
+
+    static void TearDownTestSuite() { Application->Shutdown(); }
+
+    TFormMain* form = FormMain;
+};
+
+TEST_F(Win32Form, FitsItselfAgainToAMonitorOfAnotherDpi) {
+    const TRect client = Probe::Bounds(*form);
+    const TRect button = Probe::Bounds(*form->Button2);
+    for (const int pixelsPerInch : {144, 96}) {
+        SCOPED_TRACE(pixelsPerInch);
+        Probe::MoveToMonitorWithDpi(*form, pixelsPerInch, 40 + pixelsPerInch, 30);
+        // The description as designed, fitted by the height of "0" in the font the controls
+        // now have.
+        const int textHeight = Probe::TextHeight(*form->Memo1);
+        const TFormDescription fitted = ScaledDescription(FormMainDescription(), pixelsPerInch,
+                                                          [&](const TFont&) { return textHeight; });
+        EXPECT_EQ(Probe::Bounds(*form), (TRect{0, 0, fitted.ClientWidth, fitted.ClientHeight}));
+        const TRect frame = Probe::FrameBounds(*form);
+        EXPECT_EQ(frame.Left, 40 + pixelsPerInch);
+        EXPECT_EQ(frame.Top, 30);
+        for (const TControlDescription& control : fitted.Controls) {
+            SCOPED_TRACE(std::string(control.Name));
+            const TControl& created = *form->FindControl(control.Name);
+            EXPECT_EQ(Probe::Bounds(created), control.Bounds);
+            EXPECT_EQ(Probe::FontPixelHeight(created), 12 * pixelsPerInch / 96);
+        }
+    }
+    // Back at 96 DPI the window is as it was created.
+    EXPECT_EQ(Probe::Bounds(*form), client);
+    EXPECT_EQ(Probe::Bounds(*form->Button2), button);
+}
+
+TEST_F(Win32Form, KeyboardCuesShowOnceTheKeyboardMovesTheFocus) {
+    Probe::SetFocus(*form->Memo2);
+    Probe::HideKeyboardCues(*form);
+    ASSERT_FALSE(Probe::ShowsKeyboardCues(*form->Button1));
+    Probe::Press(*form, Probe::Key::Tab);
+    EXPECT_EQ(Probe::Focused(*form), form->Button1);
+    EXPECT_TRUE(Probe::ShowsKeyboardCues(*form->Button1));
+
+    Probe::HideKeyboardCues(*form);
+    Probe::Press(*form, Probe::Key::Right);
+    EXPECT_TRUE(Probe::ShowsKeyboardCues(*form->Button2));
+}
+
+// On a form of its own, whose edit controls it changes.
+TEST_F(Win32Form, ControlASelectsAllWhereTheEditControlDoesNot) {
+    TFormMain other;
+    other.Show();
+    Probe::IgnoreControlA(*other.Memo1);
+    other.Memo1->SetText("one\r\ntwo");
+    Probe::SetFocus(*other.Memo1);
+    Probe::SetCaretPosition(*other.Memo1, 2);
+    Probe::Press(other, Probe::Key::SelectAll);
+    Probe::TypeText(other, "x");
+    EXPECT_EQ(other.Memo1->Text(), "x");
+}
+
+TEST_F(Win32Form, AWriteWithoutMemoryIsAnErrorAndLeavesNoStaleText) {
+    TFormMain other;
+    other.Memo1->SetText("stale");
+    other.Memo2->SetText("41 42");
+    Probe::RunOutOfSpace(*other.Memo1);
+    Probe::ErrorBox seen;
+    Probe::OnNextErrorBox([&seen](const Probe::ErrorBox& box) { seen = box; });
+    other.Button2->Click();
+    EXPECT_EQ(seen.Text, "Not enough memory for the text of Memo1.");
+    EXPECT_TRUE(seen.StopIcon);
+    EXPECT_EQ(other.Memo1->Text(), "");
+    EXPECT_EQ(other.Memo2->Text(), "41 42");
+}
+
+TEST_F(Win32Form, AFormWhoseConstructionFailsLeavesNoWindowBehind) {
+    const int before = Probe::FormWindowCount();
+    Probe::FailNextWindowOfClass(L"BUTTON");
+    EXPECT_THROW(TFormMain failing, std::runtime_error);
+    EXPECT_EQ(Probe::FormWindowCount(), before);
+    // The program goes on: messages still reach the forms that are there.
+    Probe::ProcessEvents();
+    form->Memo1->SetText("");
+    form->Memo2->SetText("");
+    form->Memo1->SetText("A");
+    form->Button1->Click();
+    EXPECT_EQ(form->Memo2->Text(), "41 ");
+}
+
+} // namespace

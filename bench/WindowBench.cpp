@@ -56,22 +56,27 @@ std::size_t PeakMemoryMegabytes() {
 #endif
 }
 
-// Button1 from the left box's text, Button2 back, then a scroll jump and a keystroke in the hex;
-// prints one row of the table and returns the slower command's time.
-double MeasureCommands(const std::string& what, const std::string& text, int runs) {
-    TMemo& left = *FormMain->Memo1;
-    TMemo& right = *FormMain->Memo2;
-    const double button1 = MedianMilliseconds(
+// Button1 on text in the left box, until the hex is shown in the right one.
+double TimeButton1(const std::string& text, int runs) {
+    return MedianMilliseconds(
         runs,
         [&] {
-            right.SetText("");
-            left.SetText(text);
+            FormMain->Memo2->SetText("");
+            FormMain->Memo1->SetText(text);
             Probe::Repaint(*FormMain);
         },
         [&] {
             FormMain->Button1->Click();
             Probe::Repaint(*FormMain);
         });
+}
+
+// Button1 from the left box's text, Button2 back, then a scroll jump and a keystroke in the hex;
+// prints one row of the table and returns the slower command's time.
+double MeasureCommands(const std::string& what, const std::string& text, int runs) {
+    TMemo& left = *FormMain->Memo1;
+    TMemo& right = *FormMain->Memo2;
+    const double button1 = TimeButton1(text, runs);
     const double button2 = MedianMilliseconds(
         runs,
         [&] {
@@ -135,7 +140,6 @@ std::vector<std::size_t> SizesInKilobytes(int argc, char** argv) {
 // pasted text back), then Button1, for text made of characters beyond ASCII.
 void MeasureEditing(const std::string& what, const std::string& text, int runs) {
     TMemo& left = *FormMain->Memo1;
-    TMemo& right = *FormMain->Memo2;
     Probe::SetFocus(left);
     const double paste = MedianMilliseconds(
         runs,
@@ -159,17 +163,7 @@ void MeasureEditing(const std::string& what, const std::string& text, int runs) 
             Probe::Undo(*FormMain);
             Probe::Repaint(*FormMain);
         });
-    const double button1 = MedianMilliseconds(
-        runs,
-        [&] {
-            right.SetText("");
-            left.SetText(text);
-            Probe::Repaint(*FormMain);
-        },
-        [&] {
-            FormMain->Button1->Click();
-            Probe::Repaint(*FormMain);
-        });
+    const double button1 = TimeButton1(text, runs);
     std::printf("%-8s %6zu KB  paste %7.1f ms  undo %7.1f ms  Button1 %7.1f ms\n", what.c_str(),
                 text.size() >> 10, paste, undo, button1);
     std::fflush(stdout);

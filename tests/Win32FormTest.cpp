@@ -4,6 +4,7 @@
 
 #include "Application.h"
 #include "MainForm.h"
+#include "MainFormSuite.h"
 #include "Probe.h"
 #include "Scaling.h"
 
@@ -12,17 +13,8 @@
 
 namespace {
 
-class Win32Form : public testing::Test {
+class Win32Form : public MainFormSuite {
 protected:
-    static void SetUpTestSuite() {
-        Application->Initialize();
-        Application->CreateForm(FormMain);
-        FormMain->Show();
-        Probe::ProcessEvents();
-    }
-
-    static void TearDownTestSuite() { Application->Shutdown(); }
-
     TFormMain* form = FormMain;
 };
 

@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "Binding.h"
 #include "MainForm.h"
+#include "MainFormSuite.h"
 #include "Probe.h"
 #include "Scaling.h"
 
@@ -19,17 +20,8 @@ using namespace std::string_literals;
 
 namespace {
 
-class MainWindow : public testing::Test {
+class MainWindow : public MainFormSuite {
 protected:
-    static void SetUpTestSuite() {
-        Application->Initialize();
-        Application->CreateForm(FormMain);
-        FormMain->Show();
-        Probe::ProcessEvents();
-    }
-
-    static void TearDownTestSuite() { Application->Shutdown(); }
-
     void SetUp() override {
         form = FormMain;
         Probe::UseNarrowText(*form->Memo1, utf8);

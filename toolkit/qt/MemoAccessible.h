@@ -5,6 +5,7 @@
 // for every change. All of it costs nothing while no assistive technology listens.
 
 #include <QStringView>
+#include <functional>
 
 class MemoBox;
 
@@ -18,5 +19,11 @@ void TextChanged(MemoBox& box, qsizetype from, QStringView removed, QStringView 
 // Tell listeners that the caret or the selection of box moved.
 void CaretMoved(MemoBox& box);
 void SelectionChanged(MemoBox& box);
+
+// Runs edit, which replaces [from, to) of box's text, and tells listeners of the change and of
+// the caret's move unless the box told them itself while edit ran.
+void ReportedEdit(MemoBox& box, qsizetype from, qsizetype to, const std::function<void()>& edit);
+// Runs move, which moves box's caret or selection, and tells listeners unless the box did.
+void ReportedMove(MemoBox& box, const std::function<void()>& move);
 
 } // namespace MemoAccessible

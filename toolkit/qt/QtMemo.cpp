@@ -1,4 +1,5 @@
 #include "../NarrowText.h"
+#include "MemoAccessible.h"
 #include "MemoBox.h"
 #include "Peers.h"
 
@@ -50,6 +51,7 @@ std::string NarrowFromBoxText(const QString& boxText, const TNarrowText& set) {
 
 TMemo::TMemo(TForm& owner, const TControlDescription& description)
     : TControl(owner, description.Name), peer_(std::make_unique<Peer>()) {
+    MemoAccessible::Install();
     auto* box = new MemoBox(owner.PlatformPeer().window.get());
     box->setObjectName(FromUtf8(description.Name));
     const TRect& r = description.Bounds;
@@ -69,5 +71,7 @@ void TMemo::SetText(std::string_view text) {
         return;
     }
     const std::string_view handedOver = text.substr(0, text.find('\0'));
-    peer_->widget->SetText(BoxTextFromNarrow(handedOver, *peer_->narrow));
+    MemoBox& box = *peer_->widget;
+    const QString boxText = BoxTextFromNarrow(handedOver, *peer_->narrow);
+    MemoAccessible::ReportedEdit(box, 0, box.Text().size(), [&] { box.SetText(boxText); });
 }

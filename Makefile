@@ -9,7 +9,8 @@
 BUILD_PACKAGES := cmake g++ make qt6-base-dev fonts-arphic-uming
 WIN32_PACKAGES := cmake make g++-mingw-w64-i686 libgtest-dev wine wine32:i386 locales \
     fonts-arphic-uming xvfb xauth
-TEST_PACKAGES := $(BUILD_PACKAGES) locales openbox x11-utils clang libclang-rt-14-dev libgtest-dev libbenchmark-dev xvfb xauth
+TEST_PACKAGES := $(BUILD_PACKAGES) locales openbox x11-utils clang libclang-rt-14-dev libgtest-dev libbenchmark-dev xvfb xauth \
+    dbus at-spi2-core python3-pyatspi fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6 xdotool
 JOBS := $(shell nproc)
 
 .PHONY: run test bench package test-release test-sanitize test-fuzz test-win32

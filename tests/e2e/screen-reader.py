@@ -8,7 +8,7 @@ import pyatspi
 
 from zorvane_atspi import (BUTTON1_NAME, BUTTON2_NAME, MEMO1_NAME, MEMO2_NAME, EventLog, Failure,
                            expect_equal, find_named, find_window, press, run, start_program,
-                           text_of, wait_until)
+                           text_of, wait_for_focus, wait_until)
 
 
 def check_description(memo, label_name):
@@ -107,8 +107,7 @@ def test(program):
         button2 = find_named(window, BUTTON2_NAME, pyatspi.ROLE_PUSH_BUTTON)
         check_description(memo1, MEMO1_NAME)
         check_description(memo2, MEMO2_NAME)
-        wait_until(lambda: memo1.getState().contains(pyatspi.STATE_FOCUSED),
-                   "the left box to have the focus")
+        wait_for_focus(memo1, "the left box")
         test_commands(window, memo1, memo2, button1, button2, log)
         test_megabyte(memo1, memo2, button1)
     finally:

@@ -78,6 +78,17 @@ def find_named(root, name, role):
     return wait_until(found, f"exactly one {pyatspi.Role(role)} named \"{name}\"")
 
 
+def wait_for_focus(node, what):
+    """Waits until node has the keyboard focus, its state asked afresh each time: the cached one
+    can miss a change the program made before anyone listened for it."""
+
+    def focused():
+        node.clear_cache()
+        return node.getState().contains(pyatspi.STATE_FOCUSED)
+
+    wait_until(focused, f"{what} to have the focus")
+
+
 def text_of(node):
     return node.queryText().getText(0, -1)
 

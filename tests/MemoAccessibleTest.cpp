@@ -248,6 +248,8 @@ TEST_F(AccessibleBox, ScrollingBringsTheSubstringIntoView) {
             box->mapFromGlobal(text->characterRect(offset).center()));
     };
     ASSERT_FALSE(visible(250));
+    // A line out of view is read as well as one in it.
+    EXPECT_EQ(At(250, QAccessible::LineBoundary), std::tuple(250, 255, QStringLiteral("line\n")));
     text->scrollToSubstring(250, 254);
     EXPECT_TRUE(visible(250));
     text->scrollToSubstring(5, 9);

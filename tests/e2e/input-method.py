@@ -10,9 +10,9 @@ import tempfile
 
 import pyatspi
 
-from zorvane_atspi import (BUTTON1_NAME, MEMO1_NAME, MEMO2_NAME, Failure, expect_equal,
-                           find_named, find_window, press, run, start_program, text_of,
-                           wait_for_focus, wait_until)
+from zorvane_atspi import (BUTTON1_NAME, MEMO1_NAME, MEMO2_NAME, Failure, activate_window,
+                           expect_equal, find_named, find_window, press, run, start_program,
+                           text_of, wait_for_focus, wait_until)
 
 PROFILE = """\
 [Groups/0]
@@ -92,6 +92,7 @@ def test(program):
             memo1 = find_named(window, MEMO1_NAME, pyatspi.ROLE_TEXT)
             memo2 = find_named(window, MEMO2_NAME, pyatspi.ROLE_TEXT)
             button1 = find_named(window, BUTTON1_NAME, pyatspi.ROLE_PUSH_BUTTON)
+            activate_window(process)
             wait_for_focus(memo1, "the left box")
             # The box's input context has the focus, with pinyin switched on.
             wait_until(lambda: remote() == "2" and remote("-n") == "pinyin",

@@ -7,8 +7,8 @@ Then a megabyte of text, read back in pieces and whole."""
 import pyatspi
 
 from zorvane_atspi import (BUTTON1_NAME, BUTTON2_NAME, MEMO1_NAME, MEMO2_NAME, EventLog, Failure,
-                           expect_equal, find_named, find_window, press, run, start_program,
-                           text_of, wait_for_focus, wait_until)
+                           activate_window, expect_equal, find_named, find_window, press, run,
+                           start_program, text_of, wait_for_focus, wait_until)
 
 
 def check_description(memo, label_name):
@@ -27,8 +27,7 @@ def wait_for_text(memo, expected, what):
 
 
 def test_commands(window, memo1, memo2, button1, button2, log):
-    # A listener is known to the program a moment after it registers: until a caret event
-    # arrives, moving the caret again is harmless.
+    # Until a caret event arrives, moving the caret again is harmless.
     wait_until(lambda: memo1.queryText().setCaretOffset(0) and
                log.of("object:text-caret-moved", memo1), "a first caret event from the left box")
     log.clear()
@@ -97,9 +96,10 @@ def test_megabyte(memo1, memo2, button1):
 
 
 def test(program):
+    # Listening before the program starts, the program learns of it as it starts.
+    log = EventLog()
     process = start_program(program)
     try:
-        log = EventLog()
         window = find_window(process)
         memo1 = find_named(window, MEMO1_NAME, pyatspi.ROLE_TEXT)
         memo2 = find_named(window, MEMO2_NAME, pyatspi.ROLE_TEXT)
@@ -107,6 +107,7 @@ def test(program):
         button2 = find_named(window, BUTTON2_NAME, pyatspi.ROLE_PUSH_BUTTON)
         check_description(memo1, MEMO1_NAME)
         check_description(memo2, MEMO2_NAME)
+        activate_window(process)
         wait_for_focus(memo1, "the left box")
         test_commands(window, memo1, memo2, button1, button2, log)
         test_megabyte(memo1, memo2, button1)

@@ -78,6 +78,17 @@ def find_named(root, name, role):
     return wait_until(found, f"exactly one {pyatspi.Role(role)} named \"{name}\"")
 
 
+def activate_window(process):
+    """Has the window manager activate the program's window, as a click on its taskbar entry
+    would: a window manager that is still starting may leave a new window without the focus."""
+    try:
+        subprocess.run(["xdotool", "search", "--all", "--sync", "--onlyvisible", "--pid",
+                        str(process.pid), "--name", ".", "windowactivate", "--sync"],
+                       check=True, timeout=20, stdout=subprocess.DEVNULL)
+    except (subprocess.CalledProcessError, subprocess.TimeoutExpired) as error:
+        raise Failure(f"the window manager did not activate the window: {error}") from error
+
+
 def wait_for_focus(node, what):
     """Waits until node has the keyboard focus, its state asked afresh each time: the cached one
     can miss a change the program made before anyone listened for it."""

@@ -1,9 +1,12 @@
 // What the edit box's accessibility costs while no assistive technology listens: the hooks an
 // edit calls, and a whole-text write reported through them, beside the write alone and beside
-// the copy a hook would make of its text if it sent the event. Runs on Qt's offscreen platform.
+// the copy a hook would make of its text if it sent the event. And what a screen reader's
+// request for the word at an offset costs in 3 MB of hex text, beside a boundary finder run over
+// the whole text as Qt's default does. Runs on Qt's offscreen platform.
 
 #include "qt/MemoAccessible.h"
 #include "qt/MemoBox.h"
+#include "qt/TextSegments.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -59,6 +62,25 @@ void WriteTextReported(benchmark::State& state) {
     }
 }
 BENCHMARK(WriteTextReported)->Unit(benchmark::kMillisecond);
+
+void WordInTheMiddle(benchmark::State& state) {
+    const QStringView text = HexText();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            TextSegments::At(text, text.size() / 2, QTextBoundaryFinder::Word));
+    }
+}
+BENCHMARK(WordInTheMiddle);
+
+void WordInTheMiddleFromTheWholeText(benchmark::State& state) {
+    const QString& text = HexText();
+    for (auto _ : state) {
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text);
+        finder.setPosition(text.size() / 2);
+        benchmark::DoNotOptimize(finder.toNextBoundary());
+    }
+}
+BENCHMARK(WordInTheMiddleFromTheWholeText)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -125,7 +125,11 @@ void ReportedEdit(MemoBox& box, qsizetype from, qsizetype to, const std::functio
     edit();
     if (!watch.Told().Text) {
         const qsizetype insertedSize = box.Text().size() - sizeBefore + removed.size();
-        SendText(box, from, removed, QStringView(box.Text()).sliced(from, insertedSize));
+        const QStringView inserted = QStringView(box.Text()).sliced(from, insertedSize);
+        // An edit the box refused leaves the text as it was.
+        if (inserted != removed) {
+            SendText(box, from, removed, inserted);
+        }
     }
     if (!watch.Told().Caret) {
         SendCaret(box);

@@ -3,7 +3,6 @@
 #include "../Application.h"
 #include "MemoAccessible.h"
 #include "MemoBox.h"
-#include "TextSegments.h"
 
 #include <algorithm>
 #include <limits>
@@ -137,26 +136,21 @@ AccessibleMemo::Segment AccessibleMemo::ScreenLineAt(qsizetype offset) const {
 AccessibleMemo::Segment
 AccessibleMemo::SegmentAt(qsizetype offset, QAccessible::TextBoundaryType boundaryType) const {
     const QStringView text = Text();
-    TextSegments::TSegment segment;
     switch (boundaryType) {
     case QAccessible::CharBoundary:
-        segment = TextSegments::At(text, offset, QTextBoundaryFinder::Grapheme);
-        break;
+        return TextSegments::At(text, offset, QTextBoundaryFinder::Grapheme);
     case QAccessible::WordBoundary:
-        segment = TextSegments::At(text, offset, QTextBoundaryFinder::Word);
-        break;
+        return TextSegments::At(text, offset, QTextBoundaryFinder::Word);
     case QAccessible::SentenceBoundary:
-        segment = TextSegments::At(text, offset, QTextBoundaryFinder::Sentence);
-        break;
+        return TextSegments::At(text, offset, QTextBoundaryFinder::Sentence);
     case QAccessible::ParagraphBoundary:
-        segment = TextSegments::Paragraph(text, offset);
-        break;
+        return TextSegments::Paragraph(text, offset);
     case QAccessible::LineBoundary:
         return ScreenLineAt(offset);
     case QAccessible::NoBoundary:
-        return {0, text.size()};
+        break;
     }
-    return {segment.Start, segment.End};
+    return {0, text.size()};
 }
 
 QString AccessibleMemo::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,

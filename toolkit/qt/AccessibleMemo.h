@@ -4,6 +4,8 @@
 // selection, read a piece at a time (a text of megabytes is never copied whole for a request
 // that asks for less) and edited as the user edits it, so that each edit can be undone.
 
+#include "TextSegments.h"
+
 #include <QAccessibleWidget>
 
 class MemoBox;
@@ -45,10 +47,7 @@ public:
     using QAccessibleWidget::text;
 
 private:
-    struct Segment {
-        qsizetype Start = 0;
-        qsizetype End = 0;
-    };
+    using Segment = TextSegments::TSegment;
 
     MemoBox& Box() const;
     QStringView Text() const;

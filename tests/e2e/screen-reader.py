@@ -44,6 +44,9 @@ def test_commands(window, memo1, memo2, button1, button2, log):
     wait_for_text(memo2, "48 65 6C 6C 6F ", "the right box")
     log.wait_for("object:text-changed:insert", memo2,
                  lambda e: e[4] == "48 65 6C 6C 6F ", "the right box")
+    # Told once: events of the edit cannot still be on their way after those of Button1.
+    expect_equal(len(log.of("object:text-changed:insert", memo1)), 1,
+                 "text-changed:insert events of the left box for one edit")
     expect_equal(text_of(memo1), "Hello", "the left box after Button1")
 
     # A word and a line of the hex text, as a reader moving through it asks for them.

@@ -80,13 +80,20 @@ def find_named(root, name, role):
 
 def activate_window(process):
     """Has the window manager activate the program's window, as a click on its taskbar entry
-    would: a window manager that is still starting may leave a new window without the focus."""
-    try:
-        subprocess.run(["xdotool", "search", "--all", "--sync", "--onlyvisible", "--pid",
-                        str(process.pid), "--name", ".", "windowactivate", "--sync"],
-                       check=True, timeout=20, stdout=subprocess.DEVNULL)
-    except (subprocess.CalledProcessError, subprocess.TimeoutExpired) as error:
-        raise Failure(f"the window manager did not activate the window: {error}") from error
+    would: a window manager that is still starting may leave a new window without the focus, or
+    not yet take requests to activate one."""
+
+    def activated():
+        try:
+            return subprocess.run(
+                ["xdotool", "search", "--all", "--sync", "--onlyvisible", "--pid",
+                 str(process.pid), "--name", ".", "windowactivate", "--sync"],
+                timeout=5, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                check=False).returncode == 0
+        except subprocess.TimeoutExpired:
+            return False
+
+    wait_until(activated, "the window manager to activate the window")
 
 
 def wait_for_focus(node, what):

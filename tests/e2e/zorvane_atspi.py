@@ -82,18 +82,26 @@ def activate_window(process):
     """Has the window manager activate the program's window, as a click on its taskbar entry
     would: a window manager that is still starting may leave a new window without the focus, or
     not yet take requests to activate one."""
+    said = []
 
     def activated():
         try:
-            return subprocess.run(
+            result = subprocess.run(
                 ["xdotool", "search", "--all", "--sync", "--onlyvisible", "--pid",
                  str(process.pid), "--name", ".", "windowactivate", "--sync"],
-                timeout=5, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                check=False).returncode == 0
+                timeout=5, capture_output=True, text=True, check=False)
         except subprocess.TimeoutExpired:
+            said[:] = ["xdotool gave no answer within 5 s"]
             return False
+        said[:] = [result.stderr.strip()]
+        return result.returncode == 0
 
-    wait_until(activated, "the window manager to activate the window")
+    try:
+        wait_until(activated, "the window manager to activate the window")
+    except Failure as failure:
+        root = subprocess.run(["xprop", "-root", "_NET_ACTIVE_WINDOW", "_NET_SUPPORTING_WM_CHECK"],
+                              capture_output=True, text=True, check=False).stdout
+        raise Failure(f"{failure}; xdotool said: {said}; the root window: {root}") from failure
 
 
 def wait_for_focus(node, what):

@@ -26,7 +26,7 @@ def wait_for_text(memo, expected, what):
     wait_until(lambda: text_of(memo) == expected, f"{what} to read {expected!r}")
 
 
-def test_commands(window, memo1, memo2, button1, button2, log):
+def test_commands(memo1, memo2, button1, button2, log):
     # Until a caret event arrives, moving the caret again is harmless.
     wait_until(lambda: memo1.queryText().setCaretOffset(0) and
                log.of("object:text-caret-moved", memo1), "a first caret event from the left box")
@@ -112,7 +112,7 @@ def test(program):
         check_description(memo2, MEMO2_NAME)
         activate_window(process)
         wait_for_focus(memo1, "the left box")
-        test_commands(window, memo1, memo2, button1, button2, log)
+        test_commands(memo1, memo2, button1, button2, log)
         test_megabyte(memo1, memo2, button1)
     finally:
         process.terminate()

@@ -9,4 +9,6 @@ if ! command -v xvfb-run >/dev/null 2>&1; then
     echo "error: no X display and no xvfb-run (Debian package xvfb) for a virtual one" >&2
     exit 1
 fi
-exec xvfb-run --auto-servernum --server-args='-screen 0 1280x1024x24' "$@"
+# Without -noreset the server resets whenever its last client leaves, and a client connecting at
+# that moment (a window manager starting beside a short-lived xprop) is refused.
+exec xvfb-run --auto-servernum --server-args='-screen 0 1280x1024x24 -noreset' "$@"

@@ -8,6 +8,8 @@
 #include "Memo.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -36,6 +38,16 @@ void TForm::CreateControls() {
     std::ranges::stable_sort(stops, {}, &std::pair<int, TControl*>::first);
     for (const auto& stop : stops) {
         tabCycle_.push_back(stop.second);
+    }
+    CheckFocusControls();
+}
+
+void TForm::CheckFocusControls() const {
+    for (const TControlDescription& control : description_.Controls) {
+        if (!control.FocusControl.empty() && FindControl(control.FocusControl) == nullptr) {
+            throw std::logic_error("no control for focus control " +
+                                   std::string(control.FocusControl));
+        }
     }
 }
 

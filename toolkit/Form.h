@@ -40,8 +40,10 @@ public:
     Peer& PlatformPeer() const { return *peer_; }
 
 private:
-    // Creates the controls of the description on the form's window, and the tab cycle.
+    // Creates the controls of the description on the form's window, and the tab cycle; a
+    // focus control that names no control is an error in the program (std::logic_error).
     void CreateControls();
+    void CheckFocusControls() const;
 
     TFormDescription description_;
     std::unique_ptr<Peer> peer_; // the window; destroyed after the controls on it

@@ -20,6 +20,7 @@ struct TControlDescription {
     TAlignment Alignment = taLeftJustify;
     TTextLayout Layout = tlTop;
     bool AutoSize = true;
+    std::string_view FocusControl = {}; // the control a label names, empty for none
     TCursor Cursor = crDefault;
     std::string_view OnClick = {}; // handler name, empty for none
 };

@@ -1,15 +1,83 @@
 #include "MemoAccessible.h"
 
+#include "AccessibleMemo.h"
 #include "MemoBox.h"
+
+#include <QAccessible>
+#include <algorithm>
+#include <limits>
 
 namespace MemoAccessible {
 
-void Install() {}
+namespace {
 
-void TextChanged(MemoBox&, qsizetype, QStringView, QStringView) {}
+int ToInt(qsizetype value) {
+    return static_cast<int>(std::min<qsizetype>(value, std::numeric_limits<int>::max()));
+}
 
-void CaretMoved(MemoBox&) {}
+QAccessibleInterface* Describe(const QString&, QObject* object) {
+    auto* box = dynamic_cast<MemoBox*>(object);
+    return box != nullptr ? new AccessibleMemo(box) : nullptr;
+}
 
-void SelectionChanged(MemoBox&) {}
+void SendCaret(MemoBox& box) {
+    QAccessibleTextCursorEvent event(&box, ToInt(box.CaretPosition()));
+    QAccessible::updateAccessibility(&event);
+}
+
+void SendText(MemoBox& box, qsizetype from, QStringView removed, QStringView inserted) {
+    const int at = ToInt(from);
+    if (removed.isEmpty() && inserted.isEmpty()) {
+        return;
+    }
+    if (removed.isEmpty()) {
+        QAccessibleTextInsertEvent event(&box, at, inserted.toString());
+        QAccessible::updateAccessibility(&event);
+    } else if (inserted.isEmpty()) {
+        QAccessibleTextRemoveEvent event(&box, at, removed.toString());
+        QAccessible::updateAccessibility(&event);
+    } else {
+        QAccessibleTextUpdateEvent event(&box, at, removed.toString(), inserted.toString());
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void SendSelection(MemoBox& box) {
+    QAccessibleTextSelectionEvent event(&box, ToInt(box.SelectionStart()),
+                                        ToInt(box.SelectionEnd()));
+    event.setCursorPosition(ToInt(box.CaretPosition()));
+    QAccessible::updateAccessibility(&event);
+}
+
+} // namespace
+
+void Install() {
+    static const bool installed = [] {
+        QAccessible::installFactory(Describe);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+void TextChanged(MemoBox& box, qsizetype from, QStringView removed, QStringView inserted) {
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    SendText(box, from, removed, inserted);
+}
+
+void CaretMoved(MemoBox& box) {
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    SendCaret(box);
+}
+
+void SelectionChanged(MemoBox& box) {
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    SendSelection(box);
+}
 
 } // namespace MemoAccessible

@@ -22,6 +22,8 @@ namespace {
 
 constexpr int kMargin = 2;              // between the frame and the text
 constexpr int kAutoScrollInterval = 50; // milliseconds between lines while dragging past an edge
+// Pixels far beyond either end of any line, yet within what Qt's text layout can count.
+constexpr int kLayoutReach = 1'000'000;
 const TUnicodeLineBreaks kLineBreaks;
 // How many lines past an edit are wrapped at once beyond a few views' worth, and how many at a
 // time while the box is idle: a few milliseconds' work each.
@@ -285,7 +287,7 @@ void MemoBox::LayOut(qsizetype line, QTextLayout& layout) const {
     }
     layout.beginLayout();
     QTextLine laidOut = layout.createLine();
-    laidOut.setLineWidth(1e9);
+    laidOut.setLineWidth(kLayoutReach); // never wraps: the box's own lines are short already
     laidOut.setPosition({0, 0});
     layout.endLayout();
 }
@@ -300,7 +302,7 @@ int MemoBox::XOf(qsizetype line, qsizetype position) const {
 qsizetype MemoBox::PositionAtX(qsizetype line, int x, bool& atLineEnd) const {
     QTextLayout layout;
     LayOut(line, layout);
-    const qsizetype offset = layout.lineAt(0).xToCursor(x);
+    const qsizetype offset = layout.lineAt(0).xToCursor(std::clamp(x, -kLayoutReach, kLayoutReach));
     const qsizetype position = LineStart(line) + offset;
     // Right of a soft-wrapped line's end the caret stays on that line.
     atLineEnd = position == LineEnd(line) && line + 1 < LineCount() && Shown()[position] != u'\n';
@@ -869,8 +871,10 @@ void MemoBox::mouseDoubleClickEvent(QMouseEvent* event) {
     const qsizetype line = LineAtY(point.y());
     LayOut(line, layout);
     // The character under the pointer, not the caret position nearest to it.
-    const qsizetype at = LineStart(line) + layout.lineAt(0).xToCursor(point.x() - TextArea().left(),
-                                                                      QTextLine::CursorOnCharacter);
+    const qsizetype at =
+        LineStart(line) + layout.lineAt(0).xToCursor(std::clamp(point.x() - TextArea().left(),
+                                                                -kLayoutReach, kLayoutReach),
+                                                     QTextLine::CursorOnCharacter);
     dragOrigin_ = TextBoundaries::WordAt(Text(), at);
     SetSelection(dragOrigin_.first, dragOrigin_.second);
     doubleClickPoint_ = point;

@@ -39,6 +39,21 @@ int TextHeightOf(const TFont& font) {
     return QFontMetrics(QtFont(font)).height();
 }
 
+// Each label becomes the buddy of the control it names: assistive technology then takes the
+// label's text as the control's name, and the two as labelling and labelled.
+void TieLabelsToTheirControls(const TForm& form) {
+    for (const TControlDescription& control : form.Description().Controls) {
+        if (control.FocusControl.empty()) {
+            continue;
+        }
+        const auto* label = dynamic_cast<const TLabel*>(form.FindControl(control.Name));
+        if (label != nullptr) {
+            label->PlatformPeer().widget->setBuddy(
+                WidgetOf(*form.FindControl(control.FocusControl)));
+        }
+    }
+}
+
 } // namespace
 
 void FormWindow::showEvent(QShowEvent* event) {
@@ -96,6 +111,7 @@ TForm::TForm(const TFormDescription& description)
     peer_->window = std::move(window);
 
     CreateControls();
+    TieLabelsToTheirControls(*this);
     for (std::size_t i = 1; i < tabCycle_.size(); ++i) {
         QWidget::setTabOrder(WidgetOf(*tabCycle_[i - 1]), WidgetOf(*tabCycle_[i]));
     }

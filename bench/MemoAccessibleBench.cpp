@@ -1,0 +1,90 @@
+// What the edit box's accessibility costs while no assistive technology listens: the hooks an
+// edit calls, and a whole-text write reported through them, beside the write alone and beside
+// the copy a hook would make of its text if it sent the event. And what a screen reader's
+// request for the word at an offset costs in 3 MB of hex text, beside a boundary finder run over
+// the whole text as Qt's default does. Runs on Qt's offscreen platform.
+
+#include "qt/MemoAccessible.h"
+#include "qt/MemoBox.h"
+#include "qt/TextSegments.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const QString& HexText() {
+    static const QString text = QStringLiteral("E4 B8 AD E6 96 87 ").repeated(3'000'000 / 18);
+    return text;
+}
+
+MemoBox& Box() {
+    static QWidget window;
+    static MemoBox* box = [] {
+        auto* created = new MemoBox(&window);
+        created->setGeometry(32, 64, 169, 193);
+        return created;
+    }();
+    return *box;
+}
+
+void HooksOfAnEdit(benchmark::State& state) {
+    const QStringView text = HexText();
+    for (auto _ : state) {
+        MemoAccessible::TextChanged(Box(), 0, text, text);
+        MemoAccessible::CaretMoved(Box());
+        MemoAccessible::SelectionChanged(Box());
+    }
+}
+BENCHMARK(HooksOfAnEdit);
+
+void CopyAnEventWouldMake(benchmark::State& state) {
+    const QStringView text = HexText();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(text.toString());
+    }
+}
+BENCHMARK(CopyAnEventWouldMake)->Unit(benchmark::kMillisecond);
+
+void WriteText(benchmark::State& state) {
+    for (auto _ : state) {
+        Box().SetText(state.iterations() % 2 == 0 ? HexText() : QString());
+    }
+}
+BENCHMARK(WriteText)->Unit(benchmark::kMillisecond);
+
+void WordInTheMiddle(benchmark::State& state) {
+    const QStringView text = HexText();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            TextSegments::At(text, text.size() / 2, QTextBoundaryFinder::Word));
+    }
+}
+BENCHMARK(WordInTheMiddle);
+
+void WordInTheMiddleFromTheWholeText(benchmark::State& state) {
+    const QString& text = HexText();
+    for (auto _ : state) {
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text);
+        finder.setPosition(text.size() / 2);
+        benchmark::DoNotOptimize(finder.toNextBoundary());
+    }
+}
+BENCHMARK(WordInTheMiddleFromTheWholeText)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    MemoAccessible::Install();
+    if (QAccessible::isActive()) {
+        fprintf(stderr, "assistive technology is listening: these figures would not apply\n");
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,232 @@
+#include "AccessibleMemo.h"
+
+#include "../Application.h"
+#include "MemoAccessible.h"
+#include "MemoBox.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+int ToInt(qsizetype value) {
+    return static_cast<int>(std::min<qsizetype>(value, std::numeric_limits<int>::max()));
+}
+
+// Far enough left or right to reach either end of any line on screen.
+constexpr int kFarAway = std::numeric_limits<int>::max() / 4;
+
+} // namespace
+
+AccessibleMemo::AccessibleMemo(MemoBox* box) : QAccessibleWidget(box, QAccessible::EditableText) {}
+
+MemoBox& AccessibleMemo::Box() const {
+    return *static_cast<MemoBox*>(widget());
+}
+
+QStringView AccessibleMemo::Text() const {
+    return QStringView(Box().Text());
+}
+
+void* AccessibleMemo::interface_cast(QAccessible::InterfaceType type) {
+    switch (type) {
+    case QAccessible::TextInterface:
+        return static_cast<QAccessibleTextInterface*>(this);
+    case QAccessible::EditableTextInterface:
+        return static_cast<QAccessibleEditableTextInterface*>(this);
+    default:
+        return QAccessibleWidget::interface_cast(type);
+    }
+}
+
+QAccessible::State AccessibleMemo::state() const {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.editable = true;
+    state.multiLine = true;
+    state.selectableText = true;
+    state.focusable = true;
+    state.focused = Box().hasFocus();
+    return state;
+}
+
+// --- Caret and selection ------------------------------------------------------------------------
+
+void AccessibleMemo::selection(int selectionIndex, int* startOffset, int* endOffset) const {
+    const bool exists = selectionIndex == 0 && selectionCount() == 1;
+    *startOffset = exists ? ToInt(Box().SelectionStart()) : 0;
+    *endOffset = exists ? ToInt(Box().SelectionEnd()) : 0;
+}
+
+int AccessibleMemo::selectionCount() const {
+    return Box().SelectionStart() != Box().SelectionEnd() ? 1 : 0;
+}
+
+void AccessibleMemo::addSelection(int startOffset, int endOffset) {
+    setSelection(0, startOffset, endOffset);
+}
+
+void AccessibleMemo::removeSelection(int selectionIndex) {
+    if (selectionIndex == 0) {
+        const qsizetype caret = Box().CaretPosition();
+        Box().SetSelection(caret, caret);
+    }
+}
+
+void AccessibleMemo::setSelection(int selectionIndex, int startOffset, int endOffset) {
+    if (selectionIndex == 0) {
+        Box().SetSelection(startOffset, endOffset);
+    }
+}
+
+int AccessibleMemo::cursorPosition() const {
+    return ToInt(Box().CaretPosition());
+}
+
+void AccessibleMemo::setCursorPosition(int position) {
+    const qsizetype at = Resolve(position);
+    Box().SetSelection(at, at);
+}
+
+// --- Text ---------------------------------------------------------------------------------------
+
+int AccessibleMemo::characterCount() const {
+    return ToInt(Text().size());
+}
+
+qsizetype AccessibleMemo::Resolve(int offset) const {
+    const qsizetype size = Text().size();
+    return offset < 0 ? size : std::min<qsizetype>(offset, size);
+}
+
+QString AccessibleMemo::text(int startOffset, int endOffset) const {
+    const qsizetype start = Resolve(std::max(startOffset, 0));
+    const qsizetype end = std::max(start, Resolve(endOffset));
+    return Text().sliced(start, end - start).toString();
+}
+
+QString AccessibleMemo::Give(Segment segment, int* startOffset, int* endOffset) const {
+    *startOffset = ToInt(segment.Start);
+    *endOffset = ToInt(segment.End);
+    return Text().sliced(segment.Start, segment.End - segment.Start).toString();
+}
+
+AccessibleMemo::Segment AccessibleMemo::ScreenLineAt(qsizetype offset) const {
+    const QRect box = Box().CharacterRect(offset);
+    const int y = box.top() + box.height() / 2;
+    const qsizetype start = Box().PositionAt({-kFarAway, y});
+    qsizetype end = std::max(start, Box().PositionAt({kFarAway, y}));
+    // The line break that ends the line belongs to it.
+    if (end < Text().size() && Text()[end] == u'\n') {
+        ++end;
+    }
+    return {start, end};
+}
+
+AccessibleMemo::Segment
+AccessibleMemo::SegmentAt(qsizetype offset, QAccessible::TextBoundaryType boundaryType) const {
+    const QStringView text = Text();
+    switch (boundaryType) {
+    case QAccessible::CharBoundary:
+        return TextSegments::At(text, offset, QTextBoundaryFinder::Grapheme);
+    case QAccessible::WordBoundary:
+        return TextSegments::At(text, offset, QTextBoundaryFinder::Word);
+    case QAccessible::SentenceBoundary:
+        return TextSegments::At(text, offset, QTextBoundaryFinder::Sentence);
+    case QAccessible::ParagraphBoundary:
+        return TextSegments::Paragraph(text, offset);
+    case QAccessible::LineBoundary:
+        return ScreenLineAt(offset);
+    case QAccessible::NoBoundary:
+        break;
+    }
+    return {0, text.size()};
+}
+
+QString AccessibleMemo::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                     int* startOffset, int* endOffset) const {
+    const qsizetype at = Resolve(offset);
+    // Past the last character there is no character, but there are the last word and line.
+    if (boundaryType == QAccessible::CharBoundary && at == Text().size()) {
+        return Give({at, at}, startOffset, endOffset);
+    }
+    return Give(SegmentAt(at, boundaryType), startOffset, endOffset);
+}
+
+QString AccessibleMemo::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                         int* startOffset, int* endOffset) const {
+    const qsizetype at = Resolve(offset);
+    const qsizetype start = at == Text().size() && boundaryType == QAccessible::CharBoundary
+                                ? at
+                                : SegmentAt(at, boundaryType).Start;
+    if (start == 0 || boundaryType == QAccessible::NoBoundary) {
+        *startOffset = *endOffset = -1;
+        return {};
+    }
+    return Give(SegmentAt(start - 1, boundaryType), startOffset, endOffset);
+}
+
+QString AccessibleMemo::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                        int* startOffset, int* endOffset) const {
+    const qsizetype end = SegmentAt(Resolve(offset), boundaryType).End;
+    if (end >= Text().size() || boundaryType == QAccessible::NoBoundary) {
+        *startOffset = *endOffset = -1;
+        return {};
+    }
+    return Give(SegmentAt(end, boundaryType), startOffset, endOffset);
+}
+
+QString AccessibleMemo::attributes(int offset, int* startOffset, int* endOffset) const {
+    // Plain text: one run without attributes.
+    Q_UNUSED(offset);
+    *startOffset = 0;
+    *endOffset = characterCount();
+    return {};
+}
+
+// --- Geometry -----------------------------------------------------------------------------------
+
+QRect AccessibleMemo::characterRect(int offset) const {
+    const QRect box = Box().CharacterRect(Resolve(offset));
+    return {Box().mapToGlobal(box.topLeft()), box.size()};
+}
+
+int AccessibleMemo::offsetAtPoint(const QPoint& point) const {
+    const QPoint inBox = Box().mapFromGlobal(point);
+    if (!Box().rect().contains(inBox)) {
+        return -1;
+    }
+    return ToInt(Box().PositionAt(inBox));
+}
+
+void AccessibleMemo::scrollToSubstring(int startIndex, int endIndex) {
+    const QRect area = Box().contentsRect();
+    const QRect start = Box().CharacterRect(Resolve(startIndex));
+    const QRect end = Box().CharacterRect(std::max(Resolve(startIndex), Resolve(endIndex)));
+    const int lineHeight = std::max(1, start.height());
+    // Lines on screen from the top of the view; the start wins when both do not fit.
+    int lines = 0;
+    if (end.bottom() > area.bottom()) {
+        lines = (end.bottom() - area.bottom() + lineHeight - 1) / lineHeight;
+    }
+    if (start.top() - lines * lineHeight < area.top()) {
+        lines = -((area.top() - start.top() + lineHeight - 1) / lineHeight);
+    }
+    Box().SetTopLine(Box().TopLine() + lines);
+}
+
+// --- Editing ------------------------------------------------------------------------------------
+
+void AccessibleMemo::deleteText(int startOffset, int endOffset) {
+    replaceText(startOffset, endOffset, {});
+}
+
+void AccessibleMemo::insertText(int offset, const QString& text) {
+    replaceText(offset, offset, text);
+}
+
+void AccessibleMemo::replaceText(int startOffset, int endOffset, const QString& text) {
+    const qsizetype from = Resolve(std::max(startOffset, 0));
+    const qsizetype to = std::max(from, Resolve(endOffset));
+    // The box takes the text as it takes a paste: its own line breaks, no lone surrogate.
+    Application->Guarded([&] { Box().ReplaceText(from, to, text); });
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+// The segments of a text that assistive technology reads by: characters as the user sees them
+// (grapheme clusters), words and sentences by the Unicode rules, and paragraphs between line
+// breaks. Each is found from a window round the offset that grows only as far as the segment
+// reaches, so that a call on a text of many megabytes costs what the segment is long.
+
+#include <QStringView>
+#include <QTextBoundaryFinder>
+
+namespace TextSegments {
+
+struct TSegment {
+    qsizetype Start = 0;
+    qsizetype End = 0;
+    bool operator==(const TSegment&) const = default;
+};
+
+// The segment of kind (Grapheme, Word or Sentence) holding the character at offset, or the last
+// segment when offset is the text's end; {0, 0} for an empty text. Words alternate with the runs
+// between them, as QTextBoundaryFinder finds them.
+TSegment At(QStringView text, qsizetype offset, QTextBoundaryFinder::BoundaryType kind);
+
+// The paragraph holding offset, with the line break that ends it.
+TSegment Paragraph(QStringView text, qsizetype offset);
+
+} // namespace TextSegments

@@ -171,12 +171,15 @@ TEST(EditBuffer, UndoingAllAndRedoingAllAfterRandomEdits) {
             }
         }
         const std::u16string last(buffer.Text());
+        // Each step changes what NextUndo and NextRedo said it would.
         while (buffer.CanUndo()) {
-            buffer.Undo();
+            const auto next = buffer.NextUndo();
+            ASSERT_EQ(buffer.Undo(), next);
         }
         ASSERT_EQ(buffer.Text(), first) << "round " << round;
         while (buffer.CanRedo()) {
-            buffer.Redo();
+            const auto next = buffer.NextRedo();
+            ASSERT_EQ(buffer.Redo(), next);
         }
         ASSERT_EQ(buffer.Text(), last) << "round " << round;
     }

@@ -124,6 +124,22 @@ void TEditBuffer::RollBack() noexcept {
     runOpen_ = last.RunWasOpen;
 }
 
+std::optional<TTextChange> TEditBuffer::NextUndo() const {
+    if (undo_.empty()) {
+        return std::nullopt;
+    }
+    const TStep& step = undo_.back();
+    return TTextChange{step.From, step.Inserted.size(), step.Removed.size()};
+}
+
+std::optional<TTextChange> TEditBuffer::NextRedo() const {
+    if (redo_.empty()) {
+        return std::nullopt;
+    }
+    const TStep& step = redo_.back();
+    return TTextChange{step.From, step.Removed.size(), step.Inserted.size()};
+}
+
 std::optional<TTextChange> TEditBuffer::Undo() {
     if (undo_.empty()) {
         return std::nullopt;

@@ -20,6 +20,8 @@ struct TTextChange {
     std::size_t From = 0;
     std::size_t Removed = 0;
     std::size_t Inserted = 0;
+
+    bool operator==(const TTextChange&) const = default;
 };
 
 class TEditBuffer {
@@ -58,6 +60,10 @@ public:
 
     bool CanUndo() const { return !undo_.empty(); }
     bool CanRedo() const { return !redo_.empty(); }
+
+    // What Undo or Redo would change, without changing it; nothing when there is no step.
+    std::optional<TTextChange> NextUndo() const;
+    std::optional<TTextChange> NextRedo() const;
 
     // Takes back the last step and selects the text it brings back (or puts the caret where
     // the taken-back text was); gives what changed in the text, or nothing when there is no step.

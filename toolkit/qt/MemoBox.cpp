@@ -380,23 +380,26 @@ void MemoBox::DeleteSelectionOr(qsizetype from, qsizetype to, TEditKind kind) {
 }
 
 void MemoBox::Undo() {
-    StepThroughHistory(&TEditBuffer::Undo);
+    StepThroughHistory(buffer_.NextUndo(), &TEditBuffer::Undo);
 }
 
 void MemoBox::Redo() {
-    StepThroughHistory(&TEditBuffer::Redo);
+    StepThroughHistory(buffer_.NextRedo(), &TEditBuffer::Redo);
 }
 
-void MemoBox::StepThroughHistory(std::optional<TTextChange> (TEditBuffer::*step)()) {
+void MemoBox::StepThroughHistory(const std::optional<TTextChange>& next,
+                                 std::optional<TTextChange> (TEditBuffer::*step)()) {
+    if (!next) {
+        return;
+    }
     EndComposition();
-    std::u16string before;
+    std::u16string removed;
     if (QAccessible::isActive()) {
-        before = buffer_.Text();
+        removed = buffer_.Text().substr(next->From, next->Removed);
     }
     if (const auto change = (buffer_.*step)()) {
         RewrapAfterEdit(buffer_.Text(), lines_, *change);
-        TextChanged(*change, QtView(before).mid(static_cast<qsizetype>(change->From),
-                                                static_cast<qsizetype>(change->Removed)));
+        TextChanged(*change, QtView(removed));
     }
 }
 

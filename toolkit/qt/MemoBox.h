@@ -87,7 +87,8 @@ private:
     void Undo();
     void Redo();
     // Undoes or redoes a step of the buffer's history and shows what it changed.
-    void StepThroughHistory(std::optional<TTextChange> (TEditBuffer::*step)());
+    void StepThroughHistory(const std::optional<TTextChange>& next,
+                            std::optional<TTextChange> (TEditBuffer::*step)());
     void Copy() const;
     void Cut();
     void Paste(QClipboard::Mode mode);

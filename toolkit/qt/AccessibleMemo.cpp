@@ -9,10 +9,6 @@
 
 namespace {
 
-int ToInt(qsizetype value) {
-    return static_cast<int>(std::min<qsizetype>(value, std::numeric_limits<int>::max()));
-}
-
 // Far enough left or right to reach either end of any line on screen.
 constexpr int kFarAway = std::numeric_limits<int>::max() / 4;
 
@@ -53,8 +49,8 @@ QAccessible::State AccessibleMemo::state() const {
 
 void AccessibleMemo::selection(int selectionIndex, int* startOffset, int* endOffset) const {
     const bool exists = selectionIndex == 0 && selectionCount() == 1;
-    *startOffset = exists ? ToInt(Box().SelectionStart()) : 0;
-    *endOffset = exists ? ToInt(Box().SelectionEnd()) : 0;
+    *startOffset = exists ? AccessibleOffset(Box().SelectionStart()) : 0;
+    *endOffset = exists ? AccessibleOffset(Box().SelectionEnd()) : 0;
 }
 
 int AccessibleMemo::selectionCount() const {
@@ -79,7 +75,7 @@ void AccessibleMemo::setSelection(int selectionIndex, int startOffset, int endOf
 }
 
 int AccessibleMemo::cursorPosition() const {
-    return ToInt(Box().CaretPosition());
+    return AccessibleOffset(Box().CaretPosition());
 }
 
 void AccessibleMemo::setCursorPosition(int position) {
@@ -90,7 +86,7 @@ void AccessibleMemo::setCursorPosition(int position) {
 // --- Text ---------------------------------------------------------------------------------------
 
 int AccessibleMemo::characterCount() const {
-    return ToInt(Text().size());
+    return AccessibleOffset(Text().size());
 }
 
 qsizetype AccessibleMemo::Resolve(int offset) const {
@@ -105,8 +101,8 @@ QString AccessibleMemo::text(int startOffset, int endOffset) const {
 }
 
 QString AccessibleMemo::Give(Segment segment, int* startOffset, int* endOffset) const {
-    *startOffset = ToInt(segment.Start);
-    *endOffset = ToInt(segment.End);
+    *startOffset = AccessibleOffset(segment.Start);
+    *endOffset = AccessibleOffset(segment.End);
     return Text().sliced(segment.Start, segment.End - segment.Start).toString();
 }
 
@@ -195,7 +191,7 @@ int AccessibleMemo::offsetAtPoint(const QPoint& point) const {
     if (!Box().rect().contains(inBox)) {
         return -1;
     }
-    return ToInt(Box().PositionAt(inBox));
+    return AccessibleOffset(Box().PositionAt(inBox));
 }
 
 void AccessibleMemo::scrollToSubstring(int startIndex, int endIndex) {

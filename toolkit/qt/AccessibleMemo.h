@@ -7,8 +7,16 @@
 #include "TextSegments.h"
 
 #include <QAccessibleWidget>
+#include <algorithm>
+#include <limits>
 
 class MemoBox;
+
+// An offset as accessibility interfaces count it, in an int; the box's length limit keeps every
+// offset within one.
+inline int AccessibleOffset(qsizetype offset) {
+    return static_cast<int>(std::min<qsizetype>(offset, std::numeric_limits<int>::max()));
+}
 
 class AccessibleMemo : public QAccessibleWidget,
                        public QAccessibleTextInterface,

@@ -124,50 +124,42 @@ void TEditBuffer::RollBack() noexcept {
     runOpen_ = last.RunWasOpen;
 }
 
+TTextChange TEditBuffer::ChangeOf(const TStep& step, bool undoing) {
+    const std::size_t removed = undoing ? step.Inserted.size() : step.Removed.size();
+    const std::size_t inserted = undoing ? step.Removed.size() : step.Inserted.size();
+    return {step.From, removed, inserted};
+}
+
 std::optional<TTextChange> TEditBuffer::NextUndo() const {
-    if (undo_.empty()) {
-        return std::nullopt;
-    }
-    const TStep& step = undo_.back();
-    return TTextChange{step.From, step.Inserted.size(), step.Removed.size()};
+    return undo_.empty() ? std::nullopt : std::optional(ChangeOf(undo_.back(), true));
 }
 
 std::optional<TTextChange> TEditBuffer::NextRedo() const {
-    if (redo_.empty()) {
-        return std::nullopt;
-    }
-    const TStep& step = redo_.back();
-    return TTextChange{step.From, step.Removed.size(), step.Inserted.size()};
+    return redo_.empty() ? std::nullopt : std::optional(ChangeOf(redo_.back(), false));
 }
 
 std::optional<TTextChange> TEditBuffer::Undo() {
-    if (undo_.empty()) {
-        return std::nullopt;
-    }
-    redo_.reserve(redo_.size() + 1);
-    TStep& step = undo_.back();
-    text_.replace(step.From, step.Inserted.size(), step.Removed);
-    const TTextChange change{step.From, step.Inserted.size(), step.Removed.size()};
-    anchor_ = step.From;
-    caret_ = step.From + step.Removed.size();
-    redo_.push_back(std::move(step));
-    undo_.pop_back();
-    runOpen_ = false;
-    last_.reset();
-    return change;
+    return Step(undo_, redo_, true);
 }
 
 std::optional<TTextChange> TEditBuffer::Redo() {
-    if (redo_.empty()) {
+    return Step(redo_, undo_, false);
+}
+
+std::optional<TTextChange> TEditBuffer::Step(std::vector<TStep>& from, std::vector<TStep>& to,
+                                             bool undoing) {
+    if (from.empty()) {
         return std::nullopt;
     }
-    undo_.reserve(undo_.size() + 1);
-    TStep& step = redo_.back();
-    text_.replace(step.From, step.Removed.size(), step.Inserted);
-    const TTextChange change{step.From, step.Removed.size(), step.Inserted.size()};
-    caret_ = anchor_ = step.From + step.Inserted.size();
-    undo_.push_back(std::move(step));
-    redo_.pop_back();
+    to.reserve(to.size() + 1);
+    TStep& step = from.back();
+    const TTextChange change = ChangeOf(step, undoing);
+    text_.replace(change.From, change.Removed, undoing ? step.Removed : step.Inserted);
+    // Undo selects what it brings back; redo leaves the caret after it.
+    caret_ = change.From + change.Inserted;
+    anchor_ = undoing ? change.From : caret_;
+    to.push_back(std::move(step));
+    from.pop_back();
     runOpen_ = false;
     last_.reset();
     return change;

@@ -82,6 +82,11 @@ private:
         TEditKind Kind = TEditKind::Other;
     };
 
+    // What a step changes when it is undone or redone.
+    static TTextChange ChangeOf(const TStep& step, bool undoing);
+    // Undoes the last step of from (undoing) or redoes it, and moves it onto to.
+    std::optional<TTextChange> Step(std::vector<TStep>& from, std::vector<TStep>& to, bool undoing);
+
     // Whether an edit of kind at [from, to) continues the last step.
     bool ContinuesRun(std::size_t from, std::size_t to, TEditKind kind) const;
     static void Merge(TStep& step, std::size_t from, std::u16string_view removed,

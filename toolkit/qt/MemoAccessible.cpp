@@ -11,22 +11,18 @@ namespace MemoAccessible {
 
 namespace {
 
-int ToInt(qsizetype value) {
-    return static_cast<int>(std::min<qsizetype>(value, std::numeric_limits<int>::max()));
-}
-
 QAccessibleInterface* Describe(const QString&, QObject* object) {
     auto* box = dynamic_cast<MemoBox*>(object);
     return box != nullptr ? new AccessibleMemo(box) : nullptr;
 }
 
 void SendCaret(MemoBox& box) {
-    QAccessibleTextCursorEvent event(&box, ToInt(box.CaretPosition()));
+    QAccessibleTextCursorEvent event(&box, AccessibleOffset(box.CaretPosition()));
     QAccessible::updateAccessibility(&event);
 }
 
 void SendText(MemoBox& box, qsizetype from, QStringView removed, QStringView inserted) {
-    const int at = ToInt(from);
+    const int at = AccessibleOffset(from);
     if (removed.isEmpty() && inserted.isEmpty()) {
         return;
     }
@@ -43,9 +39,9 @@ void SendText(MemoBox& box, qsizetype from, QStringView removed, QStringView ins
 }
 
 void SendSelection(MemoBox& box) {
-    QAccessibleTextSelectionEvent event(&box, ToInt(box.SelectionStart()),
-                                        ToInt(box.SelectionEnd()));
-    event.setCursorPosition(ToInt(box.CaretPosition()));
+    QAccessibleTextSelectionEvent event(&box, AccessibleOffset(box.SelectionStart()),
+                                        AccessibleOffset(box.SelectionEnd()));
+    event.setCursorPosition(AccessibleOffset(box.CaretPosition()));
     QAccessible::updateAccessibility(&event);
 }
 

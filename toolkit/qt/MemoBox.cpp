@@ -757,7 +757,7 @@ QVariant MemoBox::inputMethodQuery(Qt::InputMethodQuery query) const {
     constexpr qsizetype kReach = 1000;
     const QStringView text = Text();
     const qsizetype caret = CaretPosition();
-    const auto [start, end] = TextBoundaries::ParagraphAt(text, caret, kReach);
+    const auto [start, end] = TextSegments::ParagraphAround(text, caret, kReach);
     switch (query) {
     case Qt::ImEnabled:
         return true;
@@ -788,25 +788,22 @@ QVariant MemoBox::inputMethodQuery(Qt::InputMethodQuery query) const {
 }
 
 void MemoBox::SelectByDrag(QPoint point) {
-    const qsizetype position = PositionAt(point);
-    const QStringView text = Text();
-    const auto [originStart, originEnd] = dragOrigin_;
-    std::pair<qsizetype, qsizetype> unit{position, position};
-    if (dragUnit_ == DragUnit::Word) {
-        unit = TextBoundaries::WordAt(text, position);
-    } else if (dragUnit_ == DragUnit::Paragraph) {
-        unit = TextBoundaries::ParagraphAt(text, position);
-    }
-    // The word or paragraph first clicked stays selected, the drag grows it by whole units.
     if (dragUnit_ == DragUnit::Character) {
         bool atLineEnd = false;
         const qsizetype at =
             PositionAtX(LineAtY(point.y()), point.x() - TextArea().left(), atLineEnd);
         MoveCaret(at, true, atLineEnd);
-    } else if (unit.first < originStart) {
-        SetSelection(originEnd, unit.first);
+        return;
+    }
+    // The word or paragraph first clicked stays selected, the drag grows it by whole units.
+    const qsizetype position = PositionAt(point);
+    const TextSegments::TSegment unit = dragUnit_ == DragUnit::Word
+                                            ? TextBoundaries::WordAt(Text(), position)
+                                            : TextSegments::ParagraphAround(Text(), position);
+    if (unit.Start < dragOrigin_.Start) {
+        SetSelection(dragOrigin_.End, unit.Start);
     } else {
-        SetSelection(originStart, std::max(unit.second, originEnd));
+        SetSelection(dragOrigin_.Start, std::max(unit.End, dragOrigin_.End));
     }
 }
 
@@ -822,8 +819,8 @@ void MemoBox::mousePressEvent(QMouseEvent* event) {
         tripleClick_.stop();
         if (tripleClick) {
             dragUnit_ = DragUnit::Paragraph;
-            dragOrigin_ = TextBoundaries::ParagraphAt(Text(), PositionAt(point));
-            SetSelection(dragOrigin_.first, dragOrigin_.second);
+            dragOrigin_ = TextSegments::ParagraphAround(Text(), PositionAt(point));
+            SetSelection(dragOrigin_.Start, dragOrigin_.End);
         } else {
             dragUnit_ = DragUnit::Character;
             bool atLineEnd = false;
@@ -879,7 +876,7 @@ void MemoBox::mouseDoubleClickEvent(QMouseEvent* event) {
                                                                 -kLayoutReach, kLayoutReach),
                                                      QTextLine::CursorOnCharacter);
     dragOrigin_ = TextBoundaries::WordAt(Text(), at);
-    SetSelection(dragOrigin_.first, dragOrigin_.second);
+    SetSelection(dragOrigin_.Start, dragOrigin_.End);
     doubleClickPoint_ = point;
     tripleClick_.start(QApplication::doubleClickInterval(), this);
     PublishPrimarySelection();

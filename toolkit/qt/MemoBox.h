@@ -8,6 +8,7 @@
 
 #include "EditBuffer.h"
 #include "LineWrap.h"
+#include "TextSegments.h"
 
 #include <QBasicTimer>
 #include <QClipboard>
@@ -167,7 +168,7 @@ private:
 
     // The mouse: what a drag extends by, from which word or paragraph, and where it is now.
     DragUnit dragUnit_ = DragUnit::Character;
-    std::pair<qsizetype, qsizetype> dragOrigin_{0, 0};
+    TextSegments::TSegment dragOrigin_;
     QPoint dragPoint_;
     QBasicTimer autoScroll_;
     bool dragging_ = false;

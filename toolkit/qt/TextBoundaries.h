@@ -2,16 +2,18 @@
 
 // Where the caret may stop and where words begin, by the Unicode rules (Qt's
 // QTextBoundaryFinder). Each routine looks only at a window of text around the position it is
-// given, so that moving through a paragraph of megabytes costs as little as in a short one.
+// given, so that moving through a paragraph of megabytes costs as little as in a short one;
+// graphemes and words are TextSegments'.
+
+#include "TextSegments.h"
 
 #include <QStringView>
-#include <utility>
 
 namespace TextBoundaries {
 
 // The caret positions after and before position: one user-perceived character (a grapheme,
-// such as "e" with a combining accent, a flag or an emoji sequence) on. Position itself must be
-// one; at either end of text the end is given back.
+// such as "e" with a combining accent, a flag or an emoji sequence) on; at either end of text
+// the end is given back.
 qsizetype NextGrapheme(QStringView text, qsizetype position);
 qsizetype PreviousGrapheme(QStringView text, qsizetype position);
 
@@ -23,11 +25,6 @@ qsizetype PreviousWordStart(QStringView text, qsizetype position);
 // What a double-click at the character at position selects: its word, or its run of spaces or
 // punctuation, never a line break. A position at a line's end takes the character before it; an
 // empty line gives an empty range.
-std::pair<qsizetype, qsizetype> WordAt(QStringView text, qsizetype position);
-
-// The paragraph (line between line breaks) around position, without its line break; with a
-// reach, no more than that many units on either side of position.
-std::pair<qsizetype, qsizetype> ParagraphAt(QStringView text, qsizetype position,
-                                            qsizetype reach = -1);
+TextSegments::TSegment WordAt(QStringView text, qsizetype position);
 
 } // namespace TextBoundaries

@@ -42,12 +42,19 @@ TSegment At(QStringView text, qsizetype offset, QTextBoundaryFinder::BoundaryTyp
     }
 }
 
+TSegment ParagraphAround(QStringView text, qsizetype offset, qsizetype reach) {
+    const qsizetype at = std::clamp<qsizetype>(offset, 0, text.size());
+    const qsizetype first = reach < 0 ? 0 : std::max<qsizetype>(0, at - reach);
+    const qsizetype last = reach < 0 ? text.size() : std::min(text.size(), at + reach);
+    const qsizetype lineBreakBefore = text.sliced(first, at - first).lastIndexOf(u'\n');
+    const qsizetype lineBreakAfter = text.sliced(at, last - at).indexOf(u'\n');
+    return {lineBreakBefore < 0 ? first : first + lineBreakBefore + 1,
+            lineBreakAfter < 0 ? last : at + lineBreakAfter};
+}
+
 TSegment Paragraph(QStringView text, qsizetype offset) {
-    const qsizetype size = text.size();
-    const qsizetype at = std::clamp<qsizetype>(offset, 0, size);
-    const qsizetype start = at == 0 ? 0 : text.first(at).lastIndexOf(u'\n') + 1;
-    const qsizetype lineBreak = text.indexOf(u'\n', at);
-    return {start, lineBreak < 0 ? size : lineBreak + 1};
+    const TSegment paragraph = ParagraphAround(text, offset);
+    return {paragraph.Start, paragraph.End < text.size() ? paragraph.End + 1 : paragraph.End};
 }
 
 } // namespace TextSegments

@@ -21,6 +21,10 @@ struct TSegment {
 // between them, as QTextBoundaryFinder finds them.
 TSegment At(QStringView text, qsizetype offset, QTextBoundaryFinder::BoundaryType kind);
 
+// The paragraph (line between line breaks) around offset, without its line break; with a reach,
+// no more than that many units on either side of offset.
+TSegment ParagraphAround(QStringView text, qsizetype offset, qsizetype reach = -1);
+
 // The paragraph holding offset, with the line break that ends it.
 TSegment Paragraph(QStringView text, qsizetype offset);
 

@@ -1,7 +1,7 @@
 // The edit box's editing model: which edits make one undo step, what undo and redo bring back
 // and select, and that a failed edit changes nothing.
 
-#include "qt/EditBuffer.h"
+#include "editor/EditBuffer.h"
 
 #include <gtest/gtest.h>
 #include <random>

@@ -2,7 +2,7 @@
 // QTextBoundaryFinder, and the widths of characters in a font.
 
 #include "qt/FontWidths.h"
-#include "qt/LineWrap.h"
+#include "editor/LineWrap.h"
 #include "qt/UnicodeLineBreaks.h"
 
 #include <QFont>

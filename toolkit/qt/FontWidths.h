@@ -2,7 +2,7 @@
 
 // The widths of characters as a Qt font draws them.
 
-#include "CharacterWidths.h"
+#include "../editor/CharacterWidths.h"
 
 #include <QFont>
 

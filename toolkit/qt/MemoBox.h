@@ -6,8 +6,8 @@
 // lines on screen and lays out and draws only the lines in view, so that megabytes of text on a
 // single line stay quick to show, scroll and edit.
 
-#include "EditBuffer.h"
-#include "LineWrap.h"
+#include "../editor/EditBuffer.h"
+#include "../editor/LineWrap.h"
 #include "TextSegments.h"
 
 #include <QBasicTimer>

@@ -2,7 +2,7 @@
 
 // The line-breaking rules of Unicode (UAX #14), as Qt implements them.
 
-#include "LineBreaks.h"
+#include "../editor/LineBreaks.h"
 
 class TUnicodeLineBreaks : public TLineBreaks {
 public:

@@ -248,11 +248,14 @@ TEST_F(MainWindow, CommandsConvertBetweenTheBoxes) {
 TEST_F(MainWindow, BytesThatAreNoCharacterSurviveTheBox) {
     const std::vector<std::string> hexTexts = {
         "FF 41 C3 ",
-        "41 0A 42 0D 43 ",       // lone LF and CR
-        "0D 0D 0A 0A 0D ",       // and beside a CR LF
-        "E2 80 A8 E2 80 A9 ",    // the line and paragraph separator characters
-        "ED B2 80 F0 9F 98 80 ", // an encoded surrogate, then an emoji
-        "F0 9F 90 80 ",          // U+1F400, whose second UTF-16 unit looks like a kept byte
+        "41 0A 42 0D 43 ",          // lone LF and CR
+        "0D 0D 0A 0A 0D ",          // and beside a CR LF
+        "E2 80 A8 E2 80 A9 ",       // the line and paragraph separator characters
+        "ED B2 80 F0 9F 98 80 ",    // an encoded surrogate, then an emoji
+        "F0 9F 90 80 ",             // U+1F400, whose second UTF-16 unit looks like a kept byte
+        "F0 9F 90 8D F0 9F 90 8A ", // U+1F40D and U+1F40A, whose second units look like the
+                                    // escapes of a lone CR and LF
+        "F0 9F 98 80 80 0D ",       // a kept byte and a lone CR after a pair
     };
     ExpectRoundTrips(hexTexts);
 }

@@ -37,6 +37,12 @@ template <class Out> bool ConvertWhole(TIconvConverter& converter, std::string_v
     return stop.Error == 0;
 }
 
+// Whether text[i] starts a tag character, U+E0000-U+E007F (U+DB40 U+DC00-U+DC7F).
+bool IsTagCharacter(std::u16string_view text, std::size_t i) {
+    return text[i] == 0xDB40 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+           text[i + 1] < 0xDC80;
+}
+
 } // namespace
 
 TIconvCodec::TTraits TIconvCodec::Probe(const std::string& codeset) {
@@ -73,11 +79,22 @@ void TIconvCodec::AppendNarrow(std::u16string_view text, std::string& out) {
     std::size_t i = 0;
     while (i < text.size()) {
         const TUnit unit = Classify(text, i, traits_.AsciiTransparent);
-        if (unit.Kind == TKind::Character) {
+        if (unit.Kind == TKind::Character && !IsTagCharacter(text, i)) {
             i += unit.Length;
             continue;
         }
         EncodeRun(text.substr(runStart, i - runStart), out);
+        if (unit.Kind == TKind::Character) {
+            // glibc's table-driven sets drop tag characters without a word; one the set cannot
+            // hold is "?", as any other.
+            const std::size_t before = out.size();
+            EncodeRun(text.substr(i, unit.Length), out);
+            if (out.size() == before) {
+                out += traits_.QuestionMark;
+            }
+            runStart = i += unit.Length;
+            continue;
+        }
         if (unit.Kind == TKind::Stray) {
             out += traits_.QuestionMark;
         } else {

@@ -1,0 +1,22 @@
+#pragma once
+
+// The Linux edit box's text as narrow bytes and back. The box keeps '\n' between lines, where
+// narrow text has CR LF; a lone CR or LF byte is kept in the box as the escape of its byte
+// (U+DC0D, U+DC0A), so that every byte comes back as it was.
+
+#include "../NarrowText.h"
+
+#include <string>
+#include <string_view>
+
+namespace BoxNarrowText {
+
+// The box's text for narrow bytes of set: CR LF becomes '\n', a lone CR or LF its escape.
+std::u16string FromNarrow(std::string_view narrow, const TNarrowText& set);
+
+// The narrow bytes of the box's text in set: '\n' becomes CR LF, and a lone escape of CR or LF
+// that byte. U+DC0A and U+DC0D after a high surrogate are the second half of a character
+// (U+1F40D is U+D83D U+DC0D), never an escape.
+std::string ToNarrow(std::u16string_view box, const TNarrowText& set);
+
+} // namespace BoxNarrowText

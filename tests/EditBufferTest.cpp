@@ -46,7 +46,7 @@ void Perform(TEditBuffer& buffer, const Action& action) {
     }
 }
 
-TEST(EditBuffer, UndoTakesBackOneRunAndSelectsWhatItRestores) {
+TEST(EditBuffer, UndoTakesBackOneRunAndLeavesTheCaretAfterWhatItRestores) {
     struct Case {
         const char* name;
         std::u16string start;
@@ -68,23 +68,23 @@ TEST(EditBuffer, UndoTakesBackOneRunAndSelectsWhatItRestores) {
          u"ab",
          1,
          1},
-        {"Backspaces are one step, restored selected",
+        {"Backspaces are one step, the caret after them again",
          u"hello",
          {{A::Move, {}, 5}, {A::Backspace}, {A::Backspace}, {A::Backspace}, {A::Undo}},
          u"hello",
-         2,
+         5,
          5},
         {"Deletes are one step",
          u"hello",
          {{A::Move, {}, 1}, {A::Delete}, {A::Delete}, {A::Delete}, {A::Undo}},
          u"hello",
-         1,
+         4,
          4},
         {"typing then Backspace are two steps",
          u"",
          {{A::Type, u"abc"}, {A::Backspace}, {A::Backspace}, {A::Undo}},
          u"abc",
-         1,
+         3,
          3},
         {"several levels",
          u"",
@@ -119,7 +119,7 @@ TEST(EditBuffer, UndoTakesBackOneRunAndSelectsWhatItRestores) {
     }
 }
 
-TEST(EditBuffer, TypingOverASelectionUndoesToTheSelectedText) {
+TEST(EditBuffer, TypingOverASelectionUndoesToTheTextItReplaced) {
     TEditBuffer buffer;
     buffer.SetText(u"hello world");
     buffer.Select(6, 11);
@@ -129,8 +129,8 @@ TEST(EditBuffer, TypingOverASelectionUndoesToTheSelectedText) {
     ASSERT_EQ(buffer.Text(), u"hello there");
     buffer.Undo();
     EXPECT_EQ(buffer.Text(), u"hello world");
-    EXPECT_EQ(buffer.SelectionStart(), 6U);
-    EXPECT_EQ(buffer.SelectionEnd(), 11U);
+    EXPECT_EQ(buffer.Anchor(), 11U);
+    EXPECT_EQ(buffer.Caret(), 11U);
 }
 
 TEST(EditBuffer, SetTextClearsTheHistory) {

@@ -158,12 +158,12 @@ TEST_F(Box, KeysMoveAndDeleteAsInAStandardBox) {
         {"Backspace takes a whole flag", u"🇨🇳x"_qs, 4, {{Qt::Key_Backspace}}, u"x"_qs, 0, 0},
         {"Up on the first line stays", u"abc\ndef"_qs, 2, {{Qt::Key_Up}}, u"abc\ndef"_qs, 2, 2},
         {"Down on the last line stays", u"abc\ndef"_qs, 5, {{Qt::Key_Down}}, u"abc\ndef"_qs, 5, 5},
-        {"undo takes back all Backspaces and selects them",
+        {"undo takes back all Backspaces, the caret after them again",
          u"hello"_qs,
          5,
          {{Qt::Key_Backspace}, {Qt::Key_Backspace}, {Qt::Key_Backspace}, {Qt::Key_Z, ctrl}},
          u"hello"_qs,
-         2,
+         5,
          5},
         {"Ctrl+Shift+Z redoes",
          u"hello"_qs,
@@ -222,11 +222,11 @@ TEST_F(Box, DoubleClickRightOfALineSelectsItsLastWordNotTheLineBreak) {
     EXPECT_EQ(Selected(), QString());
 }
 
-TEST_F(Box, TripleClickSelectsTheParagraphAndDragsGoByWholeWords) {
+TEST_F(Box, TripleClickSelectsTheParagraphWithItsBreakAndDragsGoByWholeWords) {
     Start(u"one two three\nnext"_qs, 0);
     QTest::mouseDClick(box, Qt::LeftButton, Qt::NoModifier, At(5));
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, At(5));
-    EXPECT_EQ(Selected(), u"one two three"_qs);
+    EXPECT_EQ(Selected(), u"one two three\n"_qs);
 
     // After a double-click, a drag extends the selection by words and keeps the first one.
     Start(u"one two three"_qs, 0);

@@ -155,9 +155,8 @@ std::optional<TTextChange> TEditBuffer::Step(std::vector<TStep>& from, std::vect
     TStep& step = from.back();
     const TTextChange change = ChangeOf(step, undoing);
     text_.replace(change.From, change.Removed, undoing ? step.Removed : step.Inserted);
-    // Undo selects what it brings back; redo leaves the caret after it.
-    caret_ = change.From + change.Inserted;
-    anchor_ = undoing ? change.From : caret_;
+    // Undo and redo leave the caret after what they bring back, selecting nothing.
+    caret_ = anchor_ = change.From + change.Inserted;
     to.push_back(std::move(step));
     from.pop_back();
     runOpen_ = false;

@@ -65,8 +65,8 @@ public:
     std::optional<TTextChange> NextUndo() const;
     std::optional<TTextChange> NextRedo() const;
 
-    // Takes back the last step and selects the text it brings back (or puts the caret where
-    // the taken-back text was); gives what changed in the text, or nothing when there is no step.
+    // Takes back the last step, the caret after the text it brings back and nothing selected;
+    // gives what changed in the text, or nothing when there is no step.
     std::optional<TTextChange> Undo();
     // Does the last undone step again, the caret after it.
     std::optional<TTextChange> Redo();

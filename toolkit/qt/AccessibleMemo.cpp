@@ -7,13 +7,6 @@
 #include <algorithm>
 #include <limits>
 
-namespace {
-
-// Far enough left or right to reach either end of any line on screen.
-constexpr int kFarAway = std::numeric_limits<int>::max() / 4;
-
-} // namespace
-
 AccessibleMemo::AccessibleMemo(MemoBox* box) : QAccessibleWidget(box, QAccessible::EditableText) {}
 
 MemoBox& AccessibleMemo::Box() const {
@@ -107,15 +100,7 @@ QString AccessibleMemo::Give(Segment segment, int* startOffset, int* endOffset) 
 }
 
 AccessibleMemo::Segment AccessibleMemo::ScreenLineAt(qsizetype offset) const {
-    const QRect box = Box().CharacterRect(offset);
-    const int y = box.top() + box.height() / 2;
-    const qsizetype start = Box().PositionAt({-kFarAway, y});
-    qsizetype end = std::max(start, Box().PositionAt({kFarAway, y}));
-    // The line break that ends the line belongs to it.
-    if (end < Text().size() && Text()[end] == u'\n') {
-        ++end;
-    }
-    return {start, end};
+    return Box().ScreenLineAt(offset);
 }
 
 AccessibleMemo::Segment

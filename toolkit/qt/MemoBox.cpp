@@ -125,7 +125,25 @@ void MemoBox::SetSelection(qsizetype anchor, qsizetype caret) {
 void MemoBox::ReplaceText(qsizetype from, qsizetype to, const QString& with) {
     const qsizetype size = Text().size();
     from = std::clamp<qsizetype>(from, 0, size);
-    Replace(from, std::clamp(to, from, size), FromOutside(with), TEditKind::Other);
+    to = std::clamp(to, from, size);
+    const QString inserted = FromOutside(with);
+    // The user's caret and anchor stay where they were, moved along by the edit.
+    const auto shifted = [&](qsizetype position) {
+        if (position >= to && (position > from || from == to)) {
+            return position - (to - from) + inserted.size();
+        }
+        return std::min(position, from);
+    };
+    const qsizetype anchor = shifted(static_cast<qsizetype>(buffer_.Anchor()));
+    const qsizetype caret = shifted(CaretPosition());
+    Replace(from, to, inserted, TEditKind::Other);
+    if (anchor != CaretPosition() || caret != CaretPosition()) {
+        buffer_.Select(static_cast<std::size_t>(anchor), static_cast<std::size_t>(caret));
+        MemoAccessible::CaretMoved(*this);
+        ScrollToCaret();
+        UpdateInputMethod();
+        update();
+    }
 }
 
 QRect MemoBox::CharacterRect(qsizetype position) const {
@@ -151,6 +169,23 @@ qsizetype MemoBox::PositionAt(QPoint point) const {
     }
     // Within the composition is at the caret; after it, the text's own position.
     return std::max(CaretPosition(), shown - preedit_.size());
+}
+
+TextSegments::TSegment MemoBox::ScreenLineAt(qsizetype position) {
+    const qsizetype at = std::clamp<qsizetype>(position, 0, Text().size());
+    WrapOnThroughPosition(at + 1);
+    // While composing, the lines are those of the text with the composition in it.
+    const qsizetype shown = Composing() && at >= CaretPosition() ? at + preedit_.size() : at;
+    const qsizetype line = LineOf(shown);
+    const qsizetype start = LineStart(line);
+    const qsizetype end = line + 1 < LineCount() ? LineStart(line + 1) : Shown().size();
+    const auto toText = [&](qsizetype p) {
+        if (!Composing() || p <= CaretPosition()) {
+            return p;
+        }
+        return std::max(CaretPosition(), p - preedit_.size());
+    };
+    return {toText(start), toText(end)};
 }
 
 void MemoBox::SetTopLine(qsizetype line) {
@@ -304,8 +339,13 @@ qsizetype MemoBox::PositionAtX(qsizetype line, int x, bool& atLineEnd) const {
     LayOut(line, layout);
     const qsizetype offset = layout.lineAt(0).xToCursor(std::clamp(x, -kLayoutReach, kLayoutReach));
     const qsizetype position = LineStart(line) + offset;
-    // Right of a soft-wrapped line's end the caret stays on that line.
+    // Right of a soft-wrapped line's end the caret stays on that line: before the space it ends
+    // with, or drawn at its end where a word is cut.
     atLineEnd = position == LineEnd(line) && line + 1 < LineCount() && Shown()[position] != u'\n';
+    if (atLineEnd && position > LineStart(line) && Shown()[position - 1].isSpace()) {
+        atLineEnd = false;
+        return position - 1;
+    }
     return position;
 }
 
@@ -445,6 +485,7 @@ void MemoBox::MoveCaret(qsizetype position, bool extend, bool atLineEnd) {
     const auto at = static_cast<std::size_t>(position);
     buffer_.Select(extend ? buffer_.Anchor() : at, at);
     caretAtLineEnd_ = atLineEnd;
+    goalX_ = -1; // Up and Down aim anew from where the caret now is
     ScrollToCaret();
     RestartBlinking();
     MemoAccessible::CaretMoved(*this);
@@ -453,6 +494,38 @@ void MemoBox::MoveCaret(qsizetype position, bool extend, bool atLineEnd) {
     }
     UpdateInputMethod();
     update();
+}
+
+void MemoBox::MoveByPage(int direction, bool extend) {
+    // The caret goes a view's height up or down, and the view a page of whole lines with it, so
+    // that the caret keeps its row.
+    const qsizetype page = VisibleLines();
+    WrapOnThrough(CaretLine() + 2 * page + 1);
+    const qsizetype line = CaretLine();
+    const int rowMiddle = static_cast<int>(line - topLine_) * LineHeight() + LineHeight() / 2;
+    const int target = rowMiddle + direction * contentsRect().height();
+    const qsizetype rows = target >= 0 ? target / LineHeight() : (target + 1) / LineHeight() - 1;
+    const qsizetype top = topLine_;
+    SetTopLine(top + direction * page);
+    if (goalX_ < 0) {
+        goalX_ = XOf(line, CaretPosition());
+    }
+    const int goal = goalX_;
+    const qsizetype to = std::clamp<qsizetype>(top + rows, 0, LineCount() - 1);
+    bool atLineEnd = false;
+    const qsizetype position = to == line ? CaretPosition() : PositionAtX(to, goal, atLineEnd);
+    MoveCaret(position, extend, atLineEnd);
+    goalX_ = goal;
+}
+
+void MemoBox::MoveToLineEnd(qsizetype line, bool extend) {
+    const qsizetype end = LineEnd(line);
+    const bool softWrap = line + 1 < LineCount() && end == LineStart(line + 1);
+    // At a soft wrap the caret stops before the space the line ends with, so that it stays on
+    // the line, as it is drawn and as a screen reader reads it.
+    // Where a word is cut, the line's end is the next line's start, and the caret goes there.
+    MoveCaret(softWrap && end > LineStart(line) && Shown()[end - 1].isSpace() ? end - 1 : end,
+              extend);
 }
 
 void MemoBox::MoveVertically(qsizetype lines, bool extend) {
@@ -630,11 +703,15 @@ bool MemoBox::HandleStandardKey(QKeyEvent* event) {
     }
     if (event->matches(QKeySequence::MoveToEndOfLine) ||
         event->matches(QKeySequence::SelectEndOfLine)) {
-        MoveCaret(LineEnd(line), event->matches(QKeySequence::SelectEndOfLine),
-                  line + 1 < LineCount());
+        MoveToLineEnd(line, event->matches(QKeySequence::SelectEndOfLine));
+    } else if ((event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) &&
+               event->modifiers().testFlag(Qt::ControlModifier)) {
+        // Ctrl+Up and Ctrl+Down do nothing, as in a standard box: they are no line moves.
     } else if (event->matches(QKeySequence::DeleteStartOfWord)) {
-        DeleteSelectionOr(TextBoundaries::PreviousWordStart(text, caret), caret,
-                          TEditKind::Backspace);
+        // At a line's start it takes the line break alone.
+        const bool atLineStart = caret > 0 && text[caret - 1] == u'\n';
+        DeleteSelectionOr(atLineStart ? caret - 1 : TextBoundaries::PreviousWordStart(text, caret),
+                          caret, TEditKind::Backspace);
     } else if (event->matches(QKeySequence::DeleteEndOfWord)) {
         DeleteSelectionOr(caret, TextBoundaries::NextWordStart(text, caret), TEditKind::Delete);
     } else if (event->matches(QKeySequence::Copy)) {
@@ -670,11 +747,11 @@ void MemoBox::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        InsertTyped(u"\n");
+        // A line break is a step of its own, and ends the run of typing before it.
+        Replace(SelectionStart(), SelectionEnd(), u"\n", TEditKind::Other);
         break;
     case Qt::Key_Backspace:
-        DeleteSelectionOr(TextBoundaries::PreviousGrapheme(text, caret), caret,
-                          TEditKind::Backspace);
+        DeleteSelectionOr(TextBoundaries::BackspaceStart(text, caret), caret, TEditKind::Backspace);
         break;
     case Qt::Key_Delete:
         DeleteSelectionOr(caret, TextBoundaries::NextGrapheme(text, caret), TEditKind::Delete);
@@ -700,10 +777,10 @@ void MemoBox::keyPressEvent(QKeyEvent* event) {
         MoveVertically(1, shift);
         break;
     case Qt::Key_PageUp:
-        MoveVertically(-VisibleLines(), shift);
+        MoveByPage(-1, shift);
         break;
     case Qt::Key_PageDown:
-        MoveVertically(VisibleLines(), shift);
+        MoveByPage(1, shift);
         break;
     case Qt::Key_F10:
         if (event->modifiers() != Qt::ShiftModifier) {
@@ -738,7 +815,8 @@ void MemoBox::inputMethodEvent(QInputMethodEvent* event) {
                                          Text().size());
             to = std::clamp<qsizetype>(from + event->replacementLength(), from, Text().size());
         }
-        Replace(from, to, FromOutside(event->commitString()), TEditKind::Typing);
+        // Each commit is a step of its own.
+        Replace(from, to, FromOutside(event->commitString()), TEditKind::Other);
     }
     for (const QInputMethodEvent::Attribute& a : event->attributes()) {
         if (a.type == QInputMethodEvent::Selection && event->preeditString().isEmpty()) {
@@ -799,7 +877,7 @@ void MemoBox::SelectByDrag(QPoint point) {
     const qsizetype position = PositionAt(point);
     const TextSegments::TSegment unit = dragUnit_ == DragUnit::Word
                                             ? TextBoundaries::WordAt(Text(), position)
-                                            : TextSegments::ParagraphAround(Text(), position);
+                                            : TextSegments::Paragraph(Text(), position);
     if (unit.Start < dragOrigin_.Start) {
         SetSelection(dragOrigin_.End, unit.Start);
     } else {
@@ -819,8 +897,16 @@ void MemoBox::mousePressEvent(QMouseEvent* event) {
         tripleClick_.stop();
         if (tripleClick) {
             dragUnit_ = DragUnit::Paragraph;
-            dragOrigin_ = TextSegments::ParagraphAround(Text(), PositionAt(point));
+            dragOrigin_ = TextSegments::Paragraph(Text(), PositionAt(point));
             SetSelection(dragOrigin_.Start, dragOrigin_.End);
+        } else if (event->modifiers().testFlag(Qt::ShiftModifier) && dragUnit_ == DragUnit::Word &&
+                   buffer_.HasSelection()) {
+            // Shift+click after a double-click extends the selection by words.
+            SelectByDrag(point);
+        } else if (point.y() >= TextArea().top() + (LineCount() - topLine_) * LineHeight()) {
+            // Below the last line is the text's end.
+            dragUnit_ = DragUnit::Character;
+            MoveCaret(Text().size(), event->modifiers().testFlag(Qt::ShiftModifier));
         } else {
             dragUnit_ = DragUnit::Character;
             bool atLineEnd = false;
@@ -867,15 +953,7 @@ void MemoBox::mouseDoubleClickEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
     dragging_ = true;
     dragUnit_ = DragUnit::Word;
-    QTextLayout layout;
-    const qsizetype line = LineAtY(point.y());
-    LayOut(line, layout);
-    // The character under the pointer, not the caret position nearest to it.
-    const qsizetype at =
-        LineStart(line) + layout.lineAt(0).xToCursor(std::clamp(point.x() - TextArea().left(),
-                                                                -kLayoutReach, kLayoutReach),
-                                                     QTextLine::CursorOnCharacter);
-    dragOrigin_ = TextBoundaries::WordAt(Text(), at);
+    dragOrigin_ = TextBoundaries::WordAt(Text(), PositionAt(point));
     SetSelection(dragOrigin_.Start, dragOrigin_.End);
     doubleClickPoint_ = point;
     tripleClick_.start(QApplication::doubleClickInterval(), this);

@@ -44,13 +44,18 @@ public:
     qsizetype SelectionEnd() const { return static_cast<qsizetype>(buffer_.SelectionEnd()); }
     // Selects from anchor to caret (the caret where the second one is), clamped to the text.
     void SetSelection(qsizetype anchor, qsizetype caret);
-    // Replaces [from, to) with `with` as an edit of the user's: it can be undone.
+    // Replaces [from, to) with `with` as an edit of the user's: it can be undone. The caret and
+    // the selection stay where they were, shifted by the edit.
     void ReplaceText(qsizetype from, qsizetype to, const QString& with);
 
     // The box of the character at position in the widget's coordinates (an empty width at the
     // end of a line), and the position nearest to point.
     QRect CharacterRect(qsizetype position) const;
     qsizetype PositionAt(QPoint point) const;
+
+    // The line on screen that holds position, from its start to the next line's start (after
+    // its line break, or the spaces a soft wrap leaves at its end).
+    TextSegments::TSegment ScreenLineAt(qsizetype position);
 
     // Scrolling, in lines on screen.
     qsizetype TopLine() const { return topLine_; }
@@ -100,6 +105,10 @@ private:
     // Moves the caret, extending the selection from its anchor or not.
     void MoveCaret(qsizetype position, bool extend, bool atLineEnd = false);
     void MoveVertically(qsizetype lines, bool extend);
+    // Page Up and Page Down (direction -1 or 1).
+    void MoveByPage(int direction, bool extend);
+    // End and Shift+End on line.
+    void MoveToLineEnd(qsizetype line, bool extend);
     void SelectByDrag(QPoint point);
     void PublishPrimarySelection() const;
 

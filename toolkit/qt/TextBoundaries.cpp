@@ -1,5 +1,6 @@
 #include "TextBoundaries.h"
 
+#include <QList>
 #include <QTextBoundaryFinder>
 #include <algorithm>
 
@@ -28,6 +29,15 @@ private:
     QTextBoundaryFinder finder_;
 };
 
+// Whether c makes its cluster one symbol that Backspace takes whole: a zero-width joiner, a
+// variation selector, the keycap mark, a regional indicator, an emoji modifier (skin tone) or a
+// tag.
+bool IsSymbolPart(char32_t c) {
+    return c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F) || c == 0x20E3 ||
+           (c >= 0x1F1E6 && c <= 0x1F1FF) || (c >= 0x1F3FB && c <= 0x1F3FF) ||
+           (c >= 0xE0020 && c <= 0xE007F) || (c >= 0xE0100 && c <= 0xE01EF);
+}
+
 bool IsLineStart(QStringView text, qsizetype position) {
     return position == 0 || text[position - 1] == u'\n';
 }
@@ -48,6 +58,21 @@ qsizetype PreviousGrapheme(QStringView text, qsizetype position) {
         return 0;
     }
     return TextSegments::At(text, position - 1, QTextBoundaryFinder::Grapheme).Start;
+}
+
+qsizetype BackspaceStart(QStringView text, qsizetype position) {
+    const qsizetype grapheme = PreviousGrapheme(text, position);
+    const QStringView cluster = text.sliced(grapheme, position - grapheme);
+    const QList<uint> characters = cluster.toUcs4();
+    if (characters.size() <= 1 || std::any_of(characters.begin(), characters.end(), [](uint c) {
+            return IsSymbolPart(static_cast<char32_t>(c));
+        })) {
+        return grapheme;
+    }
+    // The last code point: both halves of a surrogate pair.
+    const bool pair = position - 2 >= grapheme && text[position - 1].isLowSurrogate() &&
+                      text[position - 2].isHighSurrogate();
+    return position - (pair ? 2 : 1);
 }
 
 qsizetype NextWordStart(QStringView text, qsizetype position) {
@@ -88,10 +113,27 @@ TextSegments::TSegment WordAt(QStringView text, qsizetype position) {
     if (paragraph.Start == paragraph.End) {
         return {position, position};
     }
-    // Right of a line's end the character before is meant.
-    const qsizetype at = std::min(position, paragraph.End - 1);
-    const TextSegments::TSegment word = TextSegments::At(text, at, QTextBoundaryFinder::Word);
-    return {std::max(word.Start, paragraph.Start), std::min(word.End, paragraph.End)};
+    const auto clipped = [&](TextSegments::TSegment segment) {
+        return TextSegments::TSegment{std::max(segment.Start, paragraph.Start),
+                                      std::min(segment.End, paragraph.End)};
+    };
+    const auto isWord = [&](TextSegments::TSegment segment) {
+        return segment.Start < segment.End && text[segment.Start].isLetterOrNumber();
+    };
+    if (position < paragraph.End) {
+        const TextSegments::TSegment here =
+            TextSegments::At(text, position, QTextBoundaryFinder::Word);
+        if (isWord(here) || position == paragraph.Start) {
+            return clipped(here);
+        }
+    }
+    // Between a word and what follows it, or right of a line's end, the word before is meant.
+    const TextSegments::TSegment before =
+        TextSegments::At(text, position - 1, QTextBoundaryFinder::Word);
+    if (isWord(before) || position == paragraph.End) {
+        return clipped(before);
+    }
+    return clipped(TextSegments::At(text, position, QTextBoundaryFinder::Word));
 }
 
 } // namespace TextBoundaries

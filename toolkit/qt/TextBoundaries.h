@@ -17,14 +17,19 @@ namespace TextBoundaries {
 qsizetype NextGrapheme(QStringView text, qsizetype position);
 qsizetype PreviousGrapheme(QStringView text, qsizetype position);
 
+// Where Backspace at position deletes from: the last character (code point) typed, so that a
+// combining mark, a Hangul jamo or an Indic vowel sign goes on its own; but a whole emoji
+// sequence, flag, keycap or character with its variation selector, which is one symbol.
+qsizetype BackspaceStart(QStringView text, qsizetype position);
+
 // Where Ctrl+Right and Ctrl+Left go from position: the start of the next word or of the previous
 // one; a line's start counts as a stop too.
 qsizetype NextWordStart(QStringView text, qsizetype position);
 qsizetype PreviousWordStart(QStringView text, qsizetype position);
 
-// What a double-click at the character at position selects: its word, or its run of spaces or
-// punctuation, never a line break. A position at a line's end takes the character before it; an
-// empty line gives an empty range.
+// What a double-click at caret position selects: the word the position is in or, between a word
+// and what follows it, the word before; else its run of spaces or punctuation; never a line
+// break. An empty line gives an empty range.
 TextSegments::TSegment WordAt(QStringView text, qsizetype position);
 
 } // namespace TextBoundaries

@@ -1,0 +1,165 @@
+// The Linux edit box held to Qt's own QPlainTextEdit, action by action: the same script of keys,
+// clicks, drags, wheel turns, pastes and input-method events is played on a MemoBox and on a
+// QPlainTextEdit of the same size and font, and after every step both must agree on the text, the
+// caret, the selection, the first line in view and what their accessible text interfaces answer.
+// The scripts are a table of cases written by hand and random ones over mixed texts, seeded and
+// run for a bounded time. What may differ on purpose is listed below, each with its reason.
+
+#include "Application.h"
+#include "SideBySide.h"
+
+#include <QApplication>
+#include <QRandomGenerator>
+#include <chrono>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <iostream>
+
+namespace {
+
+using namespace SideBySide;
+
+// The hand-written cases: each a finding in the box, played as Qt's box plays it, or with the
+// result it must have where Qt's box differs on purpose.
+std::vector<TScript> HandWritten() {
+    const auto ctrl = Qt::ControlModifier;
+    const auto shift = Qt::ShiftModifier;
+    return {
+        {"undo puts the caret back and selects nothing",
+         u"keep this text"_qs,
+         {Key(Qt::Key_End, ctrl), Key(Qt::Key_Backspace, ctrl), Key(Qt::Key_Z, ctrl),
+          Type(u"X"_qs)}},
+        {"undo of typing over a selection shows that selection",
+         u"one two three"_qs,
+         {Key(Qt::Key_Right, ctrl), Key(Qt::Key_Right, ctrl | shift), Type(u"Z"_qs),
+          Key(Qt::Key_Z, ctrl), Key(Qt::Key_Z, ctrl | shift), Key(Qt::Key_Y, ctrl)}},
+        {"Backspace takes the last mark of a combining sequence",
+         u"xe\u0301y"_qs,
+         {Key(Qt::Key_End), Key(Qt::Key_Left), Key(Qt::Key_Backspace), Key(Qt::Key_Backspace)}},
+        {"Backspace takes Hangul jamo and Indic marks one at a time",
+         u"\u1100\u1161\u11A8 नमस्ते"_qs,
+         {Key(Qt::Key_End), Key(Qt::Key_Backspace), Key(Qt::Key_Backspace), Key(Qt::Key_Home),
+          Key(Qt::Key_Right), Key(Qt::Key_Right), Key(Qt::Key_Backspace)}},
+        {"undo of a run of Deletes puts the caret where it started",
+         u"abcdef"_qs,
+         {Click(1), Key(Qt::Key_Delete), Key(Qt::Key_Delete), Key(Qt::Key_Z, ctrl),
+          Key(Qt::Key_End), Key(Qt::Key_Backspace, ctrl), Key(Qt::Key_Home), Key(Qt::Key_Z, ctrl),
+          Key(Qt::Key_Z, ctrl | shift)}},
+        {"Return ends a run of typing",
+         {},
+         {Type(u"abc"_qs), Key(Qt::Key_Return), Type(u"def"_qs), Key(Qt::Key_Z, ctrl),
+          Key(Qt::Key_Z, ctrl)}},
+        {"each commit of an input method is a step of its own",
+         {},
+         {Compose(u"zhong"_qs), Commit(u"中文"_qs), Compose(u"ni"_qs), Commit(u"你好"_qs),
+          Key(Qt::Key_Z, ctrl)}},
+        {"a line separator and a paragraph separator break the line",
+         u"ls:a\u2028b end\u2029next"_qs,
+         {Key(Qt::Key_Down), Key(Qt::Key_End), Key(Qt::Key_Down), Key(Qt::Key_Up), Click(9),
+          ClickBelow()}},
+        {"right-to-left text: arrows go by the text's order",
+         u"שלום עולם"_qs,
+         {Key(Qt::Key_Home, ctrl), Key(Qt::Key_Left), Key(Qt::Key_Left), Key(Qt::Key_Right),
+          Key(Qt::Key_Left, ctrl), Key(Qt::Key_Right, ctrl)}},
+        {"Arabic wraps where Qt wraps it",
+         QString(u"بالعالم "_qs).repeated(8),
+         {Key(Qt::Key_Down), Key(Qt::Key_Down), Key(Qt::Key_End), Click(20)}},
+        {"emoji sequences wrap where Qt wraps them",
+         QString(u"👨‍👩‍👧‍👦🇨🇳"_qs).repeated(12),
+         {Key(Qt::Key_Down), Key(Qt::Key_Down), Key(Qt::Key_End)}},
+        {"Up and Down keep no column from before a horizontal move",
+         u"abcdefghij\nabcdefghij\nabcdefghij"_qs,
+         {Key(Qt::Key_Down), Key(Qt::Key_End), Key(Qt::Key_Down), Key(Qt::Key_Up), Click(3),
+          Key(Qt::Key_Down)}},
+        {"Page Down and Up scroll a whole page and keep the caret's row",
+         QString(u"line\n"_qs).repeated(80),
+         {Key(Qt::Key_PageDown), Key(Qt::Key_PageDown), Key(Qt::Key_Down), Key(Qt::Key_PageUp),
+          Key(Qt::Key_PageDown, shift), Key(Qt::Key_End, ctrl), Key(Qt::Key_PageUp)}},
+        {"End on a soft-wrapped line stops before the space that ends it",
+         QString(u"word "_qs).repeated(20),
+         {Key(Qt::Key_End), Type(u"X"_qs), Key(Qt::Key_Down), Key(Qt::Key_End, shift),
+          Key(Qt::Key_Home), Key(Qt::Key_End)}},
+        {"Ctrl+Right at a line's end stops at the next line's start",
+         u"abc\ndef ghi"_qs,
+         {Key(Qt::Key_End), Key(Qt::Key_Right, ctrl), Key(Qt::Key_Right, ctrl),
+          Key(Qt::Key_Right, ctrl)}},
+        {"a click below the last line puts the caret at the text's end",
+         u"short\ntext"_qs,
+         {ClickBelow(), Key(Qt::Key_Home, ctrl), ClickBelow()}},
+        {"Ctrl+Up and Ctrl+Down neither scroll nor move the caret",
+         QString(u"row\n"_qs).repeated(60),
+         {Key(Qt::Key_Down, ctrl), Key(Qt::Key_Down, ctrl), Key(Qt::Key_Up, ctrl)}},
+        {"triple-click selects the line with its line break",
+         u"one two\nthree four\nfive"_qs,
+         {TripleClick(10), Type(u"X"_qs)}},
+        {"Shift+click after a double-click extends by words",
+         u"alpha beta gamma delta"_qs,
+         {DoubleClick(7), Click(14, shift)}},
+        {"a double-click on a space selects the word before it",
+         u"alpha beta gamma"_qs,
+         {DoubleClick(5), DoubleClick(10)}},
+        {"Ctrl+Backspace at a line's start takes only the line break",
+         u"abc def\nghi"_qs,
+         {Key(Qt::Key_Down), Key(Qt::Key_Home), Key(Qt::Key_Backspace, ctrl)}},
+        {"a screen reader's edit keeps the user's caret, shifted by the edit",
+         u"abcdef"_qs,
+         {Click(3), AccessibleInsert(1, u"QQ"_qs), AccessibleDelete(0, 1),
+          AccessibleInsert(6, u"tail"_qs)}},
+        {"the caret's offset is where it is drawn after End on a soft-wrapped line",
+         u"这是第一行的很长的中文文本，到这里！ English words on the second line here"_qs,
+         {Key(Qt::Key_Home, ctrl), Key(Qt::Key_End), Key(Qt::Key_Down), Key(Qt::Key_Down)}},
+    };
+}
+
+class AgainstQtsBox : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        Application->Initialize();
+        boxes = new TBoxes;
+    }
+    static void TearDownTestSuite() {
+        delete boxes;
+        Application->Shutdown();
+    }
+
+    static TBoxes* boxes;
+};
+
+TBoxes* AgainstQtsBox::boxes = nullptr;
+
+TEST_F(AgainstQtsBox, HandWrittenCasesPlayAsInQtsBox) {
+    for (const TScript& script : HandWritten()) {
+        const TOutcome outcome = boxes->Play(script);
+        EXPECT_TRUE(outcome.Agreed) << outcome.Report;
+    }
+}
+
+// Random scripts over mixed texts, for ZORVANE_SIDE_BY_SIDE_SECONDS (2 unless set) from the seed
+// ZORVANE_SIDE_BY_SIDE_SEED (a fixed one unless set); a failure names the seed of its script,
+// which plays it again.
+TEST_F(AgainstQtsBox, RandomScriptsPlayAsInQtsBox) {
+    const char* secondsSetting = std::getenv("ZORVANE_SIDE_BY_SIDE_SECONDS");
+    const char* seedSetting = std::getenv("ZORVANE_SIDE_BY_SIDE_SEED");
+    const double seconds = secondsSetting != nullptr ? std::atof(secondsSetting) : 2.0;
+    const quint32 firstSeed =
+        seedSetting != nullptr ? static_cast<quint32>(std::strtoul(seedSetting, nullptr, 10)) : 1;
+    const bool oneSeed = seedSetting != nullptr && secondsSetting == nullptr;
+    {
+        const auto deadline = std::chrono::steady_clock::now() +
+                              std::chrono::duration<double>(std::max(seconds, 0.1));
+        std::size_t scripts = 0;
+        std::size_t actions = 0;
+        for (quint32 seed = firstSeed;
+             oneSeed ? seed == firstSeed : std::chrono::steady_clock::now() < deadline; ++seed) {
+            const TOutcome outcome = boxes->Play("random " + std::to_string(seed), RandomText(seed),
+                                                 RandomActions(seed, *boxes));
+            ++scripts;
+            actions += outcome.Played;
+            ASSERT_TRUE(outcome.Agreed) << "seed " << seed << "\n" << outcome.Report;
+        }
+        std::cout << "side by side: " << scripts << " random scripts, " << actions
+                  << " actions, all alike\n";
+    }
+}
+
+} // namespace

@@ -1,0 +1,865 @@
+#include "SideBySide.h"
+
+#include "qt/Peers.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QRandomGenerator>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextBoundaryFinder>
+#include <sstream>
+#include <stdexcept>
+
+namespace SideBySide {
+
+const std::vector<TDeliberateDifference> kDeliberateDifferences = {
+    {"Tab", "moves the focus to the next control in the form's tab order; no tab is typed"},
+    {"scroll bars", "the boxes have none; the view follows the caret, the wheel and Page keys"},
+    {"hidden selection", "a selection shows only while the box has the focus"},
+    {"same text written", "a button that writes the text a box already holds changes nothing"},
+    {"tab stops", "a tab reaches the next multiple of eight digit widths, as the system's box"},
+    {"emoji Backspace", "Backspace takes a whole emoji sequence, flag, keycap or character with "
+                        "its variation selector, where Qt leaves a part of it behind"},
+    {"Chinese words", "words in Han text come from a dictionary (转换 / 为 / 十六 / 进制), where "
+                      "Qt's box takes a run of Han characters, a sentence, for one word"},
+    {"accessible segments", "they follow AT-SPI: a line or sentence ends after its line break, and "
+                            "the runs between words are segments of their own, where Qt's box "
+                            "leaves the break out and gives the word before a space; they are "
+                            "compared where both rules give the same"},
+    {"speed", "long texts stay quick: only the lines in view are laid out"},
+};
+
+namespace {
+
+// The box's size and font: the program's Memo1, 宋体 12 pixels high as Linux shows it.
+constexpr int kWidth = 169;
+constexpr int kHeight = 193;
+constexpr int kMargin = 2; // between a box's frame and its text
+
+std::string Printable(const QString& text) {
+    std::string out;
+    for (const char32_t c : text.toUcs4()) {
+        if (c == U'\n') {
+            out += "\\n";
+        } else if (c < 0x20 || (c >= 0x2000 && c <= 0x206F) || c == 0xFEFF ||
+                   (c >= 0xFE00 && c <= 0xFE0F)) {
+            char buffer[16];
+            std::snprintf(buffer, sizeof buffer, "\\u%04X", static_cast<unsigned>(c));
+            out += buffer;
+        } else {
+            out += QString::fromUcs4(&c, 1).toStdString();
+        }
+    }
+    return out;
+}
+
+const char* KeyName(Qt::Key key) {
+    switch (key) {
+    case Qt::Key_Left:
+        return "Left";
+    case Qt::Key_Right:
+        return "Right";
+    case Qt::Key_Up:
+        return "Up";
+    case Qt::Key_Down:
+        return "Down";
+    case Qt::Key_Home:
+        return "Home";
+    case Qt::Key_End:
+        return "End";
+    case Qt::Key_PageUp:
+        return "PageUp";
+    case Qt::Key_PageDown:
+        return "PageDown";
+    case Qt::Key_Backspace:
+        return "Backspace";
+    case Qt::Key_Delete:
+        return "Delete";
+    case Qt::Key_Return:
+        return "Return";
+    case Qt::Key_Z:
+        return "Z";
+    case Qt::Key_Y:
+        return "Y";
+    case Qt::Key_A:
+        return "A";
+    case Qt::Key_X:
+        return "X";
+    case Qt::Key_C:
+        return "C";
+    case Qt::Key_V:
+        return "V";
+    case Qt::Key_Tab:
+        return "Tab";
+    default:
+        return "key";
+    }
+}
+
+std::string ModifierNames(Qt::KeyboardModifiers modifiers) {
+    std::string out;
+    if (modifiers.testFlag(Qt::ControlModifier)) {
+        out += "Ctrl+";
+    }
+    if (modifiers.testFlag(Qt::ShiftModifier)) {
+        out += "Shift+";
+    }
+    return out;
+}
+
+QString Normalised(QString text) {
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    return text;
+}
+
+bool IsHan(char32_t c) {
+    return (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+bool HasHan(QStringView text) {
+    const QList<uint> characters = text.toUcs4();
+    return std::any_of(characters.begin(), characters.end(),
+                       [](uint c) { return IsHan(static_cast<char32_t>(c)); });
+}
+
+// Whether the grapheme ending at position is one that Backspace takes whole: an emoji sequence,
+// a flag, a keycap, a character with a variation selector.
+bool EndsWithEmojiSequence(const QString& text, qsizetype position) {
+    if (position <= 0) {
+        return false;
+    }
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(position);
+    const qsizetype start = finder.toPreviousBoundary();
+    const QList<uint> characters = text.mid(start, position - start).toUcs4();
+    if (characters.size() < 2) {
+        return false;
+    }
+    return std::any_of(characters.begin(), characters.end(), [](uint c) {
+        return c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F) || c == 0x20E3 ||
+               (c >= 0x1F1E6 && c <= 0x1F1FF) || (c >= 0x1F3FB && c <= 0x1F3FF) ||
+               (c >= 0xE0020 && c <= 0xE007F);
+    });
+}
+
+// The paragraph around position.
+QStringView ParagraphAt(const QString& text, qsizetype position) {
+    const qsizetype start = text.lastIndexOf(u'\n', std::max<qsizetype>(0, position - 1)) + 1;
+    qsizetype end = text.indexOf(u'\n', position);
+    if (end < 0) {
+        end = text.size();
+    }
+    if (start > position) {
+        return QStringView(text).mid(position, end - position);
+    }
+    return QStringView(text).mid(start, end - start);
+}
+
+void SendMouse(QWidget* target, QEvent::Type type, QPoint point, Qt::MouseButton button,
+               Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+    QMouseEvent event(type, QPointF(point), target->mapToGlobal(QPointF(point)), button, buttons,
+                      modifiers);
+    QApplication::sendEvent(target, &event);
+}
+
+// Plays a mouse action on target (a box, or the viewport of Qt's box) at points given in the
+// box's coordinates, which offset turns into target's.
+void PlayMouse(QWidget* target, QPoint offset, const TAction& action, QPoint point, QPoint point2) {
+    const QPoint at = point - offset;
+    const auto click = [&](QPoint p) {
+        SendMouse(target, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton,
+                  action.Modifiers);
+        SendMouse(target, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton,
+                  action.Modifiers);
+    };
+    const auto doubleClick = [&](QPoint p) {
+        click(p);
+        SendMouse(target, QEvent::MouseButtonDblClick, p, Qt::LeftButton, Qt::LeftButton,
+                  action.Modifiers);
+        SendMouse(target, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton,
+                  action.Modifiers);
+    };
+    switch (action.Kind) {
+    case TAction::TKind::Click:
+    case TAction::TKind::ClickAt:
+        click(at);
+        break;
+    case TAction::TKind::DoubleClick:
+        doubleClick(at);
+        break;
+    case TAction::TKind::TripleClick:
+        doubleClick(at);
+        click(at);
+        break;
+    case TAction::TKind::Drag: {
+        const QPoint to = point2 - offset;
+        SendMouse(target, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton,
+                  action.Modifiers);
+        for (int step = 1; step <= 4; ++step) {
+            SendMouse(target, QEvent::MouseMove, at + (to - at) * step / 4, Qt::NoButton,
+                      Qt::LeftButton, action.Modifiers);
+        }
+        SendMouse(target, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton,
+                  action.Modifiers);
+        break;
+    }
+    case TAction::TKind::Wheel: {
+        QWheelEvent wheel(QPointF(at), target->mapToGlobal(QPointF(at)), {},
+                          {0, 120 * action.Notches}, Qt::NoButton, action.Modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &wheel);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void PlayKeyboard(QWidget* target, const TAction& action) {
+    switch (action.Kind) {
+    case TAction::TKind::Key:
+        QTest::keyClick(target, action.KeyCode, action.Modifiers);
+        break;
+    case TAction::TKind::Type: {
+        QKeyEvent event(QEvent::KeyPress, 0, Qt::NoModifier, action.Text);
+        QApplication::sendEvent(target, &event);
+        break;
+    }
+    case TAction::TKind::Paste:
+        QApplication::clipboard()->setText(action.Text);
+        QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+        break;
+    case TAction::TKind::Compose: {
+        QTextCharFormat underlined;
+        underlined.setFontUnderline(true);
+        const auto length = static_cast<int>(action.Text.size());
+        QInputMethodEvent event(action.Text,
+                                {{QInputMethodEvent::TextFormat, 0, length, underlined},
+                                 {QInputMethodEvent::Cursor, length, 1, {}}});
+        QApplication::sendEvent(target, &event);
+        break;
+    }
+    case TAction::TKind::Commit: {
+        QInputMethodEvent event;
+        event.setCommitString(action.Text);
+        QApplication::sendEvent(target, &event);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void PlayAccessible(QWidget* target, const TAction& action) {
+    QAccessibleEditableTextInterface* editable =
+        QAccessible::queryAccessibleInterface(target)->editableTextInterface();
+    if (action.Kind == TAction::TKind::AccessibleInsert) {
+        editable->insertText(static_cast<int>(action.Position), action.Text);
+    } else {
+        editable->deleteText(static_cast<int>(action.Position), static_cast<int>(action.Position2));
+    }
+}
+
+bool IsMouse(TAction::TKind kind) {
+    switch (kind) {
+    case TAction::TKind::Click:
+    case TAction::TKind::ClickAt:
+    case TAction::TKind::DoubleClick:
+    case TAction::TKind::TripleClick:
+    case TAction::TKind::Drag:
+    case TAction::TKind::Wheel:
+        return true;
+    default:
+        return false;
+    }
+}
+
+TState AccessibleState(QWidget* widget, TState state) {
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(widget)->textInterface();
+    if (text == nullptr) {
+        throw std::runtime_error("a box without an accessible text interface");
+    }
+    state.AccessibleCaret = text->cursorPosition();
+    if (text->selectionCount() > 0) {
+        text->selection(0, &state.AccessibleSelection[0], &state.AccessibleSelection[1]);
+    }
+    const QAccessible::TextBoundaryType types[] = {
+        QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
+        QAccessible::LineBoundary};
+    for (int i = 0; i < 4; ++i) {
+        text->textAtOffset(static_cast<int>(state.Caret), types[i], &state.Segments[i][0],
+                           &state.Segments[i][1]);
+    }
+    return state;
+}
+
+bool IsLineBreak(QChar c) {
+    return c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
+// Whether the character at position is one a word is made of.
+bool InWord(const QString& text, qsizetype position) {
+    if (position >= text.size()) {
+        return false;
+    }
+    const char32_t c = QStringView(text).mid(position).toUcs4().value(0);
+    return QChar::isLetterOrNumber(c) && !IsHan(c);
+}
+
+// Whether the segments of kind at the caret agree, as far as the deliberate difference in how
+// they are cut leaves them comparable.
+bool SegmentsAgree(const TState& ours, const TState& qts, int kind) {
+    const int* a = ours.Segments[kind];
+    const int* b = qts.Segments[kind];
+    if (a[0] == b[0] && a[1] == b[1]) {
+        return true;
+    }
+    const QString& text = qts.Text;
+    const qsizetype caret = qts.Caret;
+    switch (kind) {
+    case 1: // words, where the caret is inside one
+        return !InWord(text, caret) || (caret > 0 && !InWord(text, caret - 1));
+    case 2: // sentences and lines, ending after their line break
+    case 3:
+        if (caret >= text.size() || IsLineBreak(text[caret])) {
+            return true;
+        }
+        // Ours reaches on to the next line's start, over the spaces a soft wrap leaves at the
+        // line's end, or the line break.
+        return a[0] == b[0] && a[1] > b[1] && a[1] <= text.size() &&
+               std::all_of(text.begin() + b[1], text.begin() + a[1],
+                           [](QChar c) { return c.isSpace() || IsLineBreak(c); });
+    default:
+        return false;
+    }
+}
+
+// Whether the states agree, but for what the deliberate differences leave free.
+bool Agree(const TState& ours, const TState& qts) {
+    if (ours.Text != qts.Text || ours.Caret != qts.Caret || ours.Anchor != qts.Anchor ||
+        ours.TopLine != qts.TopLine || ours.AccessibleCaret != qts.AccessibleCaret ||
+        ours.AccessibleSelection[0] != qts.AccessibleSelection[0] ||
+        ours.AccessibleSelection[1] != qts.AccessibleSelection[1]) {
+        return false;
+    }
+    for (int kind = 0; kind < 4; ++kind) {
+        if (!SegmentsAgree(ours, qts, kind)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::string TAction::Describe() const {
+    std::ostringstream out;
+    switch (Kind) {
+    case TKind::Key:
+        out << ModifierNames(Modifiers) << KeyName(KeyCode);
+        break;
+    case TKind::Type:
+        out << "type \"" << Printable(Text) << '"';
+        break;
+    case TKind::Click:
+        out << ModifierNames(Modifiers) << "click at ";
+        if (Position < 0) {
+            out << "below the text";
+        } else {
+            out << Position;
+        }
+        break;
+    case TKind::ClickAt:
+        out << ModifierNames(Modifiers) << "click at (" << Point.x() << ", " << Point.y() << ")";
+        break;
+    case TKind::DoubleClick:
+        if (Position < 0) {
+            out << "double-click at (" << Point.x() << ", " << Point.y() << ")";
+        } else {
+            out << "double-click at " << Position;
+        }
+        break;
+    case TKind::TripleClick:
+        out << "triple-click at " << Position;
+        break;
+    case TKind::Drag:
+        out << "drag from (" << Point.x() << ", " << Point.y() << ") to (" << Point2.x() << ", "
+            << Point2.y() << ")";
+        break;
+    case TKind::Wheel:
+        out << "wheel " << Notches;
+        break;
+    case TKind::Paste:
+        out << "paste \"" << Printable(Text) << '"';
+        break;
+    case TKind::Compose:
+        out << "compose \"" << Printable(Text) << '"';
+        break;
+    case TKind::Commit:
+        out << "commit \"" << Printable(Text) << '"';
+        break;
+    case TKind::AccessibleInsert:
+        out << "screen reader inserts \"" << Printable(Text) << "\" at " << Position;
+        break;
+    case TKind::AccessibleDelete:
+        out << "screen reader deletes " << Position << " to " << Position2;
+        break;
+    }
+    return out.str();
+}
+
+std::string TState::Describe() const {
+    std::ostringstream out;
+    out << "text \"" << Printable(Text) << "\"\n      caret " << Caret << ", anchor " << Anchor
+        << ", top line " << TopLine << "; accessible caret " << AccessibleCaret << ", selection "
+        << AccessibleSelection[0] << "-" << AccessibleSelection[1]
+        << "\n      segments at the caret: character " << Segments[0][0] << "-" << Segments[0][1]
+        << ", word " << Segments[1][0] << "-" << Segments[1][1] << ", sentence " << Segments[2][0]
+        << "-" << Segments[2][1] << ", line " << Segments[3][0] << "-" << Segments[3][1];
+    return out.str();
+}
+
+TAction Key(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    TAction action;
+    action.KeyCode = key;
+    action.Modifiers = modifiers;
+    return action;
+}
+
+TAction Type(const QString& text) {
+    TAction action;
+    action.Kind = TAction::TKind::Type;
+    action.Text = text;
+    return action;
+}
+
+TAction Click(qsizetype position, Qt::KeyboardModifiers modifiers) {
+    TAction action;
+    action.Kind = TAction::TKind::Click;
+    action.Position = position;
+    action.Modifiers = modifiers;
+    return action;
+}
+
+TAction ClickBelow() {
+    return Click(-1);
+}
+
+TAction ClickAt(QPoint point, Qt::KeyboardModifiers modifiers) {
+    TAction action;
+    action.Kind = TAction::TKind::ClickAt;
+    action.Point = point;
+    action.Modifiers = modifiers;
+    return action;
+}
+
+TAction DoubleClick(qsizetype position) {
+    TAction action;
+    action.Kind = TAction::TKind::DoubleClick;
+    action.Position = position;
+    return action;
+}
+
+TAction DoubleClickAt(QPoint point) {
+    TAction action = DoubleClick(-1);
+    action.Point = point;
+    return action;
+}
+
+TAction TripleClick(qsizetype position) {
+    TAction action;
+    action.Kind = TAction::TKind::TripleClick;
+    action.Position = position;
+    return action;
+}
+
+TAction Drag(QPoint from, QPoint to) {
+    TAction action;
+    action.Kind = TAction::TKind::Drag;
+    action.Point = from;
+    action.Point2 = to;
+    return action;
+}
+
+TAction Wheel(int notches) {
+    TAction action;
+    action.Kind = TAction::TKind::Wheel;
+    action.Notches = notches;
+    action.Point = {kWidth / 2, kHeight / 2};
+    return action;
+}
+
+TAction Paste(const QString& text) {
+    TAction action;
+    action.Kind = TAction::TKind::Paste;
+    action.Text = text;
+    return action;
+}
+
+TAction Compose(const QString& preedit) {
+    TAction action;
+    action.Kind = TAction::TKind::Compose;
+    action.Text = preedit;
+    return action;
+}
+
+TAction Commit(const QString& text) {
+    TAction action;
+    action.Kind = TAction::TKind::Commit;
+    action.Text = text;
+    return action;
+}
+
+TAction AccessibleInsert(qsizetype offset, const QString& text) {
+    TAction action;
+    action.Kind = TAction::TKind::AccessibleInsert;
+    action.Position = offset;
+    action.Text = text;
+    return action;
+}
+
+TAction AccessibleDelete(qsizetype from, qsizetype to) {
+    TAction action;
+    action.Kind = TAction::TKind::AccessibleDelete;
+    action.Position = from;
+    action.Position2 = to;
+    return action;
+}
+
+TBoxes::TBoxes() {
+    const QFont font = QtFont({"宋体", -12});
+    ours_ = std::make_unique<MemoBox>(nullptr);
+    qts_ = std::make_unique<QPlainTextEdit>();
+    qts_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    qts_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    qts_->document()->setDocumentMargin(kMargin);
+    for (QWidget* box : {static_cast<QWidget*>(ours_.get()), static_cast<QWidget*>(qts_.get())}) {
+        box->setFont(font);
+        box->resize(kWidth, kHeight);
+        box->show();
+    }
+    qts_->setTabStopDistance(8 * QFontMetrics(font).horizontalAdvance(u'0'));
+    ours_->move(0, 0);
+    qts_->move(kWidth + 40, 0);
+    if (!QTest::qWaitForWindowExposed(ours_.get()) || !QTest::qWaitForWindowExposed(qts_.get())) {
+        throw std::runtime_error("the boxes' windows were never shown");
+    }
+}
+
+TBoxes::~TBoxes() = default;
+
+int TBoxes::Width() const {
+    return kWidth;
+}
+
+int TBoxes::Height() const {
+    return kHeight;
+}
+
+void TBoxes::Reset(const QString& text) {
+    ours_->SetText(text);
+    qts_->setPlainText(text);
+    qts_->moveCursor(QTextCursor::Start);
+    QTest::qWait(QApplication::doubleClickInterval() + 20); // no click joins one before
+}
+
+TState TBoxes::OurState() const {
+    TState state;
+    state.Text = Normalised(ours_->Text().toString());
+    state.Caret = ours_->CaretPosition();
+    state.Anchor =
+        ours_->SelectionStart() == state.Caret ? ours_->SelectionEnd() : ours_->SelectionStart();
+    state.TopLine = ours_->TopLine();
+    return AccessibleState(ours_.get(), state);
+}
+
+TState TBoxes::QtsState() const {
+    TState state;
+    state.Text = Normalised(qts_->document()->toRawText());
+    state.Caret = qts_->textCursor().position();
+    state.Anchor = qts_->textCursor().anchor();
+    state.TopLine = qts_->verticalScrollBar()->value();
+    return AccessibleState(qts_.get(), state);
+}
+
+QPoint TBoxes::PointOf(qsizetype position, int into) const {
+    const QPoint viewport = qts_->viewport()->mapTo(qts_.get(), QPoint(0, 0));
+    if (position < 0) {
+        return {kWidth / 2, kHeight - 4};
+    }
+    QTextCursor cursor(qts_->document());
+    cursor.setPosition(
+        static_cast<int>(std::min<qsizetype>(position, qts_->document()->characterCount() - 1)));
+    const QRect rect = qts_->cursorRect(cursor);
+    return viewport + QPoint(rect.left() + into, rect.center().y());
+}
+
+const char* TBoxes::DeliberateDifferenceIn(const TAction& action, const TState& state) {
+    if (action.Kind == TAction::TKind::Key && action.KeyCode == Qt::Key_Tab) {
+        return "Tab";
+    }
+    if (action.Kind == TAction::TKind::Key && action.KeyCode == Qt::Key_Backspace &&
+        action.Modifiers == Qt::NoModifier && state.Caret == state.Anchor &&
+        EndsWithEmojiSequence(state.Text, state.Caret)) {
+        return "emoji Backspace";
+    }
+    if (action.Text.contains(u'\t')) {
+        return "tab stops";
+    }
+    const bool wordKey = action.Kind == TAction::TKind::Key &&
+                         action.Modifiers.testFlag(Qt::ControlModifier) &&
+                         (action.KeyCode == Qt::Key_Left || action.KeyCode == Qt::Key_Right ||
+                          action.KeyCode == Qt::Key_Backspace || action.KeyCode == Qt::Key_Delete);
+    const bool wordClick = action.Kind == TAction::TKind::DoubleClick ||
+                           (IsMouse(action.Kind) && action.Modifiers.testFlag(Qt::ShiftModifier));
+    if ((wordKey || wordClick) && HasHan(ParagraphAt(state.Text, state.Caret))) {
+        return "Chinese words";
+    }
+    return nullptr;
+}
+
+void TBoxes::ApplyToOurs(const TAction& action) {
+    if (action.Kind == TAction::TKind::AccessibleInsert ||
+        action.Kind == TAction::TKind::AccessibleDelete) {
+        PlayAccessible(ours_.get(), action);
+    } else if (IsMouse(action.Kind)) {
+        const bool atPosition = action.Kind != TAction::TKind::ClickAt &&
+                                action.Kind != TAction::TKind::Drag &&
+                                action.Kind != TAction::TKind::Wheel &&
+                                (action.Position >= 0 || action.Kind == TAction::TKind::Click);
+        const int into = action.Kind == TAction::TKind::Click ? 1 : 2;
+        const QPoint point = atPosition ? PointOf(action.Position, into) : action.Point;
+        PlayMouse(ours_.get(), {}, action, point, action.Point2);
+    } else {
+        PlayKeyboard(ours_.get(), action);
+    }
+}
+
+void TBoxes::ApplyToQts(const TAction& action) {
+    if (action.Kind == TAction::TKind::AccessibleInsert ||
+        action.Kind == TAction::TKind::AccessibleDelete) {
+        PlayAccessible(qts_.get(), action);
+    } else if (IsMouse(action.Kind)) {
+        const bool atPosition = action.Kind != TAction::TKind::ClickAt &&
+                                action.Kind != TAction::TKind::Drag &&
+                                action.Kind != TAction::TKind::Wheel &&
+                                (action.Position >= 0 || action.Kind == TAction::TKind::Click);
+        const int into = action.Kind == TAction::TKind::Click ? 1 : 2;
+        const QPoint point = atPosition ? PointOf(action.Position, into) : action.Point;
+        const QPoint viewport = qts_->viewport()->mapTo(qts_.get(), QPoint(0, 0));
+        PlayMouse(qts_->viewport(), viewport, action, point, action.Point2);
+    } else {
+        PlayKeyboard(qts_.get(), action);
+    }
+}
+
+void TBoxes::Apply(const TAction& action) {
+    // Where a click lands comes from Qt's layout before either box has moved.
+    TAction fixed = action;
+    if (IsMouse(action.Kind) && action.Kind != TAction::TKind::ClickAt &&
+        action.Kind != TAction::TKind::Drag && action.Kind != TAction::TKind::Wheel &&
+        (action.Position >= 0 || action.Kind == TAction::TKind::Click)) {
+        fixed.Point = PointOf(action.Position, action.Kind == TAction::TKind::Click ? 1 : 2);
+        fixed.Kind = action.Kind == TAction::TKind::Click ? TAction::TKind::ClickAt : action.Kind;
+        fixed.Position = -1;
+    }
+    if (fixed.Kind == TAction::TKind::TripleClick || fixed.Kind == TAction::TKind::DoubleClick) {
+        // The triple-click's last click must come within the double-click time in both.
+        ApplyToOurs(fixed);
+        ApplyToQts(fixed);
+    } else {
+        ApplyToOurs(fixed);
+        ApplyToQts(fixed);
+    }
+    QCoreApplication::processEvents();
+}
+
+TOutcome TBoxes::Play(const TScript& script) {
+    return Play(script.Name, script.Start,
+                [&](std::size_t step, const TState&) -> std::optional<TAction> {
+                    if (step < script.Actions.size()) {
+                        return script.Actions[step];
+                    }
+                    return std::nullopt;
+                });
+}
+
+TOutcome
+TBoxes::Play(const std::string& name, const QString& start,
+             const std::function<std::optional<TAction>(std::size_t, const TState&)>& next) {
+    Reset(start);
+    TOutcome outcome;
+    std::ostringstream played;
+    played << "script \"" << name << "\" from \"" << Printable(start) << "\":\n";
+    TState qts = QtsState();
+    TState ours = OurState();
+    for (std::size_t step = 0;; ++step) {
+        const std::optional<TAction> action = next(step, qts);
+        if (!action) {
+            break;
+        }
+        played << "  " << step + 1 << ". " << action->Describe() << "\n";
+        if (const char* deliberate = DeliberateDifferenceIn(*action, qts)) {
+            outcome.Agreed = false;
+            outcome.Report = played.str() + "  plays a deliberate difference: " + deliberate;
+            return outcome;
+        }
+        Apply(*action);
+        ++outcome.Played;
+        ours = OurState();
+        qts = QtsState();
+        if (!Agree(ours, qts)) {
+            outcome.Agreed = false;
+            outcome.Report = played.str() + "  differ after step " + std::to_string(step + 1) +
+                             ":\n    ours: " + ours.Describe() + "\n    Qt's: " + qts.Describe();
+            return outcome;
+        }
+    }
+    return outcome;
+}
+
+void TBoxes::PlayOnOursOnly(const TScript& script) {
+    Reset(script.Start);
+    for (const TAction& action : script.Actions) {
+        ApplyToOurs(action);
+    }
+}
+
+QString RandomText(quint32 seed) {
+    static const QString pieces[] = {
+        u"Hello world. "_qs,
+        u"abc def "_qs,
+        u"convert 123, 4.5 "_qs,
+        u"中文，你好。"_qs,
+        u"转换为十六进制 "_qs,
+        u"再见！"_qs,
+        u"e\u0301t\u00e9 "_qs,
+        u"한국어 입력 "_qs,
+        u"\u1100\u1161\u11A8"_qs,
+        u"नमस्ते दुनिया "_qs,
+        u"👨‍👩‍👧‍👦"_qs,
+        u"🇨🇳🇺🇸"_qs,
+        u"👍🏽 "_qs,
+        u"1\uFE0F\u20E3"_qs,
+        u"مرحبا بالعالم "_qs,
+        u"שלום עולם "_qs,
+        u"\n"_qs,
+        u"\n\n"_qs,
+        u"\u2028"_qs,
+        u"\u2029"_qs,
+        u"  "_qs,
+        u"longwordwithoutanyspaceinside"_qs,
+        u"48 65 6C 6C 6F "_qs,
+    };
+    QRandomGenerator random(seed);
+    QString text;
+    const int count = random.bounded(0, 14);
+    for (int i = 0; i < count; ++i) {
+        text += pieces[random.bounded(static_cast<int>(std::size(pieces)))];
+    }
+    return text;
+}
+
+std::function<std::optional<TAction>(std::size_t, const TState&)>
+RandomActions(quint32 seed, const TBoxes& boxes) {
+    auto random = std::make_shared<QRandomGenerator>(seed ^ 0x9E3779B9u);
+    const int length = random->bounded(5, 40);
+    const int width = boxes.Width();
+    const int height = boxes.Height();
+    return [random, length, width, height](std::size_t step,
+                                           const TState& state) -> std::optional<TAction> {
+        if (step >= static_cast<std::size_t>(length)) {
+            return std::nullopt;
+        }
+        static const Qt::Key keys[] = {Qt::Key_Left,   Qt::Key_Right,    Qt::Key_Up,
+                                       Qt::Key_Down,   Qt::Key_Home,     Qt::Key_End,
+                                       Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Backspace,
+                                       Qt::Key_Delete, Qt::Key_Return};
+        static const QString typed[] = {u"a"_qs,  u"Z"_qs, u" "_qs, u"中"_qs,
+                                        u"。"_qs, u"é"_qs, u"ש"_qs, u"1"_qs};
+        static const QString pasted[] = {u"pasted"_qs, u"两行\n文本"_qs, u"a\u2028b"_qs,
+                                         u"👍🏽"_qs, u"x y z "_qs};
+        const auto point = [&] { return QPoint(random->bounded(width), random->bounded(height)); };
+        for (;;) {
+            TAction action;
+            switch (random->bounded(20)) {
+            case 0:
+            case 1:
+            case 2:
+            case 3:
+            case 4:
+            case 5: {
+                Qt::KeyboardModifiers modifiers;
+                if (random->bounded(3) == 0) {
+                    modifiers |= Qt::ShiftModifier;
+                }
+                if (random->bounded(4) == 0) {
+                    modifiers |= Qt::ControlModifier;
+                }
+                action = Key(keys[random->bounded(static_cast<int>(std::size(keys)))], modifiers);
+                break;
+            }
+            case 6:
+            case 7:
+                action = Type(typed[random->bounded(static_cast<int>(std::size(typed)))]);
+                break;
+            case 8:
+                action =
+                    ClickAt(point(), random->bounded(4) == 0 ? Qt::ShiftModifier : Qt::NoModifier);
+                break;
+            case 9:
+                action = DoubleClickAt(point());
+                break;
+            case 10:
+                if (state.Caret != state.Anchor) {
+                    continue; // a press on the selection would start a drag and drop
+                }
+                action = Drag(point(), point());
+                break;
+            case 11:
+                action = Wheel(random->bounded(2) == 0 ? 1 : -1);
+                break;
+            case 12:
+                action = Paste(pasted[random->bounded(static_cast<int>(std::size(pasted)))]);
+                break;
+            case 13:
+                action = Key(Qt::Key_Z, Qt::ControlModifier);
+                break;
+            case 14:
+                action = random->bounded(2) == 0
+                             ? Key(Qt::Key_Y, Qt::ControlModifier)
+                             : Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+                break;
+            case 15:
+                action = Compose(random->bounded(2) == 0 ? u"zhong"_qs : u"ni"_qs);
+                break;
+            case 16:
+                action = Commit(random->bounded(2) == 0 ? u"中文"_qs : u"你好"_qs);
+                break;
+            case 17:
+                action = Key(Qt::Key_A, Qt::ControlModifier);
+                break;
+            case 18: {
+                const auto size = static_cast<int>(state.Text.size());
+                action = AccessibleInsert(random->bounded(size + 1), u"读"_qs);
+                break;
+            }
+            default: {
+                const auto size = static_cast<int>(state.Text.size());
+                const int from = random->bounded(size + 1);
+                action = AccessibleDelete(from, std::min(size, from + random->bounded(1, 4)));
+                break;
+            }
+            }
+            if (TBoxes::DeliberateDifferenceIn(action, state) == nullptr) {
+                return action;
+            }
+        }
+    };
+}
+
+} // namespace SideBySide

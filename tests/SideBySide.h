@@ -1,0 +1,143 @@
+#pragma once
+
+// A MemoBox and a QPlainTextEdit of the same size and font, driven by the same actions, and
+// what each shows after every one: the means of holding the box to Qt's own box.
+
+#include "qt/MemoBox.h"
+
+#include <QPlainTextEdit>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace SideBySide {
+
+// One thing a user (or a screen reader) does to a box.
+struct TAction {
+    enum class TKind {
+        Key,         // key with modifiers
+        Type,        // text typed
+        Click,       // at a position's caret (or below the text when position < 0)
+        ClickAt,     // at a point in the box
+        DoubleClick, // at a position's character, or a point when position < 0
+        TripleClick, // at a position's character
+        Drag,        // from a point to another with the left button held
+        Wheel,       // notches away from the user (negative: towards)
+        Paste,       // text put on the clipboard, then Ctrl+V
+        Compose,     // an input method's composition
+        Commit,      // an input method's commit
+        AccessibleInsert,
+        AccessibleDelete,
+    };
+    TKind Kind = TKind::Key;
+    Qt::Key KeyCode = Qt::Key_unknown;
+    Qt::KeyboardModifiers Modifiers;
+    QString Text;
+    qsizetype Position = 0;
+    qsizetype Position2 = 0;
+    QPoint Point;
+    QPoint Point2;
+    int Notches = 0;
+
+    std::string Describe() const;
+};
+
+TAction Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+TAction Type(const QString& text);
+TAction Click(qsizetype position, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+TAction ClickBelow();
+TAction ClickAt(QPoint point, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+TAction DoubleClick(qsizetype position);
+TAction DoubleClickAt(QPoint point);
+TAction TripleClick(qsizetype position);
+TAction Drag(QPoint from, QPoint to);
+TAction Wheel(int notches);
+TAction Paste(const QString& text);
+TAction Compose(const QString& preedit);
+TAction Commit(const QString& text);
+TAction AccessibleInsert(qsizetype offset, const QString& text);
+TAction AccessibleDelete(qsizetype from, qsizetype to);
+
+// A difference between the boxes kept on purpose, and why.
+struct TDeliberateDifference {
+    const char* Name;
+    const char* Reason;
+};
+extern const std::vector<TDeliberateDifference> kDeliberateDifferences;
+
+// What a box shows: its text (a paragraph separator counts as a line break, which is what Qt's
+// document makes of it), caret, anchor, first line in view, and its accessible text
+// interface's caret, selection and segments at the caret.
+struct TState {
+    QString Text;
+    qsizetype Caret = 0;
+    qsizetype Anchor = 0;
+    qsizetype TopLine = 0;
+    int AccessibleCaret = 0;
+    int AccessibleSelection[2] = {0, 0};
+    // Character, word, sentence and line segments at the caret: start and end.
+    int Segments[4][2] = {};
+
+    std::string Describe() const;
+};
+
+// A script: a text to start from and the actions to play on it.
+struct TScript {
+    std::string Name;
+    QString Start;
+    std::vector<TAction> Actions;
+};
+
+// How a script went: whether both boxes agreed after every step, how many steps were played,
+// and when they did not agree, the script, the step and both states.
+struct TOutcome {
+    bool Agreed = true;
+    std::size_t Played = 0;
+    std::string Report;
+};
+
+class TBoxes {
+public:
+    TBoxes();
+    ~TBoxes();
+
+    // Plays script on both boxes from its start, comparing after every step.
+    TOutcome Play(const TScript& script);
+    // Plays a script of next(step, Qt's state) on both boxes until next gives nothing.
+    TOutcome Play(const std::string& name, const QString& start,
+                  const std::function<std::optional<TAction>(std::size_t, const TState&)>& next);
+    // Plays script on our box alone, for where it differs from Qt's on purpose.
+    void PlayOnOursOnly(const TScript& script);
+
+    QString OurText() const { return ours_->Text().toString(); }
+    qsizetype OurCaret() const { return ours_->CaretPosition(); }
+
+    // The name of the deliberate difference that action would play on a box in state, if any.
+    static const char* DeliberateDifferenceIn(const TAction& action, const TState& state);
+
+    int Width() const;
+    int Height() const;
+
+private:
+    void Reset(const QString& text);
+    void Apply(const TAction& action);
+    void ApplyToOurs(const TAction& action);
+    void ApplyToQts(const TAction& action);
+    TState OurState() const;
+    TState QtsState() const;
+    // Where a click at position lands, in the boxes' coordinates, from Qt's layout of it.
+    QPoint PointOf(qsizetype position, int into) const;
+
+    std::unique_ptr<MemoBox> ours_;
+    std::unique_ptr<QPlainTextEdit> qts_;
+};
+
+// A random script over mixed texts; the same seed gives the same script.
+std::function<std::optional<TAction>(std::size_t, const TState&)>
+RandomActions(quint32 seed, const TBoxes& boxes);
+QString RandomText(quint32 seed);
+
+} // namespace SideBySide

@@ -39,7 +39,7 @@ void Wrap(std::u16string_view text, int width, const TCharacterWidths& widths,
     while (i < text.size()) {
         std::size_t length = 1;
         const char32_t c = CharacterAt(text, i, length);
-        if (c == U'\n') {
+        if (IsLineBreak(c)) {
             i += length;
             if (!breakAt(i)) {
                 return;

@@ -25,6 +25,12 @@ inline char32_t CharacterAt(std::u16string_view text, std::size_t i, std::size_t
     return unit;
 }
 
+// Whether c ends a line on screen: a line break, or a line or paragraph separator (U+2028,
+// U+2029), which the text keeps as they are.
+inline bool IsLineBreak(char32_t c) {
+    return c == U'\n' || c == 0x2028 || c == 0x2029;
+}
+
 // The offsets at which the lines on screen start, the first at 0, for text ('\n' between
 // paragraphs) in a box width pixels wide, breaking where breaks allows. A line holds at least one
 // character. A space at the end of a line may reach past the edge, as in an edit box, but one

@@ -280,7 +280,7 @@ qsizetype MemoBox::LineEnd(qsizetype line) const {
         return Shown().size();
     }
     const qsizetype next = LineStart(line + 1);
-    return Shown()[next - 1] == u'\n' ? next - 1 : next;
+    return IsLineBreak(Shown()[next - 1].unicode()) ? next - 1 : next;
 }
 
 qsizetype MemoBox::LineOf(qsizetype position, bool atLineEnd) const {
@@ -289,10 +289,31 @@ qsizetype MemoBox::LineOf(qsizetype position, bool atLineEnd) const {
         std::upper_bound(lines.begin(), lines.end(), static_cast<std::size_t>(position));
     qsizetype line = (after - lines.begin()) - 1;
     // At a soft wrap, the caret may belong to the end of the upper line.
-    if (atLineEnd && line > 0 && position == LineStart(line) && Shown()[position - 1] != u'\n') {
+    if (atLineEnd && line > 0 && position == LineStart(line) &&
+        !IsLineBreak(Shown()[position - 1].unicode())) {
         --line;
     }
     return line;
+}
+
+bool MemoBox::RightToLeftAt(qsizetype position) const {
+    // A paragraph goes the way of its first letter that has a direction.
+    constexpr qsizetype kReach = 1000;
+    const QStringView shown = Shown();
+    const TextSegments::TSegment paragraph =
+        TextSegments::ParagraphAround(shown, std::min(position, shown.size()), kReach);
+    for (qsizetype i = paragraph.Start; i < paragraph.End; ++i) {
+        switch (shown[i].direction()) {
+        case QChar::DirL:
+            return false;
+        case QChar::DirR:
+        case QChar::DirAL:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
 }
 
 void MemoBox::LayOut(qsizetype line, QTextLayout& layout) const {
@@ -301,6 +322,10 @@ void MemoBox::LayOut(qsizetype line, QTextLayout& layout) const {
     layout.setFont(font());
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
+    // A right-to-left paragraph is drawn from the right edge.
+    const bool rightToLeft = RightToLeftAt(start);
+    option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setAlignment(Qt::AlignLeading);
     option.setTabStopDistance(8 * fontMetrics().horizontalAdvance(u'0'));
     layout.setTextOption(option);
     layout.setCacheEnabled(true);
@@ -322,7 +347,8 @@ void MemoBox::LayOut(qsizetype line, QTextLayout& layout) const {
     }
     layout.beginLayout();
     QTextLine laidOut = layout.createLine();
-    laidOut.setLineWidth(kLayoutReach); // never wraps: the box's own lines are short already
+    // Never wraps: the box's own lines are short already.
+    laidOut.setLineWidth(rightToLeft ? TextArea().width() : kLayoutReach);
     laidOut.setPosition({0, 0});
     layout.endLayout();
 }
@@ -341,7 +367,8 @@ qsizetype MemoBox::PositionAtX(qsizetype line, int x, bool& atLineEnd) const {
     const qsizetype position = LineStart(line) + offset;
     // Right of a soft-wrapped line's end the caret stays on that line: before the space it ends
     // with, or drawn at its end where a word is cut.
-    atLineEnd = position == LineEnd(line) && line + 1 < LineCount() && Shown()[position] != u'\n';
+    atLineEnd = position == LineEnd(line) && line + 1 < LineCount() &&
+                !IsLineBreak(Shown()[position].unicode());
     if (atLineEnd && position > LineStart(line) && Shown()[position - 1].isSpace()) {
         atLineEnd = false;
         return position - 1;
@@ -536,8 +563,11 @@ void MemoBox::MoveVertically(qsizetype lines, bool extend) {
     }
     const qsizetype target = std::clamp<qsizetype>(line + lines, 0, LineCount() - 1);
     const int goal = goalX_;
-    // On the first or last line Up or Down has nowhere to go, and the caret stays.
-    if (target != line) {
+    // On the first or last line Up or Down has nowhere to go, and the caret stays; with Shift
+    // the selection reaches on to the text's start or end.
+    if (target == line && extend) {
+        MoveCaret(lines < 0 ? 0 : Shown().size(), true);
+    } else if (target != line) {
         bool atLineEnd = false;
         const qsizetype position = PositionAtX(target, goal, atLineEnd);
         MoveCaret(position, extend, atLineEnd);
@@ -695,9 +725,12 @@ bool MemoBox::HandleStandardKey(QKeyEvent* event) {
         {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine,
          [&] { return LineStart(line); }},
     };
-    for (const Motion& motion : motions) {
+    for (std::size_t i = 0; i < std::size(motions); ++i) {
+        const Motion& motion = motions[i];
         if (event->matches(motion.move) || event->matches(motion.select)) {
-            MoveCaret(motion.to(), event->matches(motion.select));
+            // Ctrl+Left and Ctrl+Right go the other way through a right-to-left paragraph.
+            const std::size_t way = i < 2 && RightToLeftAt(caret) ? 1 - i : i;
+            MoveCaret(motions[way].to(), event->matches(motion.select));
             return true;
         }
     }
@@ -757,17 +790,17 @@ void MemoBox::keyPressEvent(QKeyEvent* event) {
         DeleteSelectionOr(caret, TextBoundaries::NextGrapheme(text, caret), TEditKind::Delete);
         break;
     case Qt::Key_Left:
-        if (buffer_.HasSelection() && !shift) {
-            MoveCaret(SelectionStart(), false);
-        } else {
-            MoveCaret(TextBoundaries::PreviousGrapheme(text, caret), shift);
-        }
-        break;
     case Qt::Key_Right:
-        if (buffer_.HasSelection() && !shift) {
-            MoveCaret(SelectionEnd(), false);
+        // In a right-to-left paragraph Left goes on through the text and Right back.
+        if ((event->key() == Qt::Key_Right) != RightToLeftAt(caret)) {
+            MoveCaret(buffer_.HasSelection() && !shift ? SelectionEnd()
+                                                       : TextBoundaries::NextGrapheme(text, caret),
+                      shift);
         } else {
-            MoveCaret(TextBoundaries::NextGrapheme(text, caret), shift);
+            MoveCaret(buffer_.HasSelection() && !shift
+                          ? SelectionStart()
+                          : TextBoundaries::PreviousGrapheme(text, caret),
+                      shift);
         }
         break;
     case Qt::Key_Up:

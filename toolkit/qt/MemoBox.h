@@ -146,6 +146,8 @@ private:
     qsizetype LineEnd(qsizetype line) const;
     qsizetype LineOf(qsizetype position, bool atLineEnd = false) const;
     qsizetype CaretLine() const { return LineOf(ShownCaret(), CaretAtLineEnd()); }
+    // Whether the paragraph holding position (in the text shown) goes from right to left.
+    bool RightToLeftAt(qsizetype position) const;
     // The laid-out line as it is drawn: marks joined, right-to-left runs in their order.
     void LayOut(qsizetype line, QTextLayout& layout) const;
     // Pixels from the start of line to position, and the position in line nearest to x.

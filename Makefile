@@ -9,7 +9,7 @@
 # Everything builds through the CMake presets in CMakePresets.json.
 
 # The Debian packages each command needs, one list per command.
-BUILD_PACKAGES := cmake g++ make qt6-base-dev fonts-arphic-uming
+BUILD_PACKAGES := cmake g++ make qt6-base-dev libicu-dev fonts-arphic-uming
 # A virtual display, for running the window where there is no real one.
 DISPLAY_PACKAGES := xvfb xauth
 TEST_PACKAGES := $(BUILD_PACKAGES) $(DISPLAY_PACKAGES) locales openbox x11-utils clang \

@@ -12,6 +12,7 @@
 #include "qt/MemoBox.h"
 #include "qt/Peers.h"
 #include "qt/TextSegments.h"
+#include "qt/WordBreaks.h"
 
 #include <QAccessible>
 #include <QKeyEvent>
@@ -22,10 +23,17 @@ namespace {
 
 using TextSegments::TSegment;
 
-// The segment holding offset as the boundary finder sees it over the whole text.
+// The segment holding offset as the boundary finder (for words, the word breaks) sees it over
+// the whole text.
 TSegment WholeTextSegment(const QString& text, qsizetype offset,
                           QTextBoundaryFinder::BoundaryType kind) {
     const qsizetype inside = std::min(offset, text.size() - 1);
+    if (kind == QTextBoundaryFinder::Word) {
+        const std::vector<WordBreaks::TBoundary> boundaries = WordBreaks::Find(text);
+        const auto after = std::find_if(boundaries.begin(), boundaries.end(),
+                                        [&](const auto& b) { return b.Offset > inside; });
+        return {(after - 1)->Offset, after->Offset};
+    }
     QTextBoundaryFinder finder(kind, text);
     finder.setPosition(inside);
     const qsizetype start = finder.isAtBoundary() ? inside : finder.toPreviousBoundary();

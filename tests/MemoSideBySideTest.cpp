@@ -111,6 +111,59 @@ std::vector<TScript> HandWritten() {
     };
 }
 
+// The cases of Chinese words, where the box goes by a dictionary and Qt's box does not: their
+// results are the box's own, written out: the text, the selection, and the word a screen reader
+// reads at the caret.
+struct TWordCase {
+    const char* name;
+    QString text;
+    std::vector<TAction> actions;
+    QString result;
+    qsizetype selectionStart, selectionEnd;
+    QString word;
+};
+
+std::vector<TWordCase> ChineseWordCases() {
+    const auto ctrl = Qt::ControlModifier;
+    return {
+        {"Ctrl+Delete takes one Chinese word",
+         u"转换为十六进制 和 文本。再见 abc"_qs,
+         {Key(Qt::Key_Home, ctrl), Key(Qt::Key_Delete, ctrl)},
+         u"为十六进制 和 文本。再见 abc"_qs,
+         0,
+         0,
+         u"为"_qs},
+        {"Ctrl+Backspace twice after a Chinese word and a Latin one",
+         u"abc 中文 def"_qs,
+         {Key(Qt::Key_End, ctrl), Key(Qt::Key_Backspace, ctrl), Key(Qt::Key_Backspace, ctrl)},
+         u"abc "_qs,
+         4,
+         4,
+         u" "_qs},
+        {"Ctrl+Right stops at each Chinese word",
+         u"转换为十六进制 和 文本。"_qs,
+         {Key(Qt::Key_Right, ctrl), Key(Qt::Key_Right, ctrl), Key(Qt::Key_Right, ctrl)},
+         u"转换为十六进制 和 文本。"_qs,
+         5,
+         5,
+         u"进制"_qs},
+        {"Ctrl+Left goes back by Chinese words",
+         u"转换为十六进制"_qs,
+         {Key(Qt::Key_End, ctrl), Key(Qt::Key_Left, ctrl), Key(Qt::Key_Left, ctrl)},
+         u"转换为十六进制"_qs,
+         3,
+         3,
+         u"十六"_qs},
+        {"a double-click selects a Chinese word",
+         u"转换为十六进制"_qs,
+         {DoubleClick(4)},
+         u"转换为十六进制"_qs,
+         3,
+         5,
+         u"进制"_qs},
+    };
+}
+
 class AgainstQtsBox : public testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -131,6 +184,18 @@ TEST_F(AgainstQtsBox, HandWrittenCasesPlayAsInQtsBox) {
     for (const TScript& script : HandWritten()) {
         const TOutcome outcome = boxes->Play(script);
         EXPECT_TRUE(outcome.Agreed) << outcome.Report;
+    }
+}
+
+TEST_F(AgainstQtsBox, ChineseWordsGoByTheDictionary) {
+    for (const TWordCase& c : ChineseWordCases()) {
+        boxes->PlayOnOursOnly({c.name, c.text, c.actions});
+        const TState state = boxes->OurState();
+        EXPECT_EQ(state.Text, c.result) << c.name;
+        EXPECT_EQ(std::min(state.Caret, state.Anchor), c.selectionStart) << c.name;
+        EXPECT_EQ(std::max(state.Caret, state.Anchor), c.selectionEnd) << c.name;
+        const int* word = state.Segments[1];
+        EXPECT_EQ(state.Text.mid(word[0], word[1] - word[0]), c.word) << c.name;
     }
 }
 

@@ -564,7 +564,11 @@ void TBoxes::Reset(const QString& text) {
     ours_->SetText(text);
     qts_->setPlainText(text);
     qts_->moveCursor(QTextCursor::Start);
-    QTest::qWait(QApplication::doubleClickInterval() + 20); // no click joins one before
+    if (doubleClicked_) {
+        // The next click must not make a triple-click of the last double-click.
+        QTest::qWait(QApplication::doubleClickInterval() + 20);
+        doubleClicked_ = false;
+    }
 }
 
 TState TBoxes::OurState() const {
@@ -658,6 +662,8 @@ void TBoxes::ApplyToQts(const TAction& action) {
 }
 
 void TBoxes::Apply(const TAction& action) {
+    doubleClicked_ = doubleClicked_ || action.Kind == TAction::TKind::DoubleClick ||
+                     action.Kind == TAction::TKind::TripleClick;
     // Where a click lands comes from Qt's layout before either box has moved.
     TAction fixed = action;
     if (IsMouse(action.Kind) && action.Kind != TAction::TKind::ClickAt &&
@@ -667,14 +673,8 @@ void TBoxes::Apply(const TAction& action) {
         fixed.Kind = action.Kind == TAction::TKind::Click ? TAction::TKind::ClickAt : action.Kind;
         fixed.Position = -1;
     }
-    if (fixed.Kind == TAction::TKind::TripleClick || fixed.Kind == TAction::TKind::DoubleClick) {
-        // The triple-click's last click must come within the double-click time in both.
-        ApplyToOurs(fixed);
-        ApplyToQts(fixed);
-    } else {
-        ApplyToOurs(fixed);
-        ApplyToQts(fixed);
-    }
+    ApplyToOurs(fixed);
+    ApplyToQts(fixed);
     QCoreApplication::processEvents();
 }
 
@@ -724,8 +724,16 @@ TBoxes::Play(const std::string& name, const QString& start,
 
 void TBoxes::PlayOnOursOnly(const TScript& script) {
     Reset(script.Start);
+    doubleClicked_ = true;
     for (const TAction& action : script.Actions) {
-        ApplyToOurs(action);
+        TAction fixed = action;
+        if (IsMouse(action.Kind) && action.Kind != TAction::TKind::ClickAt &&
+            action.Kind != TAction::TKind::Drag && action.Kind != TAction::TKind::Wheel &&
+            action.Position >= 0) {
+            fixed.Point = PointOf(action.Position, action.Kind == TAction::TKind::Click ? 1 : 2);
+            fixed.Position = -1;
+        }
+        ApplyToOurs(fixed);
     }
 }
 

@@ -112,8 +112,8 @@ public:
     // Plays script on our box alone, for where it differs from Qt's on purpose.
     void PlayOnOursOnly(const TScript& script);
 
-    QString OurText() const { return ours_->Text().toString(); }
-    qsizetype OurCaret() const { return ours_->CaretPosition(); }
+    // What our box shows now.
+    TState OurState() const;
 
     // The name of the deliberate difference that action would play on a box in state, if any.
     static const char* DeliberateDifferenceIn(const TAction& action, const TState& state);
@@ -126,11 +126,11 @@ private:
     void Apply(const TAction& action);
     void ApplyToOurs(const TAction& action);
     void ApplyToQts(const TAction& action);
-    TState OurState() const;
     TState QtsState() const;
     // Where a click at position lands, in the boxes' coordinates, from Qt's layout of it.
     QPoint PointOf(qsizetype position, int into) const;
 
+    bool doubleClicked_ = false; // since the boxes were last reset
     std::unique_ptr<MemoBox> ours_;
     std::unique_ptr<QPlainTextEdit> qts_;
 };

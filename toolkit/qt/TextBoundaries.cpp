@@ -1,5 +1,7 @@
 #include "TextBoundaries.h"
 
+#include "WordBreaks.h"
+
 #include <QList>
 #include <QTextBoundaryFinder>
 #include <algorithm>
@@ -10,23 +12,19 @@ namespace {
 // shows.
 constexpr qsizetype kWordReach = 1024;
 
-// The text from start to end, searched by type: positions it gives are offsets from start.
+// The word boundaries of text from start to end: offsets in text, ascending.
 class Window {
 public:
-    Window(QTextBoundaryFinder::BoundaryType type, QStringView text, qsizetype start, qsizetype end)
-        : start_(start), finder_(type, text.data() + start, end - start, nullptr, 0) {}
+    Window(QStringView text, qsizetype start, qsizetype end)
+        : start_(start), boundaries_(WordBreaks::Find(text.sliced(start, end - start))) {}
 
-    void SetPosition(qsizetype position) { finder_.setPosition(position - start_); }
-    QTextBoundaryFinder::BoundaryReasons Reasons() const { return finder_.boundaryReasons(); }
-    // The next or previous boundary, or -1 at the window's edge.
-    qsizetype Next() { return Absolute(finder_.toNextBoundary()); }
-    qsizetype Previous() { return Absolute(finder_.toPreviousBoundary()); }
+    std::size_t Size() const { return boundaries_.size(); }
+    qsizetype At(std::size_t i) const { return start_ + boundaries_[i].Offset; }
+    bool StartsWord(std::size_t i) const { return boundaries_[i].StartsWord; }
 
 private:
-    qsizetype Absolute(qsizetype offset) const { return offset < 0 ? -1 : start_ + offset; }
-
     qsizetype start_;
-    QTextBoundaryFinder finder_;
+    std::vector<WordBreaks::TBoundary> boundaries_;
 };
 
 // Whether c makes its cluster one symbol that Backspace takes whole: a zero-width joiner, a
@@ -42,12 +40,12 @@ bool IsLineStart(QStringView text, qsizetype position) {
     return position == 0 || text[position - 1] == u'\n';
 }
 
-// Whether a word motion stops at a boundary the finder gave for reasons: at a word's start or
-// a line's, and never inside a character as the user sees it (a window cut in the middle of a
-// surrogate pair or a run of flags sees other boundaries than the whole text).
-bool IsWordStop(QStringView text, qsizetype position,
-                QTextBoundaryFinder::BoundaryReasons reasons) {
-    return (reasons.testFlag(QTextBoundaryFinder::StartOfItem) || IsLineStart(text, position)) &&
+// Whether a word motion stops at the boundary i of window: at a word's start or a line's, and
+// never inside a character as the user sees it (a window cut in the middle of a surrogate pair
+// or a run of flags sees other boundaries than the whole text).
+bool IsWordStop(QStringView text, const Window& window, std::size_t i) {
+    const qsizetype position = window.At(i);
+    return (window.StartsWord(i) || IsLineStart(text, position)) &&
            TextSegments::GraphemeStart(text, position) == position;
 }
 
@@ -89,11 +87,10 @@ qsizetype NextWordStart(QStringView text, qsizetype position) {
     if (position >= end) {
         return end;
     }
-    Window window(QTextBoundaryFinder::Word, text, position, end);
-    window.SetPosition(position);
-    for (qsizetype next = window.Next(); next >= 0 && next < end; next = window.Next()) {
-        if (IsWordStop(text, next, window.Reasons())) {
-            return next;
+    const Window window(text, position, end);
+    for (std::size_t i = 1; i < window.Size() && window.At(i) < end; ++i) {
+        if (IsWordStop(text, window, i)) {
+            return window.At(i);
         }
     }
     // No word starts so near: as far as the reach goes, on a character's start.
@@ -106,11 +103,10 @@ qsizetype PreviousWordStart(QStringView text, qsizetype position) {
     if (position <= start) {
         return start;
     }
-    Window window(QTextBoundaryFinder::Word, text, start, position);
-    window.SetPosition(position);
-    for (qsizetype previous = window.Previous(); previous > start; previous = window.Previous()) {
-        if (IsWordStop(text, previous, window.Reasons())) {
-            return previous;
+    const Window window(text, start, position);
+    for (std::size_t i = window.Size(); i-- > 0 && window.At(i) > start;) {
+        if (window.At(i) < position && IsWordStop(text, window, i)) {
+            return window.At(i);
         }
     }
     return TextSegments::GraphemeStart(text, start);

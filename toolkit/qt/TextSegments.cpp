@@ -1,5 +1,7 @@
 #include "TextSegments.h"
 
+#include "WordBreaks.h"
+
 #include <QChar>
 #include <algorithm>
 
@@ -91,6 +93,33 @@ bool IsSimple(QChar c) {
     return (unit < 0x300 && unit != u'\r' && unit != u'\n') || (unit >= 0x4E00 && unit < 0xA000);
 }
 
+// The segment of kind holding the character at offset in window, taken as a whole text.
+TSegment SegmentIn(QTextBoundaryFinder::BoundaryType kind, QStringView window, qsizetype offset) {
+    QTextBoundaryFinder finder(kind, window);
+    finder.setPosition(offset);
+    qsizetype start = offset;
+    if (!finder.isAtBoundary()) {
+        start = std::max<qsizetype>(0, finder.toPreviousBoundary());
+    }
+    finder.setPosition(offset);
+    qsizetype end = finder.toNextBoundary();
+    if (end < 0) {
+        end = window.size();
+    }
+    return {start, end};
+}
+
+// The word, or run between words, holding the character at offset in window.
+TSegment WordIn(QStringView window, qsizetype offset) {
+    const std::vector<WordBreaks::TBoundary> boundaries = WordBreaks::Find(window);
+    const auto after = std::upper_bound(
+        boundaries.begin(), boundaries.end(), offset,
+        [](qsizetype at, const WordBreaks::TBoundary& boundary) { return at < boundary.Offset; });
+    const qsizetype start = after == boundaries.begin() ? 0 : (after - 1)->Offset;
+    const qsizetype end = after == boundaries.end() ? window.size() : after->Offset;
+    return {start, end};
+}
+
 } // namespace
 
 TSegment At(QStringView text, qsizetype offset, QTextBoundaryFinder::BoundaryType kind) {
@@ -102,17 +131,9 @@ TSegment At(QStringView text, qsizetype offset, QTextBoundaryFinder::BoundaryTyp
     for (qsizetype reach = kFirstReach;; reach *= 4) {
         const qsizetype low = BackOverJoiners(text, std::max<qsizetype>(0, inside - reach));
         const qsizetype high = OnOverJoiners(text, std::min(size, inside + 1 + reach));
-        QTextBoundaryFinder finder(kind, text.sliced(low, high - low));
-        finder.setPosition(inside - low);
-        qsizetype start = inside - low;
-        if (!finder.isAtBoundary()) {
-            start = std::max<qsizetype>(0, finder.toPreviousBoundary());
-        }
-        finder.setPosition(inside - low);
-        qsizetype end = finder.toNextBoundary();
-        if (end < 0) {
-            end = high - low;
-        }
+        const auto [start, end] = kind == QTextBoundaryFinder::Word
+                                      ? WordIn(text.sliced(low, high - low), inside - low)
+                                      : SegmentIn(kind, text.sliced(low, high - low), inside - low);
         const bool startHolds = low == 0 || start >= kContext;
         const bool endHolds = high == size || end <= high - low - kContext;
         if (startHolds && endHolds) {

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
+#include <cstdlib>
 #include <sstream>
 #include <stdexcept>
 
@@ -21,14 +22,29 @@ const std::vector<TDeliberateDifference> kDeliberateDifferences = {
     {"hidden selection", "a selection shows only while the box has the focus"},
     {"same text written", "a button that writes the text a box already holds changes nothing"},
     {"tab stops", "a tab reaches the next multiple of eight digit widths, as the system's box"},
-    {"emoji Backspace", "Backspace takes a whole emoji sequence, flag, keycap or character with "
-                        "its variation selector, where Qt leaves a part of it behind"},
+    {"emoji sequences", "an emoji sequence, flag, keycap or character with its variation "
+                        "selector or skin tone is one character: Backspace, Delete and the "
+                        "arrows take or pass it whole and a screen reader reads it as one, where "
+                        "Qt's box leaves or reads a part of it"},
     {"Chinese words", "words in Han text come from a dictionary (转换 / 为 / 十六 / 进制), where "
                       "Qt's box takes a run of Han characters, a sentence, for one word"},
     {"accessible segments", "they follow AT-SPI: a line or sentence ends after its line break, and "
                             "the runs between words are segments of their own, where Qt's box "
                             "leaves the break out and gives the word before a space; they are "
                             "compared where both rules give the same"},
+    {"click while composing", "a click moves the caret, and what the input method composes "
+                              "with it; Qt's box takes a click landing within the composition's "
+                              "length of the caret in offsets, even on a later paragraph, for a "
+                              "click on the composition and ignores it; double-clicks, drags and "
+                              "Shift+clicks while composing are not compared"},
+    {"Ctrl+Y", "redoes as well as Ctrl+Shift+Z, as in the program's Windows box; Qt's box "
+               "under the X11 key scheme takes only Ctrl+Shift+Z"},
+    {"segments while composing", "a screen reader's words, sentences and lines while an input "
+                                 "method composes are the text's own; Qt's box counts the "
+                                 "composition into them, so they are not compared"},
+    {"offsets inside a character", "a screen reader's or input method's offset inside a "
+                                   "character (between the halves of a surrogate pair, within a "
+                                   "flag) goes to its edge; Qt's box cuts the character"},
     {"speed", "long texts stay quick: only the lines in view are laid out"},
 };
 
@@ -126,19 +142,10 @@ bool HasHan(QStringView text) {
                        [](uint c) { return IsHan(static_cast<char32_t>(c)); });
 }
 
-// Whether the grapheme ending at position is one that Backspace takes whole: an emoji sequence,
-// a flag, a keycap, a character with a variation selector.
-bool EndsWithEmojiSequence(const QString& text, qsizetype position) {
-    if (position <= 0) {
-        return false;
-    }
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    finder.setPosition(position);
-    const qsizetype start = finder.toPreviousBoundary();
-    const QList<uint> characters = text.mid(start, position - start).toUcs4();
-    if (characters.size() < 2) {
-        return false;
-    }
+// Whether text holds part of an emoji sequence, a flag, a keycap or a character with a
+// variation selector.
+bool HasEmojiSequence(QStringView text) {
+    const QList<uint> characters = text.toUcs4();
     return std::any_of(characters.begin(), characters.end(), [](uint c) {
         return c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F) || c == 0x20E3 ||
                (c >= 0x1F1E6 && c <= 0x1F1FF) || (c >= 0x1F3FB && c <= 0x1F3FF) ||
@@ -157,6 +164,14 @@ QStringView ParagraphAt(const QString& text, qsizetype position) {
         return QStringView(text).mid(position, end - position);
     }
     return QStringView(text).mid(start, end - start);
+}
+
+// The start of the character (as the user sees it) at offset: where a screen reader's offsets
+// fall, since one inside a character is snapped to its edge in ours and cuts it in Qt's.
+qsizetype GraphemeStart(const QString& text, qsizetype offset) {
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(offset);
+    return finder.isAtBoundary() ? offset : std::max<qsizetype>(0, finder.toPreviousBoundary());
 }
 
 void SendMouse(QWidget* target, QEvent::Type type, QPoint point, Qt::MouseButton button,
@@ -321,8 +336,16 @@ bool SegmentsAgree(const TState& ours, const TState& qts, int kind) {
     const QString& text = qts.Text;
     const qsizetype caret = qts.Caret;
     switch (kind) {
-    case 1: // words, where the caret is inside one
-        return !InWord(text, caret) || (caret > 0 && !InWord(text, caret - 1));
+    case 0: // characters, but for emoji sequences
+        return HasEmojiSequence(QStringView(ours.Text).mid(a[0], a[1] - a[0])) ||
+               HasEmojiSequence(QStringView(qts.Text).mid(b[0], b[1] - b[0]));
+    case 1: { // words, where the caret is inside one, and not in Han text
+        const auto span = [](const TState& state, const int* segment) {
+            return QStringView(state.Text).mid(segment[0], segment[1] - segment[0]);
+        };
+        return !InWord(text, caret) || (caret > 0 && !InWord(text, caret - 1)) ||
+               HasHan(span(ours, a)) || HasHan(span(qts, b));
+    }
     case 2: // sentences and lines, ending after their line break
     case 3:
         if (caret >= text.size() || IsLineBreak(text[caret])) {
@@ -346,7 +369,9 @@ bool Agree(const TState& ours, const TState& qts) {
         ours.AccessibleSelection[1] != qts.AccessibleSelection[1]) {
         return false;
     }
-    for (int kind = 0; kind < 4; ++kind) {
+    // While composing, Qt's box counts the composition into its words and lines.
+    const int kinds = qts.Composing.isEmpty() ? 4 : 1;
+    for (int kind = 0; kind < kinds; ++kind) {
         if (!SegmentsAgree(ours, qts, kind)) {
             return false;
         }
@@ -420,6 +445,9 @@ std::string TState::Describe() const {
         << "\n      segments at the caret: character " << Segments[0][0] << "-" << Segments[0][1]
         << ", word " << Segments[1][0] << "-" << Segments[1][1] << ", sentence " << Segments[2][0]
         << "-" << Segments[2][1] << ", line " << Segments[3][0] << "-" << Segments[3][1];
+    if (!Composing.isEmpty()) {
+        out << "; composing \"" << Printable(Composing) << '"';
+    }
     return out.str();
 }
 
@@ -587,6 +615,7 @@ TState TBoxes::QtsState() const {
     state.Caret = qts_->textCursor().position();
     state.Anchor = qts_->textCursor().anchor();
     state.TopLine = qts_->verticalScrollBar()->value();
+    state.Composing = qts_->textCursor().block().layout()->preeditAreaText();
     return AccessibleState(qts_.get(), state);
 }
 
@@ -602,14 +631,35 @@ QPoint TBoxes::PointOf(qsizetype position, int into) const {
     return viewport + QPoint(rect.left() + into, rect.center().y());
 }
 
-const char* TBoxes::DeliberateDifferenceIn(const TAction& action, const TState& state) {
+const char* TBoxes::DeliberateDifferenceIn(const TAction& action, const TState& state) const {
+    if (!state.Composing.isEmpty() && IsMouse(action.Kind) && action.Kind != TAction::TKind::Wheel) {
+        if (action.Kind != TAction::TKind::ClickAt || action.Modifiers != Qt::NoModifier) {
+            return "click while composing";
+        }
+        // Qt's box takes a click landing within the composition's length of the caret in
+        // offsets (on a later paragraph too) for one on the composition.
+        const QPoint viewport = qts_->viewport()->mapTo(qts_.get(), QPoint(0, 0));
+        const QTextCursor hit = qts_->cursorForPosition(action.Point - viewport);
+        const qsizetype past = hit.position() - state.Caret;
+        if (past >= 0 && past <= state.Composing.size()) {
+            return "click while composing";
+        }
+    }
     if (action.Kind == TAction::TKind::Key && action.KeyCode == Qt::Key_Tab) {
         return "Tab";
     }
-    if (action.Kind == TAction::TKind::Key && action.KeyCode == Qt::Key_Backspace &&
-        action.Modifiers == Qt::NoModifier && state.Caret == state.Anchor &&
-        EndsWithEmojiSequence(state.Text, state.Caret)) {
-        return "emoji Backspace";
+    if (action.Kind == TAction::TKind::Key && action.KeyCode == Qt::Key_Y &&
+        action.Modifiers == Qt::ControlModifier) {
+        return "Ctrl+Y";
+    }
+    const bool characterKey =
+        action.Kind == TAction::TKind::Key &&
+        !action.Modifiers.testFlag(Qt::ControlModifier) &&
+        (action.KeyCode == Qt::Key_Backspace || action.KeyCode == Qt::Key_Delete ||
+         action.KeyCode == Qt::Key_Left || action.KeyCode == Qt::Key_Right);
+    const qsizetype near = std::max<qsizetype>(0, state.Caret - 12);
+    if (characterKey && HasEmojiSequence(QStringView(state.Text).mid(near, 24))) {
+        return "emoji sequences";
     }
     if (action.Text.contains(u'\t')) {
         return "tab stops";
@@ -631,13 +681,7 @@ void TBoxes::ApplyToOurs(const TAction& action) {
         action.Kind == TAction::TKind::AccessibleDelete) {
         PlayAccessible(ours_.get(), action);
     } else if (IsMouse(action.Kind)) {
-        const bool atPosition = action.Kind != TAction::TKind::ClickAt &&
-                                action.Kind != TAction::TKind::Drag &&
-                                action.Kind != TAction::TKind::Wheel &&
-                                (action.Position >= 0 || action.Kind == TAction::TKind::Click);
-        const int into = action.Kind == TAction::TKind::Click ? 1 : 2;
-        const QPoint point = atPosition ? PointOf(action.Position, into) : action.Point;
-        PlayMouse(ours_.get(), {}, action, point, action.Point2);
+        PlayMouse(ours_.get(), {}, action, action.Point, action.Point2);
     } else {
         PlayKeyboard(ours_.get(), action);
     }
@@ -648,23 +692,14 @@ void TBoxes::ApplyToQts(const TAction& action) {
         action.Kind == TAction::TKind::AccessibleDelete) {
         PlayAccessible(qts_.get(), action);
     } else if (IsMouse(action.Kind)) {
-        const bool atPosition = action.Kind != TAction::TKind::ClickAt &&
-                                action.Kind != TAction::TKind::Drag &&
-                                action.Kind != TAction::TKind::Wheel &&
-                                (action.Position >= 0 || action.Kind == TAction::TKind::Click);
-        const int into = action.Kind == TAction::TKind::Click ? 1 : 2;
-        const QPoint point = atPosition ? PointOf(action.Position, into) : action.Point;
         const QPoint viewport = qts_->viewport()->mapTo(qts_.get(), QPoint(0, 0));
-        PlayMouse(qts_->viewport(), viewport, action, point, action.Point2);
+        PlayMouse(qts_->viewport(), viewport, action, action.Point, action.Point2);
     } else {
         PlayKeyboard(qts_.get(), action);
     }
 }
 
-void TBoxes::Apply(const TAction& action) {
-    doubleClicked_ = doubleClicked_ || action.Kind == TAction::TKind::DoubleClick ||
-                     action.Kind == TAction::TKind::TripleClick;
-    // Where a click lands comes from Qt's layout before either box has moved.
+TAction TBoxes::Resolved(const TAction& action) const {
     TAction fixed = action;
     if (IsMouse(action.Kind) && action.Kind != TAction::TKind::ClickAt &&
         action.Kind != TAction::TKind::Drag && action.Kind != TAction::TKind::Wheel &&
@@ -673,6 +708,14 @@ void TBoxes::Apply(const TAction& action) {
         fixed.Kind = action.Kind == TAction::TKind::Click ? TAction::TKind::ClickAt : action.Kind;
         fixed.Position = -1;
     }
+    return fixed;
+}
+
+void TBoxes::Apply(const TAction& action) {
+    doubleClicked_ = doubleClicked_ || action.Kind == TAction::TKind::DoubleClick ||
+                     action.Kind == TAction::TKind::TripleClick;
+    // Where a click lands comes from Qt's layout before either box has moved.
+    const TAction fixed = Resolved(action);
     ApplyToOurs(fixed);
     ApplyToQts(fixed);
     QCoreApplication::processEvents();
@@ -697,13 +740,15 @@ TBoxes::Play(const std::string& name, const QString& start,
     played << "script \"" << name << "\" from \"" << Printable(start) << "\":\n";
     TState qts = QtsState();
     TState ours = OurState();
+    // Every step's states in the report, for following a difference back to where it began.
+    static const bool verbose = std::getenv("ZORVANE_SIDE_BY_SIDE_VERBOSE") != nullptr;
     for (std::size_t step = 0;; ++step) {
         const std::optional<TAction> action = next(step, qts);
         if (!action) {
             break;
         }
         played << "  " << step + 1 << ". " << action->Describe() << "\n";
-        if (const char* deliberate = DeliberateDifferenceIn(*action, qts)) {
+        if (const char* deliberate = DeliberateDifferenceIn(Resolved(*action), qts)) {
             outcome.Agreed = false;
             outcome.Report = played.str() + "  plays a deliberate difference: " + deliberate;
             return outcome;
@@ -712,6 +757,9 @@ TBoxes::Play(const std::string& name, const QString& start,
         ++outcome.Played;
         ours = OurState();
         qts = QtsState();
+        if (verbose) {
+            played << "     ours: " << ours.Describe() << "\n     Qt's: " << qts.Describe() << "\n";
+        }
         if (!Agree(ours, qts)) {
             outcome.Agreed = false;
             outcome.Report = played.str() + "  differ after step " + std::to_string(step + 1) +
@@ -726,14 +774,7 @@ void TBoxes::PlayOnOursOnly(const TScript& script) {
     Reset(script.Start);
     doubleClicked_ = true;
     for (const TAction& action : script.Actions) {
-        TAction fixed = action;
-        if (IsMouse(action.Kind) && action.Kind != TAction::TKind::ClickAt &&
-            action.Kind != TAction::TKind::Drag && action.Kind != TAction::TKind::Wheel &&
-            action.Position >= 0) {
-            fixed.Point = PointOf(action.Position, action.Kind == TAction::TKind::Click ? 1 : 2);
-            fixed.Position = -1;
-        }
-        ApplyToOurs(fixed);
+        ApplyToOurs(Resolved(action));
     }
 }
 
@@ -774,11 +815,12 @@ QString RandomText(quint32 seed) {
 
 std::function<std::optional<TAction>(std::size_t, const TState&)>
 RandomActions(quint32 seed, const TBoxes& boxes) {
+    const TBoxes* played = &boxes;
     auto random = std::make_shared<QRandomGenerator>(seed ^ 0x9E3779B9u);
     const int length = random->bounded(5, 40);
     const int width = boxes.Width();
     const int height = boxes.Height();
-    return [random, length, width, height](std::size_t step,
+    return [random, length, width, height, played](std::size_t step,
                                            const TState& state) -> std::optional<TAction> {
         if (step >= static_cast<std::size_t>(length)) {
             return std::nullopt;
@@ -853,17 +895,20 @@ RandomActions(quint32 seed, const TBoxes& boxes) {
                 break;
             case 18: {
                 const auto size = static_cast<int>(state.Text.size());
-                action = AccessibleInsert(random->bounded(size + 1), u"读"_qs);
+                action = AccessibleInsert(GraphemeStart(state.Text, random->bounded(size + 1)),
+                                          u"读"_qs);
                 break;
             }
             default: {
                 const auto size = static_cast<int>(state.Text.size());
                 const int from = random->bounded(size + 1);
-                action = AccessibleDelete(from, std::min(size, from + random->bounded(1, 4)));
+                action = AccessibleDelete(
+                    GraphemeStart(state.Text, from),
+                    GraphemeStart(state.Text, std::min(size, from + random->bounded(1, 4))));
                 break;
             }
             }
-            if (TBoxes::DeliberateDifferenceIn(action, state) == nullptr) {
+            if (played->DeliberateDifferenceIn(action, state) == nullptr) {
                 return action;
             }
         }

@@ -80,6 +80,8 @@ struct TState {
     int AccessibleSelection[2] = {0, 0};
     // Character, word, sentence and line segments at the caret: start and end.
     int Segments[4][2] = {};
+    // What an input method is composing at the caret (Qt's box only; not compared).
+    QString Composing;
 
     std::string Describe() const;
 };
@@ -116,13 +118,15 @@ public:
     TState OurState() const;
 
     // The name of the deliberate difference that action would play on a box in state, if any.
-    static const char* DeliberateDifferenceIn(const TAction& action, const TState& state);
+    const char* DeliberateDifferenceIn(const TAction& action, const TState& state) const;
 
     int Width() const;
     int Height() const;
 
 private:
     void Reset(const QString& text);
+    // action with a position to click at turned into the point Qt's layout puts it at.
+    TAction Resolved(const TAction& action) const;
     void Apply(const TAction& action);
     void ApplyToOurs(const TAction& action);
     void ApplyToQts(const TAction& action);

@@ -524,24 +524,37 @@ void MemoBox::MoveCaret(qsizetype position, bool extend, bool atLineEnd) {
 }
 
 void MemoBox::MoveByPage(int direction, bool extend) {
-    // The caret goes a view's height up or down, and the view a page of whole lines with it, so
-    // that the caret keeps its row.
+    // The view scrolls a page of whole lines, and the caret goes as many lines as keep it at
+    // least as far down (Page Down) or up (Page Up) the view as it was.
     const qsizetype page = VisibleLines();
     WrapOnThrough(CaretLine() + 2 * page + 1);
     const qsizetype line = CaretLine();
-    const int rowMiddle = static_cast<int>(line - topLine_) * LineHeight() + LineHeight() / 2;
-    const int target = rowMiddle + direction * contentsRect().height();
-    const qsizetype rows = target >= 0 ? target / LineHeight() : (target + 1) / LineHeight() - 1;
-    const qsizetype top = topLine_;
-    SetTopLine(top + direction * page);
+    // A row's top in the view: the margin above the text shows only while the view is at the top.
+    const auto rowTop = [&](qsizetype row, qsizetype top) {
+        return (row - top) * LineHeight() + (top == 0 ? kMargin : 0);
+    };
+    const qsizetype oldTop = topLine_;
+    const qsizetype from = rowTop(line, oldTop);
+    SetTopLine(oldTop + direction * page);
+    qsizetype to = line;
+    if (direction > 0) {
+        while (to + 1 < LineCount() && rowTop(to, topLine_) < from) {
+            ++to;
+        }
+    } else {
+        while (to > 0 && rowTop(to, topLine_) > from) {
+            --to;
+        }
+    }
+    if (to == line) {
+        return;
+    }
     if (goalX_ < 0) {
-        goalX_ = XOf(line, CaretPosition());
+        goalX_ = XOf(line, ShownCaret());
     }
     const int goal = goalX_;
-    const qsizetype to = std::clamp<qsizetype>(top + rows, 0, LineCount() - 1);
     bool atLineEnd = false;
-    const qsizetype position = to == line ? CaretPosition() : PositionAtX(to, goal, atLineEnd);
-    MoveCaret(position, extend, atLineEnd);
+    MoveCaret(PositionAtX(to, goal, atLineEnd), extend, atLineEnd);
     goalX_ = goal;
 }
 
@@ -899,6 +912,10 @@ QVariant MemoBox::inputMethodQuery(Qt::InputMethodQuery query) const {
 }
 
 void MemoBox::SelectByDrag(QPoint point) {
+    if (dragUnit_ == DragUnit::Character && BelowTheText(point)) {
+        MoveCaret(Text().size(), true);
+        return;
+    }
     if (dragUnit_ == DragUnit::Character) {
         bool atLineEnd = false;
         const qsizetype at =
@@ -918,9 +935,42 @@ void MemoBox::SelectByDrag(QPoint point) {
     }
 }
 
+bool MemoBox::BelowTheText(QPoint point) const {
+    return point.y() >= TextArea().top() + (LineCount() - topLine_) * LineHeight();
+}
+
+void MemoBox::MoveComposition(QPoint point) {
+    // The input method goes on composing: what it composes moves along with the caret, as in a
+    // standard box, and its commit lands there.
+    // A click on the composition itself is the input method's, and changes nothing here.
+    bool atLineEnd = false;
+    const qsizetype shown =
+        PositionAtX(LineAtY(point.y()), point.x() - TextArea().left(), atLineEnd);
+    if (!BelowTheText(point) && shown >= CaretPosition() &&
+        shown <= CaretPosition() + preedit_.size()) {
+        return;
+    }
+    const qsizetype position = BelowTheText(point) ? Text().size() : PositionAt(point);
+    if (position == CaretPosition()) {
+        return;
+    }
+    const QString preedit = preedit_;
+    const QList<QInputMethodEvent::Attribute> attributes = preeditAttributes_;
+    EndComposition();
+    MoveCaret(position, false);
+    SetComposition(preedit, attributes);
+    UpdateInputMethod();
+    update();
+}
+
 void MemoBox::mousePressEvent(QMouseEvent* event) {
-    CommitComposition();
     const QPoint point = event->position().toPoint();
+    if (Composing() && event->button() == Qt::LeftButton) {
+        MoveComposition(point);
+        event->accept();
+        return;
+    }
+    CommitComposition();
     if (event->button() == Qt::LeftButton) {
         dragging_ = true;
         dragPoint_ = point;
@@ -936,7 +986,7 @@ void MemoBox::mousePressEvent(QMouseEvent* event) {
                    buffer_.HasSelection()) {
             // Shift+click after a double-click extends the selection by words.
             SelectByDrag(point);
-        } else if (point.y() >= TextArea().top() + (LineCount() - topLine_) * LineHeight()) {
+        } else if (BelowTheText(point)) {
             // Below the last line is the text's end.
             dragUnit_ = DragUnit::Character;
             MoveCaret(Text().size(), event->modifiers().testFlag(Qt::ShiftModifier));

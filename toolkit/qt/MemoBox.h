@@ -118,6 +118,9 @@ private:
                         const QList<QInputMethodEvent::Attribute>& attributes);
     void EndComposition();
     void CommitComposition();
+    // A click at point while composing: the caret moves there, the composition with it.
+    void MoveComposition(QPoint point);
+    bool BelowTheText(QPoint point) const;
     void UpdateInputMethod(Qt::InputMethodQueries queries = Qt::ImQueryAll) const;
 
     // The text and lines on screen: the text's own, or while composing the text with the

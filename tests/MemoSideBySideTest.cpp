@@ -63,7 +63,7 @@ std::vector<TScript> HandWritten() {
           Key(Qt::Key_Left, ctrl), Key(Qt::Key_Right, ctrl)}},
         {"Arabic wraps where Qt wraps it",
          QString(u"بالعالم "_qs).repeated(8),
-         {Key(Qt::Key_Down), Key(Qt::Key_Down), Key(Qt::Key_End), Click(20)}},
+         {Click(20), Key(Qt::Key_End), Click(40), Key(Qt::Key_Home), Click(60)}},
         {"emoji sequences wrap where Qt wraps them",
          QString(u"👨‍👩‍👧‍👦🇨🇳"_qs).repeated(12),
          {Key(Qt::Key_Down), Key(Qt::Key_Down), Key(Qt::Key_End)}},

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <limits>
 
-TCharacterWidths::TCharacterWidths(std::function<int(char32_t)> measure)
-    : measure_(std::move(measure)), pages_((kLastCharacter >> kPageBits) + 1),
+TCharacterWidths::TCharacterWidths(std::function<int(char32_t)> measure, TRunMeasure measureRun)
+    : measure_(std::move(measure)), measureRun_(std::move(measureRun)),
+      pages_((kLastCharacter >> kPageBits) + 1),
       tabStop_(8 * Advance(U'0', 0)) {
     if (tabStop_ <= 0) {
         tabStop_ = 8;

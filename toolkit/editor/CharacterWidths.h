@@ -7,12 +7,36 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
-// The widths of characters in pixels, each measured once, through measure.
+// The widths of characters in pixels, each measured once, through measure; and, where given,
+// the widths of runs of characters that a font draws together, through measureRun.
 class TCharacterWidths {
 public:
-    explicit TCharacterWidths(std::function<int(char32_t)> measure);
+    // The width in pixels of a run of text as a font shapes it.
+    using TRunMeasure = std::function<int(std::u16string_view)>;
+
+    explicit TCharacterWidths(std::function<int(char32_t)> measure, TRunMeasure measureRun = {});
+
+    // Whether c belongs to text that a font shapes rather than draws a character at a time:
+    // the joining scripts (Arabic, Syriac), Hebrew points, the Indic and South-East Asian
+    // scripts, Hangul jamo, and emoji with their joiners, variation selectors, skin tones, flags
+    // and keycaps. Other text is simple: each character is as wide as it is alone.
+    static bool Shapes(char32_t c) {
+        if (c < 0x0590) {
+            return false;
+        }
+        return c < 0x1200 || (c >= 0x1780 && c < 0x1800) || c == 0x200D ||
+               c == 0x20E3 || (c >= 0xA960 && c < 0xA980) || (c >= 0xD7B0 && c < 0xD800) ||
+               (c >= 0xFB1D && c < 0xFE00) || (c >= 0xFE00 && c < 0xFE10) ||
+               (c >= 0xFE70 && c < 0xFF00) || (c >= 0x1F000 && c < 0x20000) ||
+               (c >= 0xE0000 && c < 0xE0200);
+    }
+
+    // Whether runs that Shapes picks out are measured whole.
+    bool MeasuresRuns() const { return static_cast<bool>(measureRun_); }
+    int RunWidth(std::u16string_view run) const { return measureRun_(run); }
 
     // The width of character c drawn at x pixels from the line's start: a tab reaches the next
     // tab stop.
@@ -44,6 +68,7 @@ private:
     int Measure(char32_t c) const;
 
     std::function<int(char32_t)> measure_;
+    TRunMeasure measureRun_;
     mutable std::vector<std::unique_ptr<TPage>> pages_; // made as their characters appear
     int tabStop_;
 };

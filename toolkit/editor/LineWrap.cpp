@@ -10,17 +10,98 @@ bool IsSpace(char32_t c) {
     return c == U' ' || c == U'\t' || c == 0x3000;
 }
 
-// The width of text[from, to) drawn from a line's start.
-int WidthOf(std::u16string_view text, std::size_t from, std::size_t to,
-            const TCharacterWidths& widths) {
-    int x = 0;
-    for (std::size_t i = from; i < to;) {
-        std::size_t length = 1;
-        x += widths.Advance(CharacterAt(text, i, length), x);
-        i += length;
+// The advance of each character as a wrap measures it: its own width for simple text; within a
+// run of text a font shapes (joined Arabic letters, jamo that make a syllable, an emoji
+// sequence), its share of the run's shaped width, the run's characters sharing it as they share
+// their widths alone.
+class TAdvances {
+public:
+    TAdvances(std::u16string_view text, const TCharacterWidths& widths)
+        : text_(text), widths_(widths) {}
+
+    // The advance of c, the character at text[i], drawn x pixels from the line's start.
+    int At(std::size_t i, char32_t c, int x) {
+        if (i >= runStart_ && i < runEnd_) {
+            return run_[i - runStart_];
+        }
+        if (!widths_.MeasuresRuns() || !TCharacterWidths::Shapes(c)) {
+            return widths_.Advance(c, x);
+        }
+        MeasureRunAt(i);
+        return run_[i - runStart_];
     }
-    return x;
-}
+
+    // The width of text[from, to) drawn from a line's start.
+    int WidthOf(std::size_t from, std::size_t to) {
+        int x = 0;
+        for (std::size_t i = from; i < to;) {
+            std::size_t length = 1;
+            x += At(i, CharacterAt(text_, i, length), x);
+            i += length;
+        }
+        return x;
+    }
+
+private:
+    // Runs longer than this are measured a piece at a time.
+    static constexpr std::size_t kLongestRun = 256;
+
+    bool ShapesAt(std::size_t i) const {
+        std::size_t length = 1;
+        return TCharacterWidths::Shapes(CharacterAt(text_, i, length));
+    }
+
+    void MeasureRunAt(std::size_t i) {
+        // From the run's own start, so that any wrap through it measures it alike.
+        std::size_t start = i;
+        while (start > 0 && i - start < kLongestRun) {
+            std::size_t before = start - 1;
+            if (before > 0 && text_[before] >= 0xDC00 && text_[before] < 0xE000) {
+                --before; // the high half of a pair
+            }
+            if (!ShapesAt(before)) {
+                break;
+            }
+            start = before;
+        }
+        if (i - start >= kLongestRun) {
+            start = i;
+        }
+        std::size_t end = i;
+        while (end < text_.size() && end - start < 2 * kLongestRun && ShapesAt(end)) {
+            std::size_t length = 1;
+            CharacterAt(text_, end, length);
+            end += length;
+        }
+        // The run's shaped width, shared out by the characters' widths alone.
+        const std::u16string_view run = text_.substr(start, end - start);
+        const int total = widths_.RunWidth(run);
+        std::vector<int> alone(run.size(), 0);
+        long long sum = 0;
+        for (std::size_t k = 0; k < run.size();) {
+            std::size_t length = 1;
+            alone[k] = widths_.Advance(CharacterAt(run, k, length), 0);
+            sum += alone[k];
+            k += length;
+        }
+        run_.assign(run.size(), 0);
+        long long before = 0;
+        for (std::size_t k = 0; k < run.size(); ++k) {
+            const long long share = sum > 0 ? total * (before + alone[k]) / sum - total * before / sum
+                                            : (k == 0 ? total : 0);
+            run_[k] = static_cast<int>(share);
+            before += alone[k];
+        }
+        runStart_ = start;
+        runEnd_ = end;
+    }
+
+    std::u16string_view text_;
+    const TCharacterWidths& widths_;
+    std::size_t runStart_ = 0;
+    std::size_t runEnd_ = 0;
+    std::vector<int> run_; // the advance at each unit of the run measured last
+};
 
 // Wraps text from start, the start of a line, calling line(offset) with the start of each line
 // after it until line returns false.
@@ -28,12 +109,13 @@ template <class OnLine>
 void Wrap(std::u16string_view text, int width, const TCharacterWidths& widths,
           const TLineBreaks& breaks, std::size_t start, OnLine&& line) {
     TBreakCursor opportunities(text, breaks, start);
+    TAdvances advances(text, widths);
     std::size_t lineStart = start;
     int x = 0;
     std::size_t i = start;
     const auto breakAt = [&](std::size_t at) {
         lineStart = at;
-        x = WidthOf(text, at, i, widths);
+        x = advances.WidthOf(at, i);
         return line(at);
     };
     while (i < text.size()) {
@@ -46,14 +128,14 @@ void Wrap(std::u16string_view text, int width, const TCharacterWidths& widths,
             }
             continue;
         }
-        int advance = widths.Advance(c, x);
+        int advance = advances.At(i, c, x);
         if (IsSpace(c)) {
             // A space may hang past the edge, but not start past it.
             if (x > width && i > lineStart) {
                 if (!breakAt(i)) {
                     return;
                 }
-                advance = widths.Advance(c, x);
+                advance = advances.At(i, c, x);
             }
         } else {
             // Break at the last opportunity on this line, or else before the character as the
@@ -74,7 +156,7 @@ void Wrap(std::u16string_view text, int width, const TCharacterWidths& widths,
                 if (!breakAt(at)) {
                     return;
                 }
-                advance = widths.Advance(c, x);
+                advance = advances.At(i, c, x);
             }
         }
         x += advance;

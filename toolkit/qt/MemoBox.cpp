@@ -537,7 +537,10 @@ void MemoBox::MoveByPage(int direction, bool extend) {
     const qsizetype from = rowTop(line, oldTop);
     SetTopLine(oldTop + direction * page);
     qsizetype to = line;
-    if (direction > 0) {
+    if (topLine_ == oldTop) {
+        // The view is at its end already: the caret goes to the first or last line.
+        to = direction > 0 ? LineCount() - 1 : 0;
+    } else if (direction > 0) {
         while (to + 1 < LineCount() && rowTop(to, topLine_) < from) {
             ++to;
         }
@@ -750,9 +753,6 @@ bool MemoBox::HandleStandardKey(QKeyEvent* event) {
     if (event->matches(QKeySequence::MoveToEndOfLine) ||
         event->matches(QKeySequence::SelectEndOfLine)) {
         MoveToLineEnd(line, event->matches(QKeySequence::SelectEndOfLine));
-    } else if ((event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) &&
-               event->modifiers().testFlag(Qt::ControlModifier)) {
-        // Ctrl+Up and Ctrl+Down do nothing, as in a standard box: they are no line moves.
     } else if (event->matches(QKeySequence::DeleteStartOfWord)) {
         // At a line's start it takes the line break alone.
         const bool atLineStart = caret > 0 && text[caret - 1] == u'\n';
@@ -788,6 +788,12 @@ void MemoBox::keyPressEvent(QKeyEvent* event) {
             PublishPrimarySelection();
         }
         event->accept();
+        return;
+    }
+    if (event->modifiers().testFlag(Qt::ControlModifier)) {
+        // Ctrl with a key that is no standard key of a box does nothing here (Ctrl+Shift+
+        // Backspace, Ctrl+Up, Ctrl+Page Down, Ctrl+Return): as in a standard box.
+        QFrame::keyPressEvent(event);
         return;
     }
     switch (event->key()) {

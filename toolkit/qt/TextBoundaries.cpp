@@ -135,8 +135,11 @@ TextSegments::TSegment WordAt(QStringView text, qsizetype position) {
     // Between a word and what follows it, or right of a line's end, the word before is meant.
     const TextSegments::TSegment before =
         TextSegments::At(text, position - 1, QTextBoundaryFinder::Word);
-    if (isWord(before) || position == paragraph.End) {
+    if (isWord(before)) {
         return clipped(before);
+    }
+    if (position == paragraph.End) {
+        return {position, position}; // after a space or punctuation at a line's end: nothing
     }
     return clipped(TextSegments::At(text, position, QTextBoundaryFinder::Word));
 }

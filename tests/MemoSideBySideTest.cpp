@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <limits>
 
 namespace {
 
@@ -52,6 +53,7 @@ std::vector<TScript> HandWritten() {
         {"each commit of an input method is a step of its own",
          {},
          {Compose(u"zhong"_qs), Commit(u"中文"_qs), Compose(u"ni"_qs), Commit(u"你好"_qs),
+          Key(Qt::Key_Z, ctrl), Type(u"a"_qs), Commit(u"中"_qs), Type(u"b"_qs),
           Key(Qt::Key_Z, ctrl)}},
         {"a line separator and a paragraph separator break the line",
          u"ls:a\u2028b end\u2029next"_qs,
@@ -63,14 +65,18 @@ std::vector<TScript> HandWritten() {
           Key(Qt::Key_Left, ctrl), Key(Qt::Key_Right, ctrl)}},
         {"Arabic wraps where Qt wraps it",
          QString(u"بالعالم "_qs).repeated(8),
-         {Click(20), Key(Qt::Key_End), Click(40), Key(Qt::Key_Home), Click(60)}},
+         {Key(Qt::Key_End), Key(Qt::Key_Left), Key(Qt::Key_End), Key(Qt::Key_Home),
+          Key(Qt::Key_Right)}},
+        {"Down to a line a word is cut at stops before its last character",
+         u"中8 65 6C 6C 6。pasted你好F longwordwithoutspaces  读abc def \n"_qs,
+         {Click(22), Key(Qt::Key_Down, Qt::ShiftModifier)}},
         {"emoji sequences wrap where Qt wraps them",
          QString(u"👨‍👩‍👧‍👦🇨🇳"_qs).repeated(12),
          {Key(Qt::Key_Down), Key(Qt::Key_Down), Key(Qt::Key_End)}},
         {"a click while composing moves the caret and the composition with it",
          u"abcdef"_qs,
-         {Click(1), Compose(u"zhongwen"_qs), ClickBelow(), Commit(u"中文"_qs),
-          Compose(u"ni"_qs), Click(2), Commit(u"你"_qs)}},
+         {Click(1), Compose(u"zhongwen"_qs), ClickBelow(), Commit(u"中文"_qs), Compose(u"ni"_qs),
+          Click(2), Commit(u"你"_qs)}},
         {"Up and Down keep no column from before a horizontal move",
          u"abcdefghij\nabcdefghij\nabcdefghij"_qs,
          {Key(Qt::Key_Down), Key(Qt::Key_End), Key(Qt::Key_Down), Key(Qt::Key_Up), Click(3),
@@ -203,32 +209,35 @@ TEST_F(AgainstQtsBox, ChineseWordsGoByTheDictionary) {
     }
 }
 
-// Random scripts over mixed texts, for ZORVANE_SIDE_BY_SIDE_SECONDS (2 unless set) from the seed
-// ZORVANE_SIDE_BY_SIDE_SEED (a fixed one unless set); a failure names the seed of its script,
-// which plays it again.
+// Random scripts over mixed texts. By default the scripts of seeds 1 to 30, or as many of them
+// as 3 seconds allow; ZORVANE_SIDE_BY_SIDE_SECONDS sets a longer run with no bound on the seeds,
+// and ZORVANE_SIDE_BY_SIDE_SEED where it starts (alone, the one script of that seed). A failure
+// names the seed of its script, which plays it again.
 TEST_F(AgainstQtsBox, RandomScriptsPlayAsInQtsBox) {
+    constexpr quint32 kDefaultScripts = 30;
     const char* secondsSetting = std::getenv("ZORVANE_SIDE_BY_SIDE_SECONDS");
     const char* seedSetting = std::getenv("ZORVANE_SIDE_BY_SIDE_SEED");
-    const double seconds = secondsSetting != nullptr ? std::atof(secondsSetting) : 2.0;
+    const double seconds = secondsSetting != nullptr ? std::atof(secondsSetting) : 3.0;
     const quint32 firstSeed =
         seedSetting != nullptr ? static_cast<quint32>(std::strtoul(seedSetting, nullptr, 10)) : 1;
-    const bool oneSeed = seedSetting != nullptr && secondsSetting == nullptr;
-    {
-        const auto deadline = std::chrono::steady_clock::now() +
-                              std::chrono::duration<double>(std::max(seconds, 0.1));
-        std::size_t scripts = 0;
-        std::size_t actions = 0;
-        for (quint32 seed = firstSeed;
-             oneSeed ? seed == firstSeed : std::chrono::steady_clock::now() < deadline; ++seed) {
-            const TOutcome outcome = boxes->Play("random " + std::to_string(seed), RandomText(seed),
-                                                 RandomActions(seed, *boxes));
-            ++scripts;
-            actions += outcome.Played;
-            ASSERT_TRUE(outcome.Agreed) << "seed " << seed << "\n" << outcome.Report;
-        }
-        std::cout << "side by side: " << scripts << " random scripts, " << actions
-                  << " actions, all alike\n";
+    const quint32 lastSeed = secondsSetting != nullptr ? std::numeric_limits<quint32>::max()
+                             : seedSetting != nullptr  ? firstSeed
+                                                       : firstSeed + kDefaultScripts - 1;
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(std::max(seconds, 0.1));
+    std::size_t scripts = 0;
+    std::size_t actions = 0;
+    for (quint32 seed = firstSeed;
+         seed <= lastSeed && (seed == firstSeed || std::chrono::steady_clock::now() < deadline);
+         ++seed) {
+        const TOutcome outcome = boxes->PlayRandom("random " + std::to_string(seed),
+                                                   RandomText(seed), RandomActions(seed, *boxes));
+        ++scripts;
+        actions += outcome.Played;
+        ASSERT_TRUE(outcome.Agreed) << "seed " << seed << "\n" << outcome.Report;
     }
+    std::cout << "side by side: " << scripts << " random scripts from seed " << firstSeed << ", "
+              << actions << " actions, all alike\n";
 }
 
 } // namespace

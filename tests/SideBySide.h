@@ -67,6 +67,8 @@ struct TDeliberateDifference {
     const char* Reason;
 };
 extern const std::vector<TDeliberateDifference> kDeliberateDifferences;
+// Differences not yet mended, which random scripts leave out until they are.
+extern const std::vector<TDeliberateDifference> kNotYetAlike;
 
 // What a box shows: its text (a paragraph separator counts as a line break, which is what Qt's
 // document makes of it), caret, anchor, first line in view, and its accessible text
@@ -82,6 +84,10 @@ struct TState {
     int Segments[4][2] = {};
     // What an input method is composing at the caret (Qt's box only; not compared).
     QString Composing;
+    // Where the lines on screen start, while nothing is composed.
+    std::vector<qsizetype> Lines;
+    // Whether every line is as high as the font (see "line height").
+    bool EvenLines = true;
 
     std::string Describe() const;
 };
@@ -111,6 +117,11 @@ public:
     // Plays a script of next(step, Qt's state) on both boxes until next gives nothing.
     TOutcome Play(const std::string& name, const QString& start,
                   const std::function<std::optional<TAction>(std::size_t, const TState&)>& next);
+    // Plays a random script: as Play, without the clicks while composing that only written
+    // cases play.
+    TOutcome
+    PlayRandom(const std::string& name, const QString& start,
+               const std::function<std::optional<TAction>(std::size_t, const TState&)>& next);
     // Plays script on our box alone, for where it differs from Qt's on purpose.
     void PlayOnOursOnly(const TScript& script);
 
@@ -125,6 +136,10 @@ public:
 
 private:
     void Reset(const QString& text);
+    // The name of the difference action would play, as the lists name it, if any.
+    const char* UnlistedDifferenceIn(const TAction& action, const TState& state) const;
+    // Whether every line of Qt's box is as high as the font, as every line of ours is.
+    bool UniformLines() const;
     // action with a position to click at turned into the point Qt's layout puts it at.
     TAction Resolved(const TAction& action) const;
     void Apply(const TAction& action);
@@ -135,6 +150,7 @@ private:
     QPoint PointOf(qsizetype position, int into) const;
 
     bool doubleClicked_ = false; // since the boxes were last reset
+    bool randomScript_ = false;
     std::unique_ptr<MemoBox> ours_;
     std::unique_ptr<QPlainTextEdit> qts_;
 };

@@ -5,8 +5,7 @@
 
 TCharacterWidths::TCharacterWidths(std::function<int(char32_t)> measure, TRunMeasure measureRun)
     : measure_(std::move(measure)), measureRun_(std::move(measureRun)),
-      pages_((kLastCharacter >> kPageBits) + 1),
-      tabStop_(8 * Advance(U'0', 0)) {
+      pages_((kLastCharacter >> kPageBits) + 1), tabStop_(8 * Advance(U'0', 0)) {
     if (tabStop_ <= 0) {
         tabStop_ = 8;
     }

@@ -27,8 +27,8 @@ public:
         if (c < 0x0590) {
             return false;
         }
-        return c < 0x1200 || (c >= 0x1780 && c < 0x1800) || c == 0x200D ||
-               c == 0x20E3 || (c >= 0xA960 && c < 0xA980) || (c >= 0xD7B0 && c < 0xD800) ||
+        return c < 0x1200 || (c >= 0x1780 && c < 0x1800) || c == 0x200D || c == 0x20E3 ||
+               (c >= 0xA960 && c < 0xA980) || (c >= 0xD7B0 && c < 0xD800) ||
                (c >= 0xFB1D && c < 0xFE00) || (c >= 0xFE00 && c < 0xFE10) ||
                (c >= 0xFE70 && c < 0xFF00) || (c >= 0x1F000 && c < 0x20000) ||
                (c >= 0xE0000 && c < 0xE0200);

@@ -87,8 +87,9 @@ private:
         run_.assign(run.size(), 0);
         long long before = 0;
         for (std::size_t k = 0; k < run.size(); ++k) {
-            const long long share = sum > 0 ? total * (before + alone[k]) / sum - total * before / sum
-                                            : (k == 0 ? total : 0);
+            const long long share = sum > 0
+                                        ? total * (before + alone[k]) / sum - total * before / sum
+                                        : (k == 0 ? total : 0);
             run_[k] = static_cast<int>(share);
             before += alone[k];
         }

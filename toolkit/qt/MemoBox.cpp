@@ -364,14 +364,15 @@ qsizetype MemoBox::PositionAtX(qsizetype line, int x, bool& atLineEnd) const {
     QTextLayout layout;
     LayOut(line, layout);
     const qsizetype offset = layout.lineAt(0).xToCursor(std::clamp(x, -kLayoutReach, kLayoutReach));
-    const qsizetype position = LineStart(line) + offset;
-    // Right of a soft-wrapped line's end the caret stays on that line: before the space it ends
-    // with, or drawn at its end where a word is cut.
-    atLineEnd = position == LineEnd(line) && line + 1 < LineCount() &&
-                !IsLineBreak(Shown()[position].unicode());
-    if (atLineEnd && position > LineStart(line) && Shown()[position - 1].isSpace()) {
-        atLineEnd = false;
-        return position - 1;
+    // The layout may give a place inside a character (within a Devanagari conjunct): its start.
+    const qsizetype position =
+        std::max(LineStart(line), TextSegments::GraphemeStart(Shown(), LineStart(line) + offset));
+    // Right of a soft-wrapped line's end the caret stays on that line, before its last
+    // character (the space it ends with, or the last of a word cut there), as in a standard box.
+    atLineEnd = false;
+    if (position == LineEnd(line) && line + 1 < LineCount() &&
+        !IsLineBreak(Shown()[position].unicode()) && position > LineStart(line)) {
+        return std::max(LineStart(line), TextBoundaries::PreviousGrapheme(Shown(), position));
     }
     return position;
 }
@@ -867,8 +868,9 @@ void MemoBox::inputMethodEvent(QInputMethodEvent* event) {
                                          Text().size());
             to = std::clamp<qsizetype>(from + event->replacementLength(), from, Text().size());
         }
-        // Each commit is a step of its own.
-        Replace(from, to, FromOutside(event->commitString()), TEditKind::Other);
+        // Each commit begins a step of its own, which typing after it continues.
+        buffer_.EndRun();
+        Replace(from, to, FromOutside(event->commitString()), TEditKind::Typing);
     }
     for (const QInputMethodEvent::Attribute& a : event->attributes()) {
         if (a.type == QInputMethodEvent::Selection && event->preeditString().isEmpty()) {
@@ -918,10 +920,6 @@ QVariant MemoBox::inputMethodQuery(Qt::InputMethodQuery query) const {
 }
 
 void MemoBox::SelectByDrag(QPoint point) {
-    if (dragUnit_ == DragUnit::Character && BelowTheText(point)) {
-        MoveCaret(Text().size(), true);
-        return;
-    }
     if (dragUnit_ == DragUnit::Character) {
         bool atLineEnd = false;
         const qsizetype at =
@@ -992,10 +990,11 @@ void MemoBox::mousePressEvent(QMouseEvent* event) {
                    buffer_.HasSelection()) {
             // Shift+click after a double-click extends the selection by words.
             SelectByDrag(point);
-        } else if (BelowTheText(point)) {
-            // Below the last line is the text's end.
+        } else if (BelowTheText(point) || (topLine_ == 0 && point.y() < TextArea().top())) {
+            // Below the last line is the text's end, above the first its start.
             dragUnit_ = DragUnit::Character;
-            MoveCaret(Text().size(), event->modifiers().testFlag(Qt::ShiftModifier));
+            MoveCaret(BelowTheText(point) ? Text().size() : 0,
+                      event->modifiers().testFlag(Qt::ShiftModifier));
         } else {
             dragUnit_ = DragUnit::Character;
             bool atLineEnd = false;

@@ -57,6 +57,9 @@ public:
     // its line break, or the spaces a soft wrap leaves at its end).
     TextSegments::TSegment ScreenLineAt(qsizetype position);
 
+    // Whether an input method is composing, its composition shown at the caret.
+    bool Composing() const { return !preedit_.isEmpty(); }
+
     // Scrolling, in lines on screen.
     qsizetype TopLine() const { return topLine_; }
     void SetTopLine(qsizetype line);
@@ -113,7 +116,6 @@ private:
     void PublishPrimarySelection() const;
 
     // Composition: what an input method is composing, shown inside the text at the caret.
-    bool Composing() const { return !preedit_.isEmpty(); }
     void SetComposition(const QString& preedit,
                         const QList<QInputMethodEvent::Attribute>& attributes);
     void EndComposition();

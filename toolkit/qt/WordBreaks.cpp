@@ -46,19 +46,57 @@ UBreakIterator* ChineseIterator() {
     return iterator.get();
 }
 
-std::vector<TBoundary> ByDictionary(UBreakIterator* iterator, QStringView text) {
+// The words of a run of Han characters by the dictionary: offsets from the run's start, its
+// ends left out.
+std::vector<qsizetype> ByDictionary(UBreakIterator* iterator, QStringView run) {
+    std::vector<qsizetype> inside;
     UErrorCode status = U_ZERO_ERROR;
-    ubrk_setText(iterator, reinterpret_cast<const UChar*>(text.utf16()),
-                 static_cast<int32_t>(text.size()), &status);
+    ubrk_setText(iterator, reinterpret_cast<const UChar*>(run.utf16()),
+                 static_cast<int32_t>(run.size()), &status);
     if (U_FAILURE(status)) {
-        return ByUnicodeRules(text);
+        return inside;
     }
-    std::vector<TBoundary> boundaries{{0, false, false}};
-    for (int32_t at = ubrk_next(iterator); at != UBRK_DONE; at = ubrk_next(iterator)) {
-        // The rule status tells what the segment that ends here is.
-        const bool word = ubrk_getRuleStatus(iterator) >= UBRK_WORD_NONE_LIMIT;
-        boundaries.back().StartsWord = word;
-        boundaries.push_back({at, false, word});
+    for (int32_t at = ubrk_next(iterator); at != UBRK_DONE && at < run.size();
+         at = ubrk_next(iterator)) {
+        inside.push_back(at);
+    }
+    return inside;
+}
+
+// The boundaries by the Unicode rules, with each run of Han characters cut into its words.
+std::vector<TBoundary> WithChineseWords(UBreakIterator* iterator, QStringView text) {
+    const std::vector<TBoundary> byRules = ByUnicodeRules(text);
+    std::vector<TBoundary> boundaries;
+    std::size_t r = 0; // the first boundary by the rules not yet passed
+    for (qsizetype i = 0; i < text.size();) {
+        if (!IsHan(text[i].unicode())) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < text.size() && IsHan(text[end].unicode())) {
+            ++end;
+        }
+        for (; r < byRules.size() && byRules[r].Offset < i; ++r) {
+            boundaries.push_back(byRules[r]);
+        }
+        const bool wordBefore = r < byRules.size() && byRules[r].Offset == i && byRules[r].EndsWord;
+        boundaries.push_back({i, true, wordBefore});
+        for (const qsizetype inside : ByDictionary(iterator, text.sliced(i, end - i))) {
+            boundaries.push_back({i + inside, true, true});
+        }
+        for (; r < byRules.size() && byRules[r].Offset < end; ++r) {
+        }
+        bool wordAfter = end < text.size() && text[end].isLetterOrNumber();
+        if (r < byRules.size() && byRules[r].Offset == end) {
+            wordAfter = byRules[r].StartsWord;
+            ++r;
+        }
+        boundaries.push_back({end, wordAfter, true});
+        i = end;
+    }
+    for (; r < byRules.size(); ++r) {
+        boundaries.push_back(byRules[r]);
     }
     return boundaries;
 }
@@ -71,7 +109,7 @@ std::vector<TBoundary> Find(QStringView text) {
     }
     if (HasHan(text)) {
         if (UBreakIterator* iterator = ChineseIterator()) {
-            return ByDictionary(iterator, text);
+            return WithChineseWords(iterator, text);
         }
     }
     return ByUnicodeRules(text);

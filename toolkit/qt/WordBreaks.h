@@ -1,7 +1,7 @@
 #pragma once
 
-// Where words begin and end: by the Unicode rules (Qt's QTextBoundaryFinder), and in text with
-// Han characters by ICU's word break iterator, whose dictionary finds the words of Chinese
+// Where words begin and end: by the Unicode rules (Qt's QTextBoundaryFinder), and within runs
+// of Han characters by ICU's word break iterator, whose dictionary finds the words of Chinese
 // (转换 / 为 / 十六 / 进制), where the Unicode rules alone would take a run of ideographs, a
 // sentence, for one word. Word moves, deletes, double-clicks and a screen reader's words all
 // come from here.

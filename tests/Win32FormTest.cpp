@@ -7,6 +7,8 @@
 #include "MainFormSuite.h"
 #include "Probe.h"
 #include "Scaling.h"
+#include "UserError.h"
+#include "UserMessages.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -79,7 +81,7 @@ TEST_F(Win32Form, AWriteWithoutMemoryIsAnErrorAndLeavesNoStaleText) {
     Probe::ErrorBox seen;
     Probe::OnNextErrorBox([&seen](const Probe::ErrorBox& box) { seen = box; });
     other.Button2->Click();
-    EXPECT_EQ(seen.Text, "Not enough memory for the text of Memo1.");
+    EXPECT_EQ(seen.Text, UserMessages::NoRoomInBox());
     EXPECT_TRUE(seen.StopIcon);
     EXPECT_EQ(other.Memo1->Text(), "");
     EXPECT_EQ(other.Memo2->Text(), "41 42");
@@ -88,7 +90,12 @@ TEST_F(Win32Form, AWriteWithoutMemoryIsAnErrorAndLeavesNoStaleText) {
 TEST_F(Win32Form, AFormWhoseConstructionFailsLeavesNoWindowBehind) {
     const int before = Probe::FormWindowCount();
     Probe::FailNextWindowOfClass(L"BUTTON");
-    EXPECT_THROW(TFormMain failing, std::runtime_error);
+    try {
+        TFormMain failing;
+        ADD_FAILURE() << "the form was made";
+    } catch (const EUserError& error) {
+        EXPECT_EQ(error.what(), UserMessages::WindowNotCreated());
+    }
     EXPECT_EQ(Probe::FormWindowCount(), before);
     // The program goes on: messages still reach the forms that are there.
     Probe::ProcessEvents();

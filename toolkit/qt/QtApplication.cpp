@@ -1,4 +1,3 @@
-#include "../NarrowText.h"
 #include "../Scaling.h"
 #include "Peers.h"
 
@@ -42,8 +41,7 @@ void TApplication::Run() {
     Shutdown();
 }
 
-void TApplication::ShowException(const std::exception& error) {
-    const std::u16string text = TNarrowText::System().ToUtf16(ErrorBoxText(error.what()));
+void TApplication::ShowErrorBox(const std::u16string& text) {
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(title_),
                     QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())),
                     QMessageBox::Ok, QApplication::activeWindow());

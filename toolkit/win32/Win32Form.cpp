@@ -1,7 +1,7 @@
 #include "../Scaling.h"
+#include "../UserError.h"
+#include "../UserMessages.h"
 #include "Peers.h"
-
-#include <stdexcept>
 
 namespace {
 
@@ -210,7 +210,7 @@ HWND CreateChild(const TForm& form, const wchar_t* className, DWORD style, DWORD
                                  r.Left, r.Top, r.Width, r.Height, form.PlatformPeer().window,
                                  nullptr, GetModuleHandleW(nullptr), nullptr);
     if (child == nullptr) {
-        throw std::runtime_error("cannot create control " + std::string(description.Name));
+        throw EUserError(UserMessages::WindowNotCreated());
     }
     SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(form.PlatformPeer().font.Handle()),
                  FALSE);
@@ -232,7 +232,7 @@ TForm::TForm(const TFormDescription& description)
                                     CW_USEDEFAULT, CW_USEDEFAULT, outer.cx, outer.cy, nullptr,
                                     nullptr, GetModuleHandleW(nullptr), this);
     if (peer_->window == nullptr) {
-        throw std::runtime_error("cannot create the window " + std::string(description_.Name));
+        throw EUserError(UserMessages::WindowNotCreated());
     }
     CreateControls();
     // The tab cycle is also the windows' stacking order, in which Windows itself moves.

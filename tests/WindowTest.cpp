@@ -426,6 +426,26 @@ TEST_F(MainWindow, FailuresAreToldInTheUsersWords) {
     }
 }
 
+TEST_F(MainWindow, ColoursFollowTheSystemWhileTheWindowIsOpen) {
+    Probe::Repaint(*form);
+    const Probe::SystemColours before = Probe::CurrentSystemColours();
+    // Colours of a High Contrast theme, each unlike any other and any usual one.
+    const Probe::SystemColours contrast{0x202838, 0x000010, 0xFFFF00};
+    for (const Probe::SystemColours& colours : {contrast, before}) {
+        SCOPED_TRACE(colours.BtnFace);
+        Probe::ChangeSystemColours(colours);
+        EXPECT_EQ(Probe::BackgroundColour(*form), colours.BtnFace);
+        for (const TControl* label : {form->Label1, form->Label2}) {
+            EXPECT_EQ(Probe::BackgroundColour(*label), colours.BtnFace) << label->Name();
+            EXPECT_EQ(Probe::TextColour(*label), colours.WindowText) << label->Name();
+        }
+        for (const TControl* memo : {form->Memo1, form->Memo2}) {
+            EXPECT_EQ(Probe::BackgroundColour(*memo), colours.Window) << memo->Name();
+            EXPECT_EQ(Probe::TextColour(*memo), colours.WindowText) << memo->Name();
+        }
+    }
+}
+
 // A form of one button, for bindings that are wrong on purpose.
 struct TBindingForm : TForm {
     TBindingForm()

@@ -86,6 +86,23 @@ void Repaint(const TForm& form);
 // The highest scroll offset of the box.
 int ScrollRange(const TMemo& memo);
 
+// The system's colours a form description names (clBtnFace, clWindow, clWindowText), each as
+// 0xRRGGBB.
+struct SystemColours {
+    unsigned BtnFace = 0;
+    unsigned Window = 0;
+    unsigned WindowText = 0;
+};
+SystemColours CurrentSystemColours();
+// Changes the system's colours while the program runs, as a switch of theme (such as to High
+// Contrast) does, and lets the program handle the change.
+void ChangeSystemColours(const SystemColours& colours);
+// The colour (0xRRGGBB) the form's background shows in now; a control's background, and the
+// colour its text is drawn in.
+unsigned BackgroundColour(const TForm& form);
+unsigned BackgroundColour(const TControl& control);
+unsigned TextColour(const TControl& control);
+
 // The next modal error box, when it appears: its title, text, whether it has the stop icon and
 // just an OK button. The box is dismissed afterwards.
 struct ErrorBox {

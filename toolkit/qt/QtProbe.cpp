@@ -233,6 +233,53 @@ void OnNextErrorBox(std::function<void(const ErrorBox&)> inspect) {
     timer->start(10);
 }
 
+SystemColours CurrentSystemColours() {
+    const QPalette palette = QApplication::palette();
+    return {palette.color(QPalette::Button).rgb() & 0xFFFFFFu,
+            palette.color(QPalette::Base).rgb() & 0xFFFFFFu,
+            palette.color(QPalette::WindowText).rgb() & 0xFFFFFFu};
+}
+
+// As a desktop's theme gives them: faces and windows behind controls, their text.
+void ChangeSystemColours(const SystemColours& colours) {
+    QPalette palette = QApplication::palette();
+    for (const QPalette::ColorRole face : {QPalette::Button, QPalette::Window}) {
+        palette.setColor(face, QColor::fromRgb(colours.BtnFace));
+    }
+    palette.setColor(QPalette::Base, QColor::fromRgb(colours.Window));
+    for (const QPalette::ColorRole text :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(text, QColor::fromRgb(colours.WindowText));
+    }
+    QApplication::setPalette(palette);
+    ProcessEvents();
+}
+
+namespace {
+
+// The colour of the form's window at point, as it paints itself now.
+unsigned PaintedAt(const TForm& form, QPoint point) {
+    return WindowOf(form)->grab().toImage().pixel(point) & 0xFFFFFFu;
+}
+
+} // namespace
+
+unsigned BackgroundColour(const TForm& form) {
+    return PaintedAt(form, {4, 4});
+}
+
+// A label's corner is clear of its centred text; an empty box's middle is clear of its caret.
+unsigned BackgroundColour(const TControl& control) {
+    const QRect bounds = WidgetOf(control)->geometry();
+    const bool label = dynamic_cast<const TLabel*>(&control) != nullptr;
+    return PaintedAt(control.Owner(), label ? bounds.topLeft() + QPoint(1, 1) : bounds.center());
+}
+
+unsigned TextColour(const TControl& control) {
+    const QWidget* widget = WidgetOf(control);
+    return widget->palette().color(widget->foregroundRole()).rgb() & 0xFFFFFFu;
+}
+
 void Minimize(const TForm& form) {
     WindowOf(form)->showMinimized();
 }

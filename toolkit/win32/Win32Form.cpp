@@ -99,6 +99,22 @@ void FitToNewDpi(TForm& form, WPARAM wParam, const RECT& suggested) {
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The system's colours changed, or its theme (such as a switch to High Contrast): the form's
+// background brush is made again from them, the controls hear of the change, and all is painted
+// anew.
+void TakeSystemColours(TForm& form, UINT message, WPARAM wParam, LPARAM lParam) {
+    TForm::Peer& peer = form.PlatformPeer();
+    peer.background.Reset(CreateSolidBrush(GetSysColor(SystemColor(form.Description().Color))));
+    if (message == WM_SYSCOLORCHANGE) {
+        for (HWND child = GetWindow(peer.window, GW_CHILD); child != nullptr;
+             child = GetWindow(child, GW_HWNDNEXT)) {
+            SendMessageW(child, message, wParam, lParam);
+        }
+    }
+    RedrawWindow(peer.window, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
 // What the form's window does with a notification from one of its controls.
 void Notified(TForm* form, HWND control, WORD code) {
     if (control == nullptr) {
@@ -164,6 +180,12 @@ LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
         if (form != nullptr) {
             FitToNewDpi(*form, wParam, *reinterpret_cast<const RECT*>(lParam));
             return 0;
+        }
+        break;
+    case WM_SYSCOLORCHANGE:
+    case WM_THEMECHANGED:
+        if (form != nullptr) {
+            TakeSystemColours(*form, message, wParam, lParam);
         }
         break;
     case WM_CTLCOLORSTATIC:

@@ -118,11 +118,16 @@ void Minimize(const TForm& form);
 void Restore(const TForm& form);
 
 #ifdef _WIN32
-// What Windows does when the form's window moves to a monitor of pixelsPerInch: WM_DPICHANGED
-// with the frame it suggests, the same size scaled by the DPIs' ratio, at suggestedLeft and
-// suggestedTop.
-void MoveToMonitorWithDpi(const TForm& form, int pixelsPerInch, int suggestedLeft,
-                          int suggestedTop);
+// What Windows does when the form's window moves to a monitor of pixelsPerInch: it asks the
+// window for its size there (WM_GETDPISCALEDSIZE), else takes the present size scaled by the
+// DPIs' ratio, and sends WM_DPICHANGED with a frame of that size at suggestedLeft and
+// suggestedTop. Returns the frame it suggested.
+TRect MoveToMonitorWithDpi(const TForm& form, int pixelsPerInch, int suggestedLeft,
+                           int suggestedTop);
+
+// The outer size (Width and Height) of a frame of the form's style around a client area of
+// width x height, as Windows draws frames at pixelsPerInch.
+TRect OuterSizeAt(const TForm& form, int width, int height, int pixelsPerInch);
 
 // Whether focus rectangles show on the control (keyboard cues), and hiding them, as after a
 // start by mouse; for that, the system setting that always shows them is turned off for the

@@ -91,6 +91,17 @@ void PlaceOnDesktop(HWND window) {
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// What a move to a monitor of pixelsPerInch will make of the form's frame: the size the refit
+// gives, which is not the present one scaled by the DPIs' ratio (the fit goes by the height of
+// text). Windows then suggests a frame of this size.
+SIZE ScaledSize(const TForm& form, int pixelsPerInch) {
+    const TFormDescription fitted =
+        ScaledDescription(form.PlatformPeer().design, pixelsPerInch, TextHeightOf);
+    const HWND window = form.PlatformPeer().window;
+    return OuterSize(fitted.ClientWidth, fitted.ClientHeight,
+                     static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), pixelsPerInch);
+}
+
 // A move to a monitor of another DPI: the form is fitted to it again and goes where Windows
 // suggests.
 void FitToNewDpi(TForm& form, WPARAM wParam, const RECT& suggested) {
@@ -173,6 +184,12 @@ LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
             GetClientRect(window, &client);
             FillRect(reinterpret_cast<HDC>(wParam), &client,
                      static_cast<HBRUSH>(form->PlatformPeer().background.Handle()));
+            return TRUE;
+        }
+        break;
+    case WM_GETDPISCALEDSIZE_:
+        if (form != nullptr) {
+            *reinterpret_cast<SIZE*>(lParam) = ScaledSize(*form, static_cast<int>(wParam));
             return TRUE;
         }
         break;

@@ -426,6 +426,17 @@ TEST_F(MainWindow, FailuresAreToldInTheUsersWords) {
     }
 }
 
+TEST_F(MainWindow, ItsIconHasEverySizeTheDesktopAsksFor) {
+    // Small icons at 100% to 250% and the title bar, the task switcher, Explorer's views; the
+    // Linux build's hicolor sizes too.
+#ifdef _WIN32
+    const std::vector<int> sizes = {16, 20, 24, 32, 40, 48, 64, 256};
+#else
+    const std::vector<int> sizes = {16, 20, 24, 32, 40, 48, 64, 128, 256};
+#endif
+    EXPECT_EQ(Probe::IconSizes(*form), sizes);
+}
+
 TEST_F(MainWindow, ColoursFollowTheSystemWhileTheWindowIsOpen) {
     Probe::Repaint(*form);
     const Probe::SystemColours before = Probe::CurrentSystemColours();

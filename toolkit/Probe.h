@@ -103,6 +103,10 @@ unsigned BackgroundColour(const TForm& form);
 unsigned BackgroundColour(const TControl& control);
 unsigned TextColour(const TControl& control);
 
+// The sizes, in pixels and from the smallest, of the images the form's window icon has to show
+// (each square size once).
+std::vector<int> IconSizes(const TForm& form);
+
 // The next modal error box, when it appears: its title, text, whether it has the stop icon and
 // just an OK button. The box is dismissed afterwards.
 struct ErrorBox {

@@ -1,11 +1,23 @@
 #include "../Scaling.h"
 #include "Peers.h"
 
+#include <QDir>
+#include <QIcon>
 #include <QMessageBox>
-#include <QPixmap>
 
-// MAINICON, from the resources.
-const char* const* MainIconPicture();
+namespace {
+
+// MAINICON at every size drawn, from the program's resources.
+QIcon MainIcon() {
+    QIcon icon;
+    const QDir images(QStringLiteral(":/MAINICON"));
+    for (const QString& image : images.entryList(QDir::Files)) {
+        icon.addFile(images.filePath(image));
+    }
+    return icon;
+}
+
+} // namespace
 
 TApplication::TApplication() : peer_(std::make_unique<Peer>()) {}
 
@@ -28,7 +40,7 @@ void TApplication::Initialize() {
     static char name[] = "zorvane";
     static char* argv[] = {name, nullptr};
     peer_->application = std::make_unique<QApplication>(argc, argv);
-    QApplication::setWindowIcon(QPixmap(MainIconPicture()));
+    QApplication::setWindowIcon(MainIcon());
     title_ = ApplicationTitleFromPath(QCoreApplication::applicationFilePath().toStdString());
 }
 

@@ -6,12 +6,14 @@
 #include <QCursor>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QInputMethodEvent>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 
 namespace Probe {
 namespace {
@@ -231,6 +233,16 @@ void OnNextErrorBox(std::function<void(const ErrorBox&)> inspect) {
         box->accept();
     });
     timer->start(10);
+}
+
+std::vector<int> IconSizes(const TForm& form) {
+    std::vector<int> sizes;
+    for (const QSize& size : WindowOf(form)->windowIcon().availableSizes()) {
+        sizes.push_back(size.width());
+    }
+    std::sort(sizes.begin(), sizes.end());
+    sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
+    return sizes;
 }
 
 SystemColours CurrentSystemColours() {

@@ -369,6 +369,28 @@ unsigned PixelOf(HWND window, int x, int y) {
 
 } // namespace
 
+// The window's icon is MAINICON, whose group lists its images: a byte each for width and
+// height (0 for 256), and more after, 14 bytes an image after a header of 6.
+std::vector<int> IconSizes(const TForm& /*form*/) {
+    const HMODULE module = GetModuleHandleW(nullptr);
+    const HRSRC found = FindResourceW(module, L"MAINICON", MAKEINTRESOURCEW(14)); // RT_GROUP_ICON
+    const auto* group = found != nullptr
+                            ? static_cast<const BYTE*>(LockResource(LoadResource(module, found)))
+                            : nullptr;
+    std::vector<int> sizes;
+    if (group == nullptr) {
+        return sizes;
+    }
+    const int count = group[4] | (group[5] << 8);
+    for (int i = 0; i < count; ++i) {
+        const BYTE width = group[6 + 14 * i];
+        sizes.push_back(width == 0 ? 256 : width);
+    }
+    std::sort(sizes.begin(), sizes.end());
+    sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
+    return sizes;
+}
+
 SystemColours CurrentSystemColours() {
     return {FromColorRef(GetSysColor(COLOR_BTNFACE)), FromColorRef(GetSysColor(COLOR_WINDOW)),
             FromColorRef(GetSysColor(COLOR_WINDOWTEXT))};

@@ -73,8 +73,9 @@ TEST(UserMessages, NoticesSayHowMuchWasLostAndWhere) {
     const std::string zero = ZeroByteNotShown(4, 7);
     EXPECT_NE(zero.find("前面的 4 个字节"), std::string::npos) << zero;
     EXPECT_NE(zero.find("第 5 个字节是零字节"), std::string::npos) << zero;
-    EXPECT_NE(zero.find("后面的 7 个字节"), std::string::npos) << zero;
+    EXPECT_NE(zero.find("后面还有 7 个字节"), std::string::npos) << zero;
     EXPECT_NE(ZeroByteNotShown(0, 0).find("最后一个字节"), std::string::npos);
+    EXPECT_NE(ZeroByteNotShown(0, 3).find("文本框是空的"), std::string::npos);
 
     const std::string replaced = CharactersReplaced(12, "GBK");
     EXPECT_NE(replaced.find(" 12 个字符"), std::string::npos) << replaced;

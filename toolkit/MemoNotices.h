@@ -25,6 +25,7 @@ void ToldIfZeroByte(std::string_view text);
 // Tells the running command that replaced characters of a box's text in set became "?", if any.
 void ToldIfReplaced(std::size_t replaced, const TNarrowText& set);
 
+// Throws the EUserError that tells of a failed conversion.
 [[noreturn]] void ThrowConversionFailed();
 
 template <class Conversion> decltype(auto) Converting(Conversion&& conversion) {

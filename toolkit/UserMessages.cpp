@@ -67,11 +67,12 @@ std::string WindowNotCreated() {
 }
 
 std::string ZeroByteNotShown(std::size_t zeroAt, std::size_t after) {
-    const std::string where = "第 " + Number(zeroAt + 1) + " 个字节是零字节（00）";
-    const std::string lost = after == 0 ? "它是最后一个字节，没有显示"
-                                        : "它和后面的 " + Number(after) + " 个字节都没有显示";
-    return "文本框无法显示零字节，只显示了它前面的 " + Number(zeroAt) + " 个字节：" + where + "，" +
-           lost + "。转换前的文本没有改变，其中仍有全部数据。";
+    const std::string shown =
+        zeroAt == 0 ? "文本框是空的" : "文本框只显示了它前面的 " + Number(zeroAt) + " 个字节";
+    const std::string lost =
+        after == 0 ? "它是最后一个字节" : "它后面还有 " + Number(after) + " 个字节没有显示";
+    return "文本框无法显示零字节（00）：第 " + Number(zeroAt + 1) + " 个字节是零字节，" + shown +
+           "，" + lost + "。转换前的文本没有改变，其中仍有全部数据。";
 }
 
 std::string CharactersReplaced(std::size_t count, std::string_view codeset) {

@@ -1,13 +1,14 @@
 // The main window through the toolkit, on Qt's offscreen platform or a virtual display: the form
-// as described, the keys, both commands, narrow text and the default error box.
+// as described, the keys, both commands, narrow text, the default error box with the notices of
+// what a box could not take and the words of each failure, the system's colours and the icon.
 
 #include "Application.h"
 #include "Binding.h"
 #include "MainForm.h"
 #include "MainFormSuite.h"
+#include "MemoNotices.h"
 #include "Probe.h"
 #include "Scaling.h"
-#include "UserError.h"
 #include "UserMessages.h"
 
 #include <chrono>
@@ -412,7 +413,12 @@ TEST_F(MainWindow, FailuresAreToldInTheUsersWords) {
         {[] { throw std::bad_alloc(); }, UserMessages::OutOfMemory()},
         {[] { throw std::length_error("text too long to write as hex text"); },
          UserMessages::TextTooLong()},
-        {[] { throw EUserError(UserMessages::ConversionFailed()); },
+        // The system's conversion of a box's text failing, with its own words.
+        {[] {
+             MemoNotices::Converting([]() -> std::string {
+                 throw std::runtime_error("character conversion failed: error 84");
+             });
+         },
          UserMessages::ConversionFailed()},
     };
     TButton button(*form, {.Kind = TControlKind::Button, .Name = "Failing", .Bounds = {}});

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """A screen reader's view of the window over AT-SPI: both boxes found by the names their labels
 give them, text put into the left box through EditableText, the buttons pressed through their
-actions, the result read back with its caret, and the text and caret events that tell of it.
+actions, the result read back with its caret, and the text, caret and selection events that
+tell of it.
 Then a megabyte of text, read back in pieces and whole."""
 
 import pyatspi
@@ -69,6 +70,18 @@ def test_commands(memo1, memo2, button1, button2, log):
     expect_equal(memo1.queryText().caretOffset, 0, "caret in the left box after Button2")
     expect_equal(memo1.queryText().getTextAtOffset(3, pyatspi.TEXT_BOUNDARY_LINE_START)[0], "!",
                  "second line of the left box")
+
+    # Every change of the selection is told: made by the reader, and gone with the text it held.
+    log.clear()
+    if not memo1.queryText().setSelection(0, 0, 2):
+        raise Failure("selecting in the left box was refused")
+    log.wait_for("object:text-selection-changed", memo1, lambda e: True, "the left box selecting")
+    log.clear()
+    memo1.queryEditableText().deleteText(0, 2)
+    wait_for_text(memo1, "\n!", "the left box")
+    log.wait_for("object:text-selection-changed", memo1, lambda e: True,
+                 "the left box losing its selection")
+    expect_equal(memo1.queryText().getNSelections(), 0, "selections after deleting the selection")
 
 
 def test_megabyte(memo1, memo2, button1):

@@ -125,10 +125,10 @@ def expect_equal(actual, expected, what):
 
 
 class EventLog:
-    """Records the text and caret events of the given objects."""
+    """Records the text, caret and selection events of the given objects."""
 
     KINDS = ("object:text-changed:insert", "object:text-changed:delete",
-             "object:text-caret-moved")
+             "object:text-caret-moved", "object:text-selection-changed")
 
     def __init__(self):
         self.events = []

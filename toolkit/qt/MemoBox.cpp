@@ -3,6 +3,7 @@
 #include "../Application.h"
 #include "FontWidths.h"
 #include "MemoAccessible.h"
+#include "MemoBoxParts.h"
 #include "TextBoundaries.h"
 #include "UnicodeLineBreaks.h"
 
@@ -20,8 +21,8 @@
 
 namespace {
 
-constexpr int kMargin = 2;              // between the frame and the text
-constexpr int kAutoScrollInterval = 50; // milliseconds between lines while dragging past an edge
+using namespace MemoBoxParts;
+
 // Pixels far beyond either end of any line, yet within what Qt's text layout can count.
 constexpr int kLayoutReach = 1'000'000;
 const TUnicodeLineBreaks kLineBreaks;
@@ -62,14 +63,6 @@ QString FromOutside(QStringView outside) {
     return text;
 }
 
-// Whether typed text is something to insert: anything but control characters, which keys such as
-// Escape or Ctrl+letters carry.
-bool IsInsertable(QStringView typed) {
-    return !typed.isEmpty() && std::none_of(typed.begin(), typed.end(), [](QChar c) {
-        return c.category() == QChar::Other_Control;
-    });
-}
-
 // The part of [start, start + length) within a line of lineLength units, as a format range.
 QTextLayout::FormatRange Clipped(qsizetype start, qsizetype length, qsizetype lineLength,
                                  const QTextCharFormat& format) {
@@ -107,6 +100,7 @@ void MemoBox::SetText(std::u16string text) {
     Relayout();
     MemoAccessible::TextChanged(*this, 0, QtView(old), Text());
     MemoAccessible::CaretMoved(*this);
+    TellSelection();
     UpdateInputMethod();
     update();
 }
@@ -136,6 +130,7 @@ void MemoBox::ReplaceText(qsizetype from, qsizetype to, const QString& with) {
     if (anchor != CaretPosition() || caret != CaretPosition()) {
         buffer_.Select(static_cast<std::size_t>(anchor), static_cast<std::size_t>(caret));
         MemoAccessible::CaretMoved(*this);
+        TellSelection();
         ScrollToCaret();
         UpdateInputMethod();
         update();
@@ -422,15 +417,6 @@ QRect MemoBox::CaretRect() const {
 
 // --- Editing ------------------------------------------------------------------------------------
 
-template <class Action> void MemoBox::Guarded(Action&& action) {
-    try {
-        action();
-    } catch (const std::exception& error) {
-        update();
-        Application->ShowException(error);
-    }
-}
-
 void MemoBox::Replace(qsizetype from, qsizetype to, QStringView with, TEditKind kind) {
     EndComposition();
     std::u16string removed;
@@ -453,6 +439,18 @@ void MemoBox::Replace(qsizetype from, qsizetype to, QStringView with, TEditKind 
     TextChanged(change, QtView(removed));
 }
 
+void MemoBox::TellSelection() {
+    // A selection that appears, goes or moves is told; none that stays none.
+    const TextSegments::TSegment selection{SelectionStart(), SelectionEnd()};
+    const bool changed = selection.Start < selection.End
+                             ? selection != toldSelection_
+                             : toldSelection_.Start < toldSelection_.End;
+    toldSelection_ = selection;
+    if (changed) {
+        MemoAccessible::SelectionChanged(*this);
+    }
+}
+
 void MemoBox::TextChanged(const TTextChange& change, QStringView removed) {
     topLine_ = std::clamp<qsizetype>(topLine_, 0, LastTopLine());
     caretAtLineEnd_ = false;
@@ -461,6 +459,7 @@ void MemoBox::TextChanged(const TTextChange& change, QStringView removed) {
         *this, static_cast<qsizetype>(change.From), removed,
         Text().mid(static_cast<qsizetype>(change.From), static_cast<qsizetype>(change.Inserted)));
     MemoAccessible::CaretMoved(*this);
+    TellSelection();
     ScrollToCaret();
     RestartBlinking();
     UpdateInputMethod();
@@ -548,7 +547,6 @@ void MemoBox::PublishPrimarySelection() const {
 }
 
 void MemoBox::MoveCaret(qsizetype position, bool extend, bool atLineEnd) {
-    const bool hadSelection = buffer_.HasSelection();
     const auto at = static_cast<std::size_t>(position);
     // What is being composed goes along to where the caret goes; a selection ends it, and the
     // input method starts afresh.
@@ -569,79 +567,9 @@ void MemoBox::MoveCaret(qsizetype position, bool extend, bool atLineEnd) {
     ScrollToCaret();
     RestartBlinking();
     MemoAccessible::CaretMoved(*this);
-    if (hadSelection || buffer_.HasSelection()) {
-        MemoAccessible::SelectionChanged(*this);
-    }
+    TellSelection();
     UpdateInputMethod();
     update();
-}
-
-void MemoBox::MoveByPage(int direction, bool extend) {
-    // The view scrolls a page of whole lines, and the caret goes as many lines as keep it at
-    // least as far down (Page Down) or up (Page Up) the view as it was.
-    const qsizetype page = VisibleLines();
-    WrapOnThrough(CaretLine() + 2 * page + 1);
-    const qsizetype line = CaretLine();
-    // A row's top in the view: the margin above the text shows only while the view is at the top.
-    const auto rowTop = [&](qsizetype row, qsizetype top) {
-        return (row - top) * LineHeight() + (top == 0 ? kMargin : 0);
-    };
-    const qsizetype oldTop = topLine_;
-    const qsizetype from = rowTop(line, oldTop);
-    SetTopLine(oldTop + direction * page);
-    qsizetype to = line;
-    if (topLine_ == oldTop) {
-        // The view is at its end already: the caret goes to the first or last line.
-        to = direction > 0 ? LineCount() - 1 : 0;
-    } else if (direction > 0) {
-        while (to + 1 < LineCount() && rowTop(to, topLine_) < from) {
-            ++to;
-        }
-    } else {
-        while (to > 0 && rowTop(to, topLine_) > from) {
-            --to;
-        }
-    }
-    if (to == line) {
-        return;
-    }
-    if (goalX_ < 0) {
-        goalX_ = XOf(line, ShownCaret());
-    }
-    const int goal = goalX_;
-    bool atLineEnd = false;
-    MoveCaret(PositionAtX(to, goal, atLineEnd), extend, atLineEnd);
-    goalX_ = goal;
-}
-
-void MemoBox::MoveToLineEnd(qsizetype line, bool extend) {
-    const qsizetype end = LineEnd(line);
-    const bool softWrap = line + 1 < LineCount() && end == LineStart(line + 1);
-    // At a soft wrap the caret stops before the space the line ends with, so that it stays on
-    // the line, as it is drawn and as a screen reader reads it.
-    // Where a word is cut, the line's end is the next line's start, and the caret goes there.
-    MoveCaret(softWrap && end > LineStart(line) && Shown()[end - 1].isSpace() ? end - 1 : end,
-              extend);
-}
-
-void MemoBox::MoveVertically(qsizetype lines, bool extend) {
-    WrapOnThrough(CaretLine() + std::max<qsizetype>(lines, 0) + 1);
-    const qsizetype line = CaretLine();
-    if (goalX_ < 0) {
-        goalX_ = XOf(line, CaretPosition());
-    }
-    const qsizetype target = std::clamp<qsizetype>(line + lines, 0, LineCount() - 1);
-    const int goal = goalX_;
-    // On the first or last line Up or Down has nowhere to go, and the caret stays; with Shift
-    // the selection reaches on to the text's start or end.
-    if (target == line && extend) {
-        MoveCaret(lines < 0 ? 0 : Shown().size(), true);
-    } else if (target != line) {
-        bool atLineEnd = false;
-        const qsizetype position = PositionAtX(target, goal, atLineEnd);
-        MoveCaret(position, extend, atLineEnd);
-    }
-    goalX_ = goal;
 }
 
 void MemoBox::ScrollToCaret() {
@@ -765,148 +693,23 @@ void MemoBox::paintEvent(QPaintEvent* event) {
             selections.append({static_cast<int>(from), static_cast<int>(to - from), selected});
         }
         layout.draw(&painter, QPointF(area.left(), top), selections);
+        // A selected line break shows as a selected cell a space wide after the line's text.
+        const bool breakSelected = showSelection && end < Shown().size() &&
+                                   IsLineBreak(Shown()[end].unicode()) && SelectionStart() <= end &&
+                                   SelectionEnd() > end;
+        if (breakSelected) {
+            const int x =
+                area.left() +
+                static_cast<int>(layout.lineAt(0).cursorToX(static_cast<int>(end - start)));
+            painter.fillRect(QRect(x, top, fontMetrics().horizontalAdvance(u' '), LineHeight()),
+                             colours.brush(QPalette::Highlight));
+        }
         const bool caretVisible = Composing() ? preeditCursorShown_ : hasFocus() && caretShown_;
         if (line == caretLine && caretVisible) {
             const QRect caret = CaretRect();
             painter.fillRect(caret, colours.color(QPalette::Text));
         }
     }
-}
-
-bool MemoBox::HandleStandardKey(QKeyEvent* event) {
-    const qsizetype caret = CaretPosition();
-    const QStringView text = Text();
-    struct Motion {
-        QKeySequence::StandardKey move;
-        QKeySequence::StandardKey select;
-        std::function<qsizetype()> to;
-    };
-    const qsizetype line = CaretLine();
-    const Motion motions[] = {
-        {QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord,
-         [&] { return TextBoundaries::NextWordStart(text, caret); }},
-        {QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord,
-         [&] { return TextBoundaries::PreviousWordStart(text, caret); }},
-        {QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument,
-         [] { return qsizetype{0}; }},
-        {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument,
-         [&] { return text.size(); }},
-        {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine,
-         [&] { return LineStart(line); }},
-    };
-    for (std::size_t i = 0; i < std::size(motions); ++i) {
-        const Motion& motion = motions[i];
-        if (event->matches(motion.move) || event->matches(motion.select)) {
-            // Ctrl+Left and Ctrl+Right go the other way through a right-to-left paragraph.
-            const std::size_t way = i < 2 && RightToLeftAt(caret) ? 1 - i : i;
-            MoveCaret(motions[way].to(), event->matches(motion.select));
-            return true;
-        }
-    }
-    if (event->matches(QKeySequence::MoveToEndOfLine) ||
-        event->matches(QKeySequence::SelectEndOfLine)) {
-        MoveToLineEnd(line, event->matches(QKeySequence::SelectEndOfLine));
-    } else if (event->matches(QKeySequence::DeleteStartOfWord)) {
-        // At a line's start it takes the line break alone.
-        const bool atLineStart = caret > 0 && text[caret - 1] == u'\n';
-        DeleteSelectionOr(atLineStart ? caret - 1 : TextBoundaries::PreviousWordStart(text, caret),
-                          caret, TEditKind::Backspace);
-    } else if (event->matches(QKeySequence::DeleteEndOfWord)) {
-        DeleteSelectionOr(caret, TextBoundaries::NextWordStart(text, caret), TEditKind::Delete);
-    } else if (event->matches(QKeySequence::Copy)) {
-        Copy();
-    } else if (event->matches(QKeySequence::Cut)) {
-        Cut();
-    } else if (event->matches(QKeySequence::Paste)) {
-        Paste(QClipboard::Clipboard);
-    } else if (event->matches(QKeySequence::Undo)) {
-        Undo();
-    } else if (event->matches(QKeySequence::Redo) ||
-               (event->key() == Qt::Key_Y && event->modifiers() == Qt::ControlModifier)) {
-        Redo();
-    } else if (event->matches(QKeySequence::SelectAll)) {
-        SelectAll();
-    } else {
-        return false;
-    }
-    return true;
-}
-
-void MemoBox::keyPressEvent(QKeyEvent* event) {
-    const bool shift = event->modifiers().testFlag(Qt::ShiftModifier);
-    const qsizetype caret = CaretPosition();
-    const QStringView text = Text();
-    if (HandleStandardKey(event)) {
-        if (shift) {
-            PublishPrimarySelection();
-        }
-        event->accept();
-        return;
-    }
-    if (event->modifiers().testFlag(Qt::ControlModifier)) {
-        // Ctrl with a key that is no standard key of a box does nothing here (Ctrl+Shift+
-        // Backspace, Ctrl+Up, Ctrl+Page Down, Ctrl+Return): as in a standard box.
-        QFrame::keyPressEvent(event);
-        return;
-    }
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        // A line break is a step of its own, and ends the run of typing before it.
-        Replace(SelectionStart(), SelectionEnd(), u"\n", TEditKind::Other);
-        break;
-    case Qt::Key_Backspace:
-        DeleteSelectionOr(TextBoundaries::BackspaceStart(text, caret), caret, TEditKind::Backspace);
-        break;
-    case Qt::Key_Delete:
-        DeleteSelectionOr(caret, TextBoundaries::NextGrapheme(text, caret), TEditKind::Delete);
-        break;
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-        // In a right-to-left paragraph Left goes on through the text and Right back.
-        if ((event->key() == Qt::Key_Right) != RightToLeftAt(caret)) {
-            MoveCaret(buffer_.HasSelection() && !shift ? SelectionEnd()
-                                                       : TextBoundaries::NextGrapheme(text, caret),
-                      shift);
-        } else {
-            MoveCaret(buffer_.HasSelection() && !shift
-                          ? SelectionStart()
-                          : TextBoundaries::PreviousGrapheme(text, caret),
-                      shift);
-        }
-        break;
-    case Qt::Key_Up:
-        MoveVertically(-1, shift);
-        break;
-    case Qt::Key_Down:
-        MoveVertically(1, shift);
-        break;
-    case Qt::Key_PageUp:
-        MoveByPage(-1, shift);
-        break;
-    case Qt::Key_PageDown:
-        MoveByPage(1, shift);
-        break;
-    case Qt::Key_F10:
-        if (event->modifiers() != Qt::ShiftModifier) {
-            QFrame::keyPressEvent(event);
-            return;
-        }
-        ShowContextMenu(mapToGlobal(CaretRect().bottomLeft()));
-        break;
-    default:
-        if (IsInsertable(event->text()) && !event->modifiers().testFlag(Qt::ControlModifier)) {
-            InsertTyped(event->text());
-        } else {
-            QFrame::keyPressEvent(event);
-            return;
-        }
-        break;
-    }
-    if (shift) {
-        PublishPrimarySelection();
-    }
-    event->accept();
 }
 
 void MemoBox::inputMethodEvent(QInputMethodEvent* event) {
@@ -985,179 +788,6 @@ QVariant MemoBox::inputMethodQuery(Qt::InputMethodQuery query) const {
     default:
         return QFrame::inputMethodQuery(query);
     }
-}
-
-void MemoBox::SelectByDrag(QPoint point) {
-    if (dragUnit_ == DragUnit::Character) {
-        bool atLineEnd = false;
-        const qsizetype at =
-            PositionAtX(LineAtY(point.y()), point.x() - TextArea().left(), atLineEnd);
-        MoveCaret(at, true, atLineEnd);
-        return;
-    }
-    // The word or paragraph first clicked stays selected, the drag grows it by whole units.
-    const qsizetype position = PositionAt(point);
-    const TextSegments::TSegment unit = dragUnit_ == DragUnit::Word
-                                            ? TextBoundaries::WordAt(Text(), position)
-                                            : TextSegments::Paragraph(Text(), position);
-    if (unit.Start < dragOrigin_.Start) {
-        SetSelection(dragOrigin_.End, unit.Start);
-    } else {
-        SetSelection(dragOrigin_.Start, std::max(unit.End, dragOrigin_.End));
-    }
-}
-
-bool MemoBox::BelowTheText(QPoint point) const {
-    return point.y() >= TextArea().top() + (LineCount() - topLine_) * LineHeight();
-}
-
-void MemoBox::MoveComposition(QPoint point) {
-    // The input method goes on composing: what it composes moves along with the caret, as in a
-    // standard box, and its commit lands there.
-    // A click on the composition itself is the input method's, and changes nothing here.
-    bool atLineEnd = false;
-    const qsizetype shown =
-        PositionAtX(LineAtY(point.y()), point.x() - TextArea().left(), atLineEnd);
-    if (!BelowTheText(point) && shown >= CaretPosition() &&
-        shown <= CaretPosition() + preedit_.size()) {
-        return;
-    }
-    const qsizetype position = BelowTheText(point) ? Text().size() : PositionAt(point);
-    if (position == CaretPosition()) {
-        return;
-    }
-    const QString preedit = preedit_;
-    const QList<QInputMethodEvent::Attribute> attributes = preeditAttributes_;
-    EndComposition();
-    MoveCaret(position, false);
-    SetComposition(preedit, attributes);
-    UpdateInputMethod();
-    update();
-}
-
-void MemoBox::mousePressEvent(QMouseEvent* event) {
-    const QPoint point = event->position().toPoint();
-    if (Composing() && event->button() == Qt::LeftButton) {
-        MoveComposition(point);
-        event->accept();
-        return;
-    }
-    CommitComposition();
-    if (event->button() == Qt::LeftButton) {
-        dragging_ = true;
-        dragPoint_ = point;
-        const bool tripleClick =
-            tripleClick_.isActive() &&
-            (point - doubleClickPoint_).manhattanLength() < QApplication::startDragDistance();
-        tripleClick_.stop();
-        if (tripleClick) {
-            dragUnit_ = DragUnit::Paragraph;
-            dragOrigin_ = TextSegments::Paragraph(Text(), PositionAt(point));
-            SetSelection(dragOrigin_.Start, dragOrigin_.End);
-        } else if (event->modifiers().testFlag(Qt::ShiftModifier) && dragUnit_ == DragUnit::Word &&
-                   buffer_.HasSelection()) {
-            // Shift+click after a double-click extends the selection by words.
-            SelectByDrag(point);
-        } else if (BelowTheText(point) || (topLine_ == 0 && point.y() < TextArea().top())) {
-            // Below the last line is the text's end, above the first its start.
-            dragUnit_ = DragUnit::Character;
-            MoveCaret(BelowTheText(point) ? Text().size() : 0,
-                      event->modifiers().testFlag(Qt::ShiftModifier));
-        } else {
-            dragUnit_ = DragUnit::Character;
-            bool atLineEnd = false;
-            const qsizetype position =
-                PositionAtX(LineAtY(point.y()), point.x() - TextArea().left(), atLineEnd);
-            MoveCaret(position, event->modifiers().testFlag(Qt::ShiftModifier), atLineEnd);
-        }
-    } else if (event->button() == Qt::MiddleButton &&
-               QApplication::clipboard()->supportsSelection()) {
-        MoveCaret(PositionAt(point), false);
-        Paste(QClipboard::Selection);
-    }
-    event->accept(); // so that the moves of a drag come here
-}
-
-void MemoBox::mouseMoveEvent(QMouseEvent* event) {
-    if (!dragging_ || !event->buttons().testFlag(Qt::LeftButton)) {
-        return;
-    }
-    dragPoint_ = event->position().toPoint();
-    // Past the top or bottom the box goes on scrolling while the mouse is held there.
-    const bool outside = dragPoint_.y() < TextArea().top() || dragPoint_.y() > TextArea().bottom();
-    if (outside && !autoScroll_.isActive()) {
-        autoScroll_.start(kAutoScrollInterval, this);
-    } else if (!outside) {
-        autoScroll_.stop();
-    }
-    SelectByDrag(dragPoint_);
-}
-
-void MemoBox::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) {
-        dragging_ = false;
-        autoScroll_.stop();
-        PublishPrimarySelection();
-    }
-}
-
-void MemoBox::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
-        return;
-    }
-    CommitComposition();
-    const QPoint point = event->position().toPoint();
-    dragging_ = true;
-    dragUnit_ = DragUnit::Word;
-    dragOrigin_ = TextBoundaries::WordAt(Text(), PositionAt(point));
-    SetSelection(dragOrigin_.Start, dragOrigin_.End);
-    doubleClickPoint_ = point;
-    tripleClick_.start(QApplication::doubleClickInterval(), this);
-    PublishPrimarySelection();
-}
-
-void MemoBox::wheelEvent(QWheelEvent* event) {
-    // Fine steps (a touchpad, a free-spinning wheel) add up until they make a whole line.
-    if (!event->pixelDelta().isNull()) {
-        wheelRemainder_ += event->pixelDelta().y();
-        const int lines = wheelRemainder_ / LineHeight();
-        wheelRemainder_ -= lines * LineHeight();
-        SetTopLine(topLine_ - lines);
-    } else {
-        wheelRemainder_ += event->angleDelta().y() * QApplication::wheelScrollLines();
-        const int lines = wheelRemainder_ / 120;
-        wheelRemainder_ -= lines * 120;
-        SetTopLine(topLine_ - lines);
-    }
-    event->accept();
-}
-
-void MemoBox::ShowContextMenu(QPoint globalPosition) {
-    CommitComposition();
-    const bool selection = buffer_.HasSelection();
-    QMenu menu(this);
-    const auto add = [&](const QString& caption, bool enabled, auto action) {
-        menu.addAction(caption, this, [this, action] { Guarded(action); })->setEnabled(enabled);
-    };
-    add(QStringLiteral("撤消(&U)"), buffer_.CanUndo(), [this] { Undo(); });
-    add(QStringLiteral("重做(&R)"), buffer_.CanRedo(), [this] { Redo(); });
-    menu.addSeparator();
-    add(QStringLiteral("剪切(&T)"), selection, [this] { Cut(); });
-    add(QStringLiteral("复制(&C)"), selection, [this] { Copy(); });
-    add(QStringLiteral("粘贴(&P)"), !QApplication::clipboard()->text().isEmpty(),
-        [this] { Paste(QClipboard::Clipboard); });
-    add(QStringLiteral("删除(&D)"), selection,
-        [this] { DeleteSelectionOr(0, 0, TEditKind::Other); });
-    menu.addSeparator();
-    add(QStringLiteral("全选(&A)"), !Text().isEmpty(), [this] { SelectAll(); });
-    menu.exec(globalPosition);
-}
-
-void MemoBox::contextMenuEvent(QContextMenuEvent* event) {
-    const QPoint at = event->reason() == QContextMenuEvent::Mouse
-                          ? event->globalPos()
-                          : mapToGlobal(CaretRect().bottomLeft());
-    ShowContextMenu(at);
 }
 
 void MemoBox::focusInEvent(QFocusEvent* event) {

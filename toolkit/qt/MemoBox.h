@@ -91,6 +91,8 @@ private:
     void Replace(qsizetype from, qsizetype to, QStringView with, TEditKind kind);
     // Brings lines, scrolling, listeners and the screen up to date after the text changed.
     void TextChanged(const TTextChange& change, QStringView removed);
+    // Tells a screen reader of a change of the selection since it was last told.
+    void TellSelection();
     void InsertTyped(QStringView typed);
     void DeleteSelectionOr(qsizetype from, qsizetype to, TEditKind kind);
     void Undo();
@@ -176,6 +178,7 @@ private:
     TEditBuffer buffer_;
     TCharacterWidths widths_;
     TScreenLines lines_;
+    TextSegments::TSegment toldSelection_; // the selection a screen reader was last told of
     bool caretAtLineEnd_ = false; // the caret at a soft wrap shows at the end of the upper line
     int goalX_ = -1;              // where Up and Down aim, or -1
     qsizetype topLine_ = 0;

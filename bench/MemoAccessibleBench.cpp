@@ -2,10 +2,12 @@
 // edit calls, and a whole-text write reported through them, beside the write alone and beside
 // the copy a hook would make of its text if it sent the event. And what a screen reader's
 // request for the word at an offset costs in 3 MB of hex text, beside a boundary finder run over
-// the whole text as Qt's default does. Runs on Qt's offscreen platform.
+// the whole text as Qt's default does, and Chinese words by the dictionary around the caret in
+// 10 MB of Chinese. Runs on Qt's offscreen platform.
 
 #include "qt/MemoAccessible.h"
 #include "qt/MemoBox.h"
+#include "qt/TextBoundaries.h"
 #include "qt/TextSegments.h"
 
 #include <QAccessible>
@@ -72,6 +74,25 @@ void WordInTheMiddleFromTheWholeText(benchmark::State& state) {
     }
 }
 BENCHMARK(WordInTheMiddleFromTheWholeText)->Unit(benchmark::kMillisecond);
+
+// 10 MB of Chinese (five million characters) in one paragraph: the word a screen reader reads at
+// the caret, and where Ctrl+Right and Ctrl+Left go from it, each by the dictionary.
+const QString& ChineseText() {
+    static const QString text =
+        QStringLiteral("转换为十六进制和文本。再见，你好世界！").repeated(5'000'000 / 19);
+    return text;
+}
+
+void ChineseWordAroundTheCaret(benchmark::State& state) {
+    const QStringView text = ChineseText();
+    const qsizetype caret = text.size() / 2;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(TextSegments::At(text, caret, QTextBoundaryFinder::Word));
+        benchmark::DoNotOptimize(TextBoundaries::NextWordStart(text, caret));
+        benchmark::DoNotOptimize(TextBoundaries::PreviousWordStart(text, caret));
+    }
+}
+BENCHMARK(ChineseWordAroundTheCaret)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

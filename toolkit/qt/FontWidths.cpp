@@ -3,6 +3,9 @@
 #include <QChar>
 #include <QFontMetrics>
 #include <QString>
+#include <memory>
+#include <string>
+#include <unordered_map>
 
 TCharacterWidths CharacterWidths(const QFont& font) {
     return TCharacterWidths(
@@ -21,7 +24,15 @@ TCharacterWidths CharacterWidths(const QFont& font) {
             const char32_t one[] = {c};
             return metrics.horizontalAdvance(QString::fromUcs4(one, 1));
         },
-        [metrics = QFontMetrics(font)](std::u16string_view run) {
+        [metrics = QFontMetrics(font),
+         known =
+             std::make_shared<std::unordered_map<std::u16string, int>>()](std::u16string_view run) {
+            // A text's words come back again and again: each is shaped once, up to a bound.
+            constexpr std::size_t kMostKnown = 1 << 16;
+            std::u16string key(run);
+            if (const auto found = known->find(key); found != known->end()) {
+                return found->second;
+            }
             // Shaped as a line draws it; a half of a pair alone is as wide as a replacement mark.
             QString text(reinterpret_cast<const QChar*>(run.data()),
                          static_cast<qsizetype>(run.size()));
@@ -33,6 +44,11 @@ TCharacterWidths CharacterWidths(const QFont& font) {
                     text[i] = QChar(0xFFFD);
                 }
             }
-            return metrics.horizontalAdvance(text);
+            const int width = metrics.horizontalAdvance(text);
+            if (known->size() >= kMostKnown) {
+                known->clear();
+            }
+            known->emplace(std::move(key), width);
+            return width;
         });
 }

@@ -36,8 +36,6 @@ bool MemoBox::BelowTheText(QPoint point) const {
 }
 
 void MemoBox::MoveComposition(QPoint point) {
-    // The input method goes on composing: what it composes moves along with the caret, as in a
-    // standard box, and its commit lands there.
     // A click on the composition itself is the input method's, and changes nothing here.
     bool atLineEnd = false;
     const qsizetype shown =
@@ -50,13 +48,9 @@ void MemoBox::MoveComposition(QPoint point) {
     if (position == CaretPosition()) {
         return;
     }
-    const QString preedit = preedit_;
-    const QList<QInputMethodEvent::Attribute> attributes = preeditAttributes_;
-    EndComposition();
+    // The input method goes on composing: what it composes moves along with the caret, as in a
+    // standard box, and its commit lands there.
     MoveCaret(position, false);
-    SetComposition(preedit, attributes);
-    UpdateInputMethod();
-    update();
 }
 
 void MemoBox::mousePressEvent(QMouseEvent* event) {

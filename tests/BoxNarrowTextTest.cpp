@@ -154,6 +154,46 @@ TEST_P(BoxText, BytesComeBackWhereverKeptBytesStand) {
     }
 }
 
+// The box's text compared with narrow text a chunk at a time, cut anywhere it can be: equal
+// exactly where the whole conversion is, whatever byte differs.
+TEST_P(BoxText, ComparesAsTheWholeConversionWould) {
+    std::mt19937 random(2112);
+    for (int round = 0; round < 2000 && !HasFailure(); ++round) {
+        std::u16string text;
+        for (int i = static_cast<int>(random() % 16); i > 0; --i) {
+            const TPiece piece = RandomPiece(random);
+            if (piece.Escape != 0 && Keeps(piece.Escape)) {
+                text.push_back(piece.Escape);
+            } else if (piece.Escape == 0) {
+                Append(text, random() % 2 != 0 ? piece.Character
+                                               : static_cast<char32_t>(U'a' + random() % 26));
+            }
+        }
+        const std::string narrow = BoxNarrowText::ToNarrow(text, set_);
+        std::string other = narrow;
+        switch (random() % 3) {
+        case 0:
+            other.push_back(static_cast<char>(random()));
+            break;
+        case 1:
+            if (!other.empty()) {
+                other.pop_back();
+            }
+            break;
+        default:
+            if (!other.empty()) {
+                other[random() % other.size()] ^= static_cast<char>(1 + random() % 255);
+            }
+            break;
+        }
+        const std::size_t chunk = 1 + random() % 6;
+        EXPECT_TRUE(BoxNarrowText::IsNarrow(text, narrow, set_, chunk))
+            << "box text " << Hex(text) << "in chunks of " << chunk;
+        EXPECT_EQ(BoxNarrowText::IsNarrow(text, other, set_, chunk), other == narrow)
+            << "box text " << Hex(text) << "against " << Hex(other);
+    }
+}
+
 TEST_P(BoxText, LineBreaksAreCrLfAndLoneOnesAreKept) {
     const std::u16string text = u"a\nb\xDC0D"
                                 u"c\xDC0A\n";

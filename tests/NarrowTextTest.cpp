@@ -249,6 +249,23 @@ TEST(NarrowText, BytesThatWouldComeBackOtherwiseAreKept) {
 }
 #endif
 
+// Runs of ASCII pass through in bulk: beside kept bytes, characters a converter holds back, a
+// shift state and stray surrogates they start and end as any character would.
+TEST(NarrowText, AsciiRunsJoinWhatStandsBesideThem) {
+    ExpectExact({
+        {kUtf8, "xy\xFF\xFExy", u"xy\xDCFF\xDCFExy"},
+        {kUtf8, "\xE4\xB8xy\xE4\xB8\xAD", u"\xDCE4\xDCB8xy中"},
+        {kGbk, "\xD6\xD0xyz\r\n\xCE\xC4", u"中xyz\r\n文"},
+#ifndef _WIN32
+        {"CP1255", "\xF9xy\xEC", u"שxyל"},
+        {"ISO-2022-JP", "xy\x1B$B0!\x1B(Bzw", u"xy亜zw"},
+#endif
+    });
+    const TNarrowText utf8(kUtf8);
+    EXPECT_EQ(utf8.FromUtf16(u"xy\xD83Dzw\xDC0Axy"), "xy?zw?xy");
+    EXPECT_EQ(utf8.FromUtf16(u"xy\U0001F40Azw"), "xy\xF0\x9F\x90\x8Azw");
+}
+
 TEST(NarrowText, OnlyTheEscapesABoxMakesAreKeptBytes) {
     for (const char* name : {kUtf8, kGbk}) {
         const TNarrowText set(name);

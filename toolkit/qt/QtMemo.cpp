@@ -22,7 +22,10 @@ std::string TMemo::Text() const {
 }
 
 void TMemo::SetText(std::string_view text) {
-    if (text == Text()) {
+    const QStringView box = peer_->widget->Text();
+    if (BoxNarrowText::IsNarrow(
+            {reinterpret_cast<const char16_t*>(box.utf16()), static_cast<std::size_t>(box.size())},
+            text, *peer_->narrow)) {
         return;
     }
     const std::string_view handedOver = text.substr(0, text.find('\0'));

@@ -119,9 +119,9 @@ std::u16string Utf16(std::string_view utf8) {
     text.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
         const auto lead = static_cast<unsigned char>(utf8[i]);
-        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-        for (int k = 1; k < length; ++k) {
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? lead : lead & (0x7FU >> length);
+        for (std::size_t k = 1; k < length; ++k) {
             c = (c << 6) | (char32_t{static_cast<unsigned char>(utf8[i + k])} & 0x3F);
         }
         if (c < 0x10000) {
@@ -130,7 +130,7 @@ std::u16string Utf16(std::string_view utf8) {
             text.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
             text.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
         }
-        i += static_cast<std::size_t>(length);
+        i += length;
     }
     return text;
 }

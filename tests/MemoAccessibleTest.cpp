@@ -45,6 +45,11 @@ TEST(TextSegments, AgreeWithTheWholeTextAtEveryOffset) {
                        "\U0001F468\u200D\U0001F469\u200D\U0001F467 done"),
         QStringLiteral("line one\nline two\n\nlast"),
         QStringLiteral("48 65 6C 6C 6F 0D 0A ").repeated(40),
+        // Flags pair up from the start of their run, however long; a run of marks or of word
+        // joiners belongs to the character before it.
+        QStringLiteral("\U0001F1E8\U0001F1F3").repeated(40) + QStringLiteral("\U0001F1E6 x"),
+        QStringLiteral("a") + QString(200, QChar(0x301)) + QStringLiteral(" b.") +
+            QString(200, QChar(0x2060)) + QStringLiteral("c d"),
     };
     for (const QString& text : texts) {
         for (const auto kind : {QTextBoundaryFinder::Grapheme, QTextBoundaryFinder::Word,

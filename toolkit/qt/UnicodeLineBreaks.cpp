@@ -1,5 +1,7 @@
 #include "UnicodeLineBreaks.h"
 
+#include "TextSegments.h"
+
 #include <QChar>
 #include <QTextBoundaryFinder>
 #include <array>
@@ -130,4 +132,11 @@ void TUnicodeLineBreaks::Find(std::u16string_view text, std::vector<std::size_t>
         endPiece(text.size());
         byRules(text.size());
     }
+}
+
+std::size_t TUnicodeLineBreaks::CharacterStart(std::u16string_view text,
+                                               std::size_t position) const {
+    const QStringView view(text.data(), static_cast<qsizetype>(text.size()));
+    return static_cast<std::size_t>(
+        TextSegments::GraphemeStart(view, static_cast<qsizetype>(position)));
 }

@@ -12,6 +12,9 @@ public:
     // ASCII (letters, digits, spaces and the punctuation that only ever joins what it stands
     // beside) take their breaks from a table; they are the same breaks.
     void Find(std::u16string_view text, std::vector<std::size_t>& breaks) const override;
+
+    // The start of the grapheme cluster holding position, by QTextBoundaryFinder.
+    std::size_t CharacterStart(std::u16string_view text, std::size_t position) const override;
 };
 
 namespace UnicodeLineBreaks {

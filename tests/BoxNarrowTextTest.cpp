@@ -201,6 +201,24 @@ TEST_P(BoxText, LineBreaksAreCrLfAndLoneOnesAreKept) {
     EXPECT_EQ(BoxNarrowText::FromNarrow("a\r\nb\rc\n\r\n", set_), text);
 }
 
+// Line breaks and lone CR and LF at every offset in a run of letters, where the box's text is
+// read a few units at a time, beside characters whose code units hold the bytes 0A and 0D
+// (上 U+4E0A, 不 U+4E0D) and are none of them.
+TEST_P(BoxText, LineBreaksAnywhereInALongRunAreFound) {
+    for (std::size_t at = 0; at < 12; ++at) {
+        for (const char16_t unit : {u'\n', u'\xDC0D', u'\xDC0A', u'上', u'不'}) {
+            std::u16string text(12, u'x');
+            text.insert(at, 1, unit);
+            text += u"上不yy";
+            const std::string narrow = BoxNarrowText::ToNarrow(text, set_);
+            const std::size_t lineBreak = narrow.find_first_of("\r\n");
+            EXPECT_EQ(lineBreak, unit == u'上' || unit == u'不' ? std::string::npos : at)
+                << Hex(text) << "as " << Hex(narrow);
+            EXPECT_EQ(Hex(BoxNarrowText::FromNarrow(narrow, set_)), Hex(text)) << Hex(narrow);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sets, BoxText, testing::Values("UTF-8", "GB18030", "BIG5-HKSCS"),
                          [](const testing::TestParamInfo<const char*>& param) {
                              std::string name = param.param;

@@ -266,6 +266,30 @@ TEST(NarrowText, AsciiRunsJoinWhatStandsBesideThem) {
     EXPECT_EQ(utf8.FromUtf16(u"xy\U0001F40Azw"), "xy\xF0\x9F\x90\x8Azw");
 }
 
+// Runs of ASCII of every length at every offset, between a character and a kept byte: they
+// are read eight bytes at a time, and no byte at the seams may go missing or pass unread.
+TEST(NarrowText, AsciiRunsOfAnyLengthComeThroughWhole) {
+    const TNarrowText utf8(kUtf8);
+    for (std::size_t lead = 0; lead < 9; ++lead) {
+        for (std::size_t length = 0; length < 20; ++length) {
+            std::string bytes;
+            std::u16string text;
+            for (std::size_t i = 0; i < lead; ++i) {
+                bytes += "\xC3\xA9";
+                text += u'\u00E9';
+            }
+            for (std::size_t i = 0; i < length; ++i) {
+                bytes += static_cast<char>('a' + i);
+                text += static_cast<char16_t>(u'a' + i);
+            }
+            bytes += "\x80z";
+            text += u"\xDC80z";
+            EXPECT_EQ(Hex(utf8.ToUtf16(bytes)), Hex(text)) << Hex(bytes);
+            EXPECT_EQ(Hex(utf8.FromUtf16(text)), Hex(bytes)) << Hex(text);
+        }
+    }
+}
+
 TEST(NarrowText, OnlyTheEscapesABoxMakesAreKeptBytes) {
     for (const char* name : {kUtf8, kGbk}) {
         const TNarrowText set(name);

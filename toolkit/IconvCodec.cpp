@@ -1,12 +1,12 @@
 #include "IconvCodec.h"
 
 #include "NarrowTextUnits.h"
+#include "UnitScans.h"
 
 #include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <stdexcept>
-#include <type_traits>
 
 using namespace NarrowTextUnits;
 
@@ -78,10 +78,7 @@ TIconvConverter& TIconvCodec::Decoder() {
 
 template <class In, class Out>
 std::size_t TIconvCodec::AppendAscii(std::basic_string_view<In> in, std::size_t start, Out& out) {
-    std::size_t end = start;
-    while (end < in.size() && static_cast<std::make_unsigned_t<In>>(in[end]) < 0x80) {
-        ++end;
-    }
+    const std::size_t end = UnitScans::AsciiRunEnd(in, start);
     const std::size_t at = out.size();
     out.resize(at + (end - start));
     std::transform(in.begin() + static_cast<std::ptrdiff_t>(start),

@@ -1,6 +1,7 @@
 #include "BoxNarrowText.h"
 
 #include "../NarrowTextUnits.h"
+#include "../UnitScans.h"
 
 #include <algorithm>
 
@@ -19,11 +20,12 @@ bool IsSpecial(std::u16string_view box, std::size_t i) {
 
 // The first unit at or after from that ToNarrow turns into something else, or box.size().
 std::size_t NextSpecial(std::u16string_view box, std::size_t from) {
-    for (std::size_t i = from; i < box.size(); ++i) {
-        if (box[i] == u'\n' || box[i] == kEscapedCr || box[i] == kEscapedLf) {
-            if (IsSpecial(box, i)) {
-                return i;
-            }
+    // Each of them has a byte 0A or 0D, which few units have: those are skipped in bulk.
+    for (std::size_t i = UnitScans::SkipUnitsWithout(box, from, 0x0A, 0x0D); i < box.size();
+         i = UnitScans::SkipUnitsWithout(box, i + 1, 0x0A, 0x0D)) {
+        if ((box[i] == u'\n' || box[i] == kEscapedCr || box[i] == kEscapedLf) &&
+            IsSpecial(box, i)) {
+            return i;
         }
     }
     return box.size();
@@ -43,9 +45,11 @@ namespace BoxNarrowText {
 std::u16string FromNarrow(std::string_view narrow, const TNarrowText& set) {
     // The set gives U+000D and U+000A for CR and LF bytes only.
     std::u16string text = set.ToUtf16(narrow);
-    const auto lineBreak =
-        std::ranges::find_if(text, [](char16_t unit) { return unit == u'\r' || unit == u'\n'; });
-    std::size_t kept = static_cast<std::size_t>(lineBreak - text.begin());
+    if (narrow.find('\r') == std::string_view::npos &&
+        narrow.find('\n') == std::string_view::npos) {
+        return text;
+    }
+    std::size_t kept = std::min({text.find(u'\r'), text.find(u'\n'), text.size()});
     const std::size_t first = kept;
     for (std::size_t i = first; i < text.size(); ++i) {
         const char16_t unit = text[i];

@@ -369,6 +369,7 @@ int main(int argc, char** argv) {
         std::function<std::string(std::size_t)> text;
         bool wholeTextEdits;
         double slowest = 0;
+        std::vector<std::size_t> measured; // the sizes its commands were measured at
     };
     std::vector<Kind> kinds = {
         // Words on one unbroken line, like a long pasted paragraph.
@@ -391,6 +392,7 @@ int main(int argc, char** argv) {
         for (Kind& kind : kinds) {
             if (!leftOut(kind, kilobytes)) {
                 kind.slowest = MeasureCommands(kind.name, kind.text(size), runs);
+                kind.measured.push_back(kilobytes);
             }
         }
     }
@@ -403,7 +405,7 @@ int main(int argc, char** argv) {
         const std::size_t size = kilobytes << 10;
         const int runs = size > (std::size_t{1} << 20) ? 1 : 3;
         for (const Kind& kind : kinds) {
-            if (kind.wholeTextEdits && !leftOut(kind, kilobytes)) {
+            if (kind.wholeTextEdits && std::ranges::count(kind.measured, kilobytes) > 0) {
                 MeasureWholeTextEdits(kind.name, kind.text(size), runs);
             }
         }

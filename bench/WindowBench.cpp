@@ -369,7 +369,7 @@ int main(int argc, char** argv) {
         std::function<std::string(std::size_t)> text;
         bool wholeTextEdits;
         double slowest = 0;
-        std::vector<std::size_t> measured; // the sizes its commands were measured at
+        std::vector<std::size_t> measured = {}; // the sizes its commands were measured at
     };
     std::vector<Kind> kinds = {
         // Words on one unbroken line, like a long pasted paragraph.

@@ -196,17 +196,22 @@ void MemoBox::RewrapAfterEdit(std::u16string_view text, TScreenLines& lines,
 
 void MemoBox::WrapOnThrough(qsizetype line) {
     TScreenLines& lines = ShownScreenLines();
-    while (!lines.UpToDate() && LineOf(static_cast<qsizetype>(lines.StaleFrom)) <= line) {
-        ContinueWrapping(View(Shown()), TextArea().width(), widths_, kLineBreaks, lines,
-                         kIdleWrapLines);
+    while (!lines.UpToDate()) {
+        // As many lines as the stale ones say lie between, in one go: each call moves the lines
+        // after the ones it wraps.
+        const qsizetype stale = LineOf(static_cast<qsizetype>(lines.StaleFrom));
+        if (stale > line) {
+            break;
+        }
+        const auto limit = std::max(kIdleWrapLines, static_cast<std::size_t>(line - stale) + 2);
+        ContinueWrapping(View(Shown()), TextArea().width(), widths_, kLineBreaks, lines, limit);
     }
 }
 
 void MemoBox::WrapOnThroughPosition(qsizetype position) {
     TScreenLines& lines = ShownScreenLines();
     while (!lines.UpToDate() && static_cast<qsizetype>(lines.StaleFrom) <= position) {
-        ContinueWrapping(View(Shown()), TextArea().width(), widths_, kLineBreaks, lines,
-                         kIdleWrapLines);
+        WrapOnThrough(LineOf(position));
     }
 }
 

@@ -3,10 +3,35 @@
 
 #include "editor/EditBuffer.h"
 
+#include <atomic>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
+
+// Every byte the program asks for, counted: the way to see how much an edit's history costs.
+namespace {
+std::atomic<std::size_t> bytesAllocated{0};
+} // namespace
+
+void* operator new(std::size_t size) {
+    bytesAllocated += size;
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+        return memory;
+    }
+    throw std::bad_alloc();
+}
+
+// Not inlined, so that the compiler does not take free() of what new gave for a mistake.
+[[gnu::noinline]] void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+
+[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
 
 namespace {
 
@@ -199,6 +224,9 @@ TEST(EditBuffer, RollBackUndoesExactlyTheLastEdit) {
         {"Backspace in a run", {{A::Move, {}, 4}, {A::Backspace}}, {A::Backspace}},
         {"Delete in a run", {{A::Move, {}, 1}, {A::Delete}}, {A::Delete}},
         {"paste over a selection", {{A::Move, {}, 2}}, {A::Paste, u"P"}},
+        // An edit that changes nothing (a screen reader deleting an empty range) has nothing
+        // to take back, and the edit before it stands.
+        {"an edit of nothing after typing", {{A::Type, u"x"}}, {A::Paste, u""}},
     };
     for (const Case& c : cases) {
         TEditBuffer buffer;
@@ -218,6 +246,25 @@ TEST(EditBuffer, RollBackUndoesExactlyTheLastEdit) {
         }
         EXPECT_EQ(buffer.Text(), u"abcdef") << c.name;
     }
+}
+
+// Each separate edit adds a step; the history grows by a share of itself at a time, not by one
+// step with a copy of all the others, and so does the redo history.
+TEST(EditBuffer, AHistoryOfManyStepsCostsMemoryInProportionToItsLength) {
+    constexpr std::size_t kEdits = 20000;
+    TEditBuffer buffer;
+    buffer.SetText(u"");
+    const std::size_t before = bytesAllocated;
+    for (std::size_t i = 0; i < kEdits; ++i) {
+        const std::size_t at = i % 2 == 0 ? 0 : buffer.Size();
+        buffer.Replace(at, at, u"x", TEditKind::Other);
+    }
+    while (buffer.Undo()) {
+    }
+    while (buffer.Redo()) {
+    }
+    EXPECT_EQ(buffer.Size(), kEdits);
+    EXPECT_LT(bytesAllocated - before, kEdits * 1024);
 }
 
 TEST(EditBuffer, RefusesATextPastItsLimit) {

@@ -150,6 +150,26 @@ TEST_F(AccessibleBox, EditsAreTheUsersAndCanBeUndone) {
     EXPECT_EQ(box->Text(), QStringLiteral("Goodbye world\nbye"));
 }
 
+// Offsets from a screen reader that fall inside a character: edits take the whole surrogate
+// pair (half of one beside a kept byte would read as another character: U+D83D U+DC80 is
+// U+1F480), and the caret and selection ends go to the start of the character.
+TEST_F(AccessibleBox, OffsetsInsideACharacterTakeItWhole) {
+    box->SetText(std::u16string(u"\U0001F600\xDC80")); // the bytes F0 9F 98 80 80 in UTF-8
+    editable->deleteText(1, 2);
+    EXPECT_EQ(box->Text(), u"\xDC80");
+    box->SetText(std::u16string(u"a\U0001F600b"));
+    editable->insertText(2, QStringLiteral("x"));
+    EXPECT_EQ(box->Text(), u"ax\U0001F600b");
+    box->SetText(std::u16string(u"\U0001F1E8\U0001F1F3e\u0301z"));
+    text->setCursorPosition(3);
+    EXPECT_EQ(text->cursorPosition(), 0);
+    text->setSelection(0, 1, 5);
+    int start = -1;
+    int end = -1;
+    text->selection(0, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(0, 4));
+}
+
 TEST_F(AccessibleBox, CaretAndSelection) {
     editable->insertText(0, QStringLiteral("one two three"));
     text->setCursorPosition(4);

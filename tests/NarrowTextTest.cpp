@@ -4,6 +4,7 @@
 // glibc supports for a locale and a few that need more care, on Windows the usual ANSI code
 // pages.
 
+#include "HexDump.h"
 #include "NarrowText.h"
 
 #include <algorithm>
@@ -22,26 +23,6 @@
 #endif
 
 namespace {
-
-std::string Hex(std::string_view bytes) {
-    std::string hex;
-    for (const char c : bytes) {
-        char digits[4];
-        std::snprintf(digits, sizeof digits, "%02X ", static_cast<unsigned char>(c));
-        hex += digits;
-    }
-    return hex;
-}
-
-std::string Hex(std::u16string_view text) {
-    std::string hex;
-    for (const char16_t unit : text) {
-        char digits[6];
-        std::snprintf(digits, sizeof digits, "%04X ", static_cast<unsigned>(unit));
-        hex += digits;
-    }
-    return hex;
-}
 
 // Stands for glibc's list where it cannot be read, so that the sets' tests fail rather than
 // test only a few.

@@ -6,6 +6,9 @@
 
 namespace {
 
+// The most code units a line holds, which only a line of characters of no width reaches.
+constexpr std::size_t kMostUnitsOnALine = 4096;
+
 bool IsSpace(char32_t c) {
     return c == U' ' || c == U'\t' || c == 0x3000;
 }
@@ -45,6 +48,13 @@ void Wrap(std::u16string_view text, int width, const TCharacterWidths& widths,
                 return;
             }
             continue;
+        }
+        if (i - lineStart >= kMostUnitsOnALine && (i - lineStart) % kMostUnitsOnALine == 0) {
+            // A line of characters of no width is drawn a line at a time like any other.
+            const std::size_t at = breaks.CharacterStart(text, i);
+            if (at > lineStart && !breakAt(at)) {
+                return;
+            }
         }
         int advance = widths.Advance(c, x);
         if (IsSpace(c)) {

@@ -297,6 +297,38 @@ TEST(NarrowText, OnlyTheEscapesABoxMakesAreKeptBytes) {
     EXPECT_EQ(TNarrowText(kGbk).FromUtf16(u"中\U0001F600"), "\xD6\xD0?");
 }
 
+TEST(NarrowText, CountsTheCharactersThatBecomeQuestionMarks) {
+    struct Case {
+        const char* Set;
+        std::u16string Text;
+        std::string Narrow;
+        std::size_t Replaced;
+    };
+    const std::vector<Case> cases = {
+        {kGbk, u"中文", "\xD6\xD0\xCE\xC4", 0},
+        {kGbk, u"中\U0001F600a\U0001F600", "\xD6\xD0?a?", 2}, // a pair counts once
+        {kGbk, u"?\u00E9?", "?\xA8\xA6?", 0},                 // "?" itself is no loss
+        {kGbk, u"\u0E01\r\n\u0E02", "?\r\n?", 2},             // across a line break
+        {kGbk,
+         u"\xDCFF"
+         u"a\xD83D",
+         "\xFF"
+         "a?",
+         1}, // a kept byte, a lone half
+        {kUtf8, u"\U0001F600\xDC41", "\xF0\x9F\x98\x80?", 1},
+        {"CP1252", u"中文?", "???", 2},
+#ifndef _WIN32
+        {kGbk, u"\U000E0041", "?", 1}, // a tag character, which glibc would drop
+#endif
+    };
+    for (const Case& c : cases) {
+        std::size_t replaced = 99;
+        EXPECT_EQ(Hex(TNarrowText(c.Set).FromUtf16(c.Text, &replaced)), Hex(c.Narrow))
+            << c.Set << ": " << Hex(c.Text);
+        EXPECT_EQ(replaced, c.Replaced) << c.Set << ": " << Hex(c.Text);
+    }
+}
+
 TEST(NarrowText, BytesThatAreNoCharacterAreKept) {
     ExpectExact({
         {kGbk, "\xD6\xD0\xCE\xC4\xFF\x41", u"中文\xDCFF\x41"},

@@ -66,10 +66,10 @@ std::u16string FromNarrow(std::string_view narrow, const TNarrowText& set) {
     return text;
 }
 
-std::string ToNarrow(std::u16string_view box, const TNarrowText& set) {
+std::string ToNarrow(std::u16string_view box, const TNarrowText& set, std::size_t* replaced) {
     std::size_t special = NextSpecial(box, 0);
     if (special == box.size()) {
-        return set.FromUtf16(box);
+        return set.FromUtf16(box, replaced);
     }
     // The text for the set, made between the units that change in runs.
     std::u16string text;
@@ -86,7 +86,7 @@ std::string ToNarrow(std::u16string_view box, const TNarrowText& set) {
         special = NextSpecial(box, from);
     }
     text.append(box.substr(from));
-    return set.FromUtf16(text);
+    return set.FromUtf16(text, replaced);
 }
 
 bool IsNarrow(std::u16string_view box, std::string_view narrow, const TNarrowText& set,

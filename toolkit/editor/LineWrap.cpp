@@ -46,55 +46,109 @@ public:
     }
 
 private:
-    // Runs longer than this are measured a piece at a time.
-    static constexpr std::size_t kLongestRun = 256;
+    // How far a run of letters reaches on either side of a character: a word, or that much of
+    // a longer one.
+    static constexpr std::size_t kRunReach = 64;
 
-    bool ShapesAt(std::size_t i) const {
-        std::size_t length = 1;
-        return TCharacterWidths::Shapes(CharacterAt(text_, i, length));
+    // Emoji and what joins them into one symbol, each such symbol a run of its own.
+    static bool IsEmojiPart(char32_t c) {
+        return (c >= 0x1F000 && c < 0x20000) || IsJoiner(c) || c == 0x200D;
+    }
+    // What extends the symbol before it: variation selectors, the keycap mark, tags.
+    static bool IsJoiner(char32_t c) {
+        return (c >= 0xFE00 && c < 0xFE10) || c == 0x20E3 || (c >= 0xE0020 && c < 0xE0080) ||
+               (c >= 0xE0100 && c < 0xE01F0) || (c >= 0x1F3FB && c < 0x1F400);
     }
 
-    void MeasureRunAt(std::size_t i) {
-        // From the run's own start, so that any wrap through it measures it alike.
-        std::size_t start = i;
-        while (start > 0 && i - start < kLongestRun) {
-            std::size_t before = start - 1;
-            if (before > 0 && text_[before] >= 0xDC00 && text_[before] < 0xE000) {
-                --before; // the high half of a pair
-            }
-            if (!ShapesAt(before)) {
+    char32_t At(std::size_t i, std::size_t& length) const { return CharacterAt(text_, i, length); }
+    // The offset of the character that ends just before i.
+    std::size_t Before(std::size_t i) const {
+        return i >= 2 && text_[i - 1] >= 0xDC00 && text_[i - 1] < 0xE000 &&
+                       text_[i - 2] >= 0xD800 && text_[i - 2] < 0xDC00
+                   ? i - 2
+                   : i - 1;
+    }
+
+    // The run of an emoji: from its first character on over what joins it, a zero-width joiner
+    // with the character after it, and the second of a pair of regional indicators.
+    void EmojiRunAt(std::size_t i, std::size_t& start, std::size_t& end) const {
+        start = i;
+        for (std::size_t steps = 0; start > 0 && steps < kRunReach; ++steps) {
+            std::size_t length = 1;
+            const std::size_t before = Before(start);
+            const bool joined = IsJoiner(At(start, length)) || At(start, length) == 0x200D ||
+                                At(before, length) == 0x200D;
+            if (!joined) {
                 break;
             }
             start = before;
         }
-        if (i - start >= kLongestRun) {
-            start = i;
-        }
-        std::size_t end = i;
-        while (end < text_.size() && end - start < 2 * kLongestRun && ShapesAt(end)) {
-            std::size_t length = 1;
-            CharacterAt(text_, end, length);
+        std::size_t length = 1;
+        const char32_t first = At(start, length);
+        end = start + length;
+        bool pairedIndicator = false;
+        while (end < text_.size() && end - start < 2 * kRunReach) {
+            const char32_t c = At(end, length);
+            const bool indicator = c >= 0x1F1E6 && c < 0x1F200;
+            const bool pairs = indicator && first >= 0x1F1E6 && first < 0x1F200 && !pairedIndicator;
+            if (!(IsJoiner(c) || c == 0x200D || text_[Before(end)] == 0x200D || pairs)) {
+                break;
+            }
+            pairedIndicator = pairedIndicator || pairs;
             end += length;
+        }
+    }
+
+    // The run of letters a font joins (a word of Arabic, Devanagari, jamo): on either side of i
+    // as far as such letters go, up to kRunReach.
+    void LetterRunAt(std::size_t i, std::size_t& start, std::size_t& end) const {
+        std::size_t length = 1;
+        start = i;
+        while (start > 0 && i - start < kRunReach) {
+            const std::size_t before = Before(start);
+            const char32_t c = At(before, length);
+            if (!TCharacterWidths::Shapes(c) || IsEmojiPart(c)) {
+                break;
+            }
+            start = before;
+        }
+        end = i;
+        while (end < text_.size() && end - i < kRunReach) {
+            const char32_t c = At(end, length);
+            if (!TCharacterWidths::Shapes(c) || IsEmojiPart(c)) {
+                break;
+            }
+            end += length;
+        }
+    }
+
+    void MeasureRunAt(std::size_t i) {
+        std::size_t length = 1;
+        std::size_t start = i;
+        std::size_t end = i;
+        if (IsEmojiPart(At(i, length))) {
+            EmojiRunAt(i, start, end);
+        } else {
+            LetterRunAt(i, start, end);
         }
         // The run's shaped width, shared out by the characters' widths alone.
         const std::u16string_view run = text_.substr(start, end - start);
         const int total = widths_.RunWidth(run);
-        std::vector<int> alone(run.size(), 0);
+        alone_.assign(run.size(), 0);
         long long sum = 0;
         for (std::size_t k = 0; k < run.size();) {
-            std::size_t length = 1;
-            alone[k] = widths_.Advance(CharacterAt(run, k, length), 0);
-            sum += alone[k];
+            alone_[k] = widths_.Advance(CharacterAt(run, k, length), 0);
+            sum += alone_[k];
             k += length;
         }
         run_.assign(run.size(), 0);
         long long before = 0;
         for (std::size_t k = 0; k < run.size(); ++k) {
             const long long share = sum > 0
-                                        ? total * (before + alone[k]) / sum - total * before / sum
+                                        ? total * (before + alone_[k]) / sum - total * before / sum
                                         : (k == 0 ? total : 0);
             run_[k] = static_cast<int>(share);
-            before += alone[k];
+            before += alone_[k];
         }
         runStart_ = start;
         runEnd_ = end;
@@ -104,7 +158,8 @@ private:
     const TCharacterWidths& widths_;
     std::size_t runStart_ = 0;
     std::size_t runEnd_ = 0;
-    std::vector<int> run_; // the advance at each unit of the run measured last
+    std::vector<int> run_;   // the advance at each unit of the run measured last
+    std::vector<int> alone_; // each unit's width alone, while a run is measured
 };
 
 // Wraps text from start, the start of a line, calling line(offset) with the start of each line

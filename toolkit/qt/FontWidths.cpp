@@ -25,11 +25,11 @@ TCharacterWidths CharacterWidths(const QFont& font) {
             return metrics.horizontalAdvance(QString::fromUcs4(one, 1));
         },
         [metrics = QFontMetrics(font),
-         known =
-             std::make_shared<std::unordered_map<std::u16string, int>>()](std::u16string_view run) {
+         known = std::make_shared<std::unordered_map<std::u16string, int>>(),
+         key = std::u16string()](std::u16string_view run) mutable {
             // A text's words come back again and again: each is shaped once, up to a bound.
             constexpr std::size_t kMostKnown = 1 << 16;
-            std::u16string key(run);
+            key.assign(run);
             if (const auto found = known->find(key); found != known->end()) {
                 return found->second;
             }
@@ -48,7 +48,7 @@ TCharacterWidths CharacterWidths(const QFont& font) {
             if (known->size() >= kMostKnown) {
                 known->clear();
             }
-            known->emplace(std::move(key), width);
+            known->emplace(key, width);
             return width;
         });
 }

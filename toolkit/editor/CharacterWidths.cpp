@@ -1,5 +1,7 @@
 #include "CharacterWidths.h"
 
+#include "LineWrap.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -20,4 +22,33 @@ int TCharacterWidths::Measure(char32_t c) const {
     const int width = std::clamp(measure_(c), 0, int{std::numeric_limits<std::int16_t>::max()});
     (*page)[c & kPageMask] = static_cast<std::int16_t>(width);
     return width;
+}
+
+const std::vector<int>& TCharacterWidths::RunAdvances(std::u16string_view run) const {
+    constexpr std::size_t kMostRuns = 1 << 16;
+    runKey_.assign(run);
+    if (const auto found = runs_.find(runKey_); found != runs_.end()) {
+        return found->second;
+    }
+    const long long total = measureRun_(run);
+    std::vector<int> alone(run.size(), 0);
+    long long sum = 0;
+    for (std::size_t k = 0; k < run.size();) {
+        std::size_t length = 1;
+        alone[k] = Advance(CharacterAt(run, k, length), 0);
+        sum += alone[k];
+        k += length;
+    }
+    std::vector<int> advances(run.size(), 0);
+    long long before = 0;
+    for (std::size_t k = 0; k < run.size(); ++k) {
+        advances[k] =
+            static_cast<int>(sum > 0 ? total * (before + alone[k]) / sum - total * before / sum
+                                     : (k == 0 ? total : 0));
+        before += alone[k];
+    }
+    if (runs_.size() >= kMostRuns) {
+        runs_.clear();
+    }
+    return runs_.emplace(runKey_, std::move(advances)).first->second;
 }

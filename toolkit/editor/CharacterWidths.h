@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // The widths of characters in pixels, each measured once, through measure; and, where given,
@@ -36,7 +38,10 @@ public:
 
     // Whether runs that Shapes picks out are measured whole.
     bool MeasuresRuns() const { return static_cast<bool>(measureRun_); }
-    int RunWidth(std::u16string_view run) const { return measureRun_(run); }
+    // The advance of each code unit of run as the font shapes it whole: the run's width shared
+    // out by the widths its characters have alone (nothing for the second half of a pair).
+    // Kept, so that the words a text repeats are shaped once.
+    const std::vector<int>& RunAdvances(std::u16string_view run) const;
 
     // The width of character c drawn at x pixels from the line's start: a tab reaches the next
     // tab stop.
@@ -69,6 +74,8 @@ private:
 
     std::function<int(char32_t)> measure_;
     TRunMeasure measureRun_;
+    mutable std::unordered_map<std::u16string, std::vector<int>> runs_; // measured runs
+    mutable std::u16string runKey_; // the run being looked up, without a new string each time
     mutable std::vector<std::unique_ptr<TPage>> pages_; // made as their characters appear
     int tabStop_;
 };

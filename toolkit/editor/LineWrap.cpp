@@ -131,24 +131,15 @@ private:
         } else {
             LetterRunAt(i, start, end);
         }
-        // The run's shaped width, shared out by the characters' widths alone.
-        const std::u16string_view run = text_.substr(start, end - start);
-        const int total = widths_.RunWidth(run);
-        alone_.assign(run.size(), 0);
-        long long sum = 0;
-        for (std::size_t k = 0; k < run.size();) {
-            alone_[k] = widths_.Advance(CharacterAt(run, k, length), 0);
-            sum += alone_[k];
-            k += length;
-        }
-        run_.assign(run.size(), 0);
-        long long before = 0;
-        for (std::size_t k = 0; k < run.size(); ++k) {
-            const long long share = sum > 0
-                                        ? total * (before + alone_[k]) / sum - total * before / sum
-                                        : (k == 0 ? total : 0);
-            run_[k] = static_cast<int>(share);
-            before += alone_[k];
+        const char32_t first = At(start, length);
+        if (end - start == length) {
+            // A character alone is as wide shaped as it is.
+            run_.assign(length, 0);
+            run_[0] = widths_.Advance(first, 0);
+        } else {
+            const std::vector<int>& advances =
+                widths_.RunAdvances(text_.substr(start, end - start));
+            run_.assign(advances.begin(), advances.end());
         }
         runStart_ = start;
         runEnd_ = end;
@@ -158,8 +149,7 @@ private:
     const TCharacterWidths& widths_;
     std::size_t runStart_ = 0;
     std::size_t runEnd_ = 0;
-    std::vector<int> run_;   // the advance at each unit of the run measured last
-    std::vector<int> alone_; // each unit's width alone, while a run is measured
+    std::vector<int> run_; // the advance at each unit of the run measured last
 };
 
 // Wraps text from start, the start of a line, calling line(offset) with the start of each line

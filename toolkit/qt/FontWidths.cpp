@@ -3,9 +3,6 @@
 #include <QChar>
 #include <QFontMetrics>
 #include <QString>
-#include <memory>
-#include <string>
-#include <unordered_map>
 
 TCharacterWidths CharacterWidths(const QFont& font) {
     return TCharacterWidths(
@@ -24,15 +21,7 @@ TCharacterWidths CharacterWidths(const QFont& font) {
             const char32_t one[] = {c};
             return metrics.horizontalAdvance(QString::fromUcs4(one, 1));
         },
-        [metrics = QFontMetrics(font),
-         known = std::make_shared<std::unordered_map<std::u16string, int>>(),
-         key = std::u16string()](std::u16string_view run) mutable {
-            // A text's words come back again and again: each is shaped once, up to a bound.
-            constexpr std::size_t kMostKnown = 1 << 16;
-            key.assign(run);
-            if (const auto found = known->find(key); found != known->end()) {
-                return found->second;
-            }
+        [metrics = QFontMetrics(font)](std::u16string_view run) {
             // Shaped as a line draws it; a half of a pair alone is as wide as a replacement mark.
             QString text(reinterpret_cast<const QChar*>(run.data()),
                          static_cast<qsizetype>(run.size()));
@@ -44,11 +33,6 @@ TCharacterWidths CharacterWidths(const QFont& font) {
                     text[i] = QChar(0xFFFD);
                 }
             }
-            const int width = metrics.horizontalAdvance(text);
-            if (known->size() >= kMostKnown) {
-                known->clear();
-            }
-            known->emplace(key, width);
-            return width;
+            return metrics.horizontalAdvance(text);
         });
 }

@@ -26,11 +26,11 @@ std::vector<TScript> HandWritten() {
     const auto ctrl = Qt::ControlModifier;
     const auto shift = Qt::ShiftModifier;
     return {
-        {"undo puts the caret back and selects nothing",
+        {"undo leaves the caret after what it restores and selects nothing",
          u"keep this text"_qs,
          {Key(Qt::Key_End, ctrl), Key(Qt::Key_Backspace, ctrl), Key(Qt::Key_Z, ctrl),
           Type(u"X"_qs)}},
-        {"undo of typing over a selection shows that selection",
+        {"undo of typing over a selection brings the text back, nothing selected",
          u"one two three"_qs,
          {Key(Qt::Key_Right, ctrl), Key(Qt::Key_Right, ctrl | shift), Type(u"Z"_qs),
           Key(Qt::Key_Z, ctrl), Key(Qt::Key_Z, ctrl | shift)}},
@@ -41,7 +41,7 @@ std::vector<TScript> HandWritten() {
          u"\u1100\u1161\u11A8 नमस्ते"_qs,
          {Key(Qt::Key_End), Key(Qt::Key_Backspace), Key(Qt::Key_Backspace), Key(Qt::Key_Home),
           Key(Qt::Key_Right), Key(Qt::Key_Right), Key(Qt::Key_Backspace)}},
-        {"undo of a run of Deletes puts the caret where it started",
+        {"undo of a run of Deletes leaves the caret after what it restores",
          u"abcdef"_qs,
          {Click(1), Key(Qt::Key_Delete), Key(Qt::Key_Delete), Key(Qt::Key_Z, ctrl),
           Key(Qt::Key_End), Key(Qt::Key_Backspace, ctrl), Key(Qt::Key_Home), Key(Qt::Key_Z, ctrl),

@@ -24,6 +24,9 @@ public:
 
     // The advance of c, the character at text[i], drawn x pixels from the line's start.
     int At(std::size_t i, char32_t c, int x) {
+        if (c < kFirstShaped) {
+            return widths_.Advance(c, x); // simple text, as fast as ever
+        }
         if (i >= runStart_ && i < runEnd_) {
             return run_[i - runStart_];
         }
@@ -46,6 +49,8 @@ public:
     }
 
 private:
+    // Characters below this one are simple text (TCharacterWidths::Shapes).
+    static constexpr char32_t kFirstShaped = 0x0590;
     // How far a run of letters reaches on either side of a character: a word, or that much of
     // a longer one.
     static constexpr std::size_t kRunReach = 64;

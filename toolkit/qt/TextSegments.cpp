@@ -163,10 +163,20 @@ TSegment ParagraphAround(QStringView text, qsizetype offset, qsizetype reach) {
     const qsizetype at = std::clamp<qsizetype>(offset, 0, text.size());
     const qsizetype first = reach < 0 ? 0 : std::max<qsizetype>(0, at - reach);
     const qsizetype last = reach < 0 ? text.size() : std::min(text.size(), at + reach);
-    const qsizetype lineBreakBefore = text.sliced(first, at - first).lastIndexOf(u'\n');
-    const qsizetype lineBreakAfter = text.sliced(at, last - at).indexOf(u'\n');
-    return {lineBreakBefore < 0 ? first : first + lineBreakBefore + 1,
-            lineBreakAfter < 0 ? last : at + lineBreakAfter};
+    // A paragraph ends at a line break or at a paragraph separator (U+2029), which the text
+    // keeps as it was given.
+    const QStringView before = text.sliced(first, at - first);
+    const QStringView after = text.sliced(at, last - at);
+    const qsizetype breakBefore =
+        std::max(before.lastIndexOf(u'\n'), before.lastIndexOf(QChar::ParagraphSeparator));
+    qsizetype breakAfter = after.indexOf(u'\n');
+    if (const qsizetype separator = after.sliced(0, breakAfter < 0 ? after.size() : breakAfter)
+                                        .indexOf(QChar::ParagraphSeparator);
+        separator >= 0) {
+        breakAfter = separator;
+    }
+    return {breakBefore < 0 ? first : first + breakBefore + 1,
+            breakAfter < 0 ? last : at + breakAfter};
 }
 
 TSegment Paragraph(QStringView text, qsizetype offset) {

@@ -25,8 +25,8 @@ TSegment At(QStringView text, qsizetype offset, QTextBoundaryFinder::BoundaryTyp
 // where a grapheme starts, and at either end of text.
 qsizetype GraphemeStart(QStringView text, qsizetype offset);
 
-// The paragraph (line between line breaks) around offset, without its line break; with a reach,
-// no more than that many units on either side of offset.
+// The paragraph (line between line breaks or paragraph separators) around offset, without its
+// line break; with a reach, no more than that many units on either side of offset.
 TSegment ParagraphAround(QStringView text, qsizetype offset, qsizetype reach = -1);
 
 // The paragraph holding offset, with the line break that ends it.

@@ -127,7 +127,9 @@ void MemoBox::mouseDoubleClickEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
     dragging_ = true;
     dragUnit_ = DragUnit::Word;
-    dragOrigin_ = TextBoundaries::WordAt(Text(), PositionAt(point));
+    // Below the last line is the text's end, where no word is.
+    dragOrigin_ =
+        TextBoundaries::WordAt(Text(), BelowTheText(point) ? Text().size() : PositionAt(point));
     SetSelection(dragOrigin_.Start, dragOrigin_.End);
     doubleClickPoint_ = point;
     tripleClick_.start(QApplication::doubleClickInterval(), this);

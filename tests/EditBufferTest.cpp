@@ -3,6 +3,8 @@
 
 #include "editor/EditBuffer.h"
 
+#include "EditBufferProperty.h"
+
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -217,6 +219,15 @@ TEST(EditBuffer, RollBackUndoesExactlyTheLastEdit) {
             buffer.Undo();
         }
         EXPECT_EQ(buffer.Text(), u"abcdef") << c.name;
+    }
+}
+
+// Edits, moves, undos, redos and roll-backs at random, with allocations failing at random: each
+// edit changes just what it asks for, a failed one nothing, a roll-back exactly the last edit.
+TEST(EditBuffer, RandomEditsChangeWhatTheyAskAndFailedOnesNothing) {
+    for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+        TChoices choices(seed, 600);
+        ASSERT_EQ(EditBufferProperty::Check(choices), "") << "seed " << seed;
     }
 }
 

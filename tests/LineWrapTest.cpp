@@ -4,6 +4,8 @@
 
 #include "editor/LineWrap.h"
 
+#include "LineWrapProperty.h"
+
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
@@ -239,6 +241,17 @@ TEST(RewrapLines, LinesLeftStaleAreBroughtUpToDateLater) {
     while (!ContinueWrapping(text, 40, kWidths, kBreaks, lines, 50)) {
     }
     EXPECT_EQ(lines.Starts, WrapLines(text, 40, kWidths, kBreaks));
+}
+
+// Random texts with long runs of flags, marks and letters, edited at random with random limits on
+// how far each edit re-wraps, and wrapped on a little at a time between the edits: after every
+// step the lines are a full wrap's once wrapping has caught up, the finder's windows agree with
+// the whole text, and no line starts inside a grapheme.
+TEST(RewrapLines, AnyEditsAndIdleStepsEndInTheLinesOfAFullWrap) {
+    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+        TChoices choices(seed, 1500);
+        ASSERT_EQ(LineWrapProperty::Check(choices), "") << "seed " << seed;
+    }
 }
 
 TEST(CharacterWidths, MeasuresEachCharacterOnceInEveryPlane) {

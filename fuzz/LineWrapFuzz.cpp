@@ -8,7 +8,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     TChoices choices({data, size});
-    const std::string failure = LineWrapProperty::Check(choices);
+    const std::string failure =
+        LineWrapProperty::Check(choices, LineWrapProperty::TTableAlphabet());
     if (!failure.empty()) {
         std::fprintf(stderr, "%s\n", failure.c_str());
         std::abort();

@@ -67,70 +67,51 @@ inline int Width(char32_t c) {
     return kind == TClass::Wide || kind == TClass::Flag || c == 0x1F3FD ? 12 : 6;
 }
 
-// The character ending at offset at (a surrogate pair is one), and where it starts.
-inline char32_t CharacterBefore(std::u16string_view text, std::size_t at, std::size_t& start) {
-    start = at - 1;
-    if (start > 0 && text[start] >= 0xDC00 && text[start] < 0xE000 && text[start - 1] >= 0xD800 &&
-        text[start - 1] < 0xDC00) {
-        --start;
-    }
-    std::size_t length = 1;
-    return CharacterAt(text, start, length);
-}
-
 inline bool InsidePair(std::u16string_view text, std::size_t at) {
     return at > 0 && at < text.size() && text[at] >= 0xDC00 && text[at] < 0xE000 &&
            text[at - 1] >= 0xD800 && text[at - 1] < 0xDC00;
 }
 
-// How many flag halves run back from at without a break.
-inline std::size_t FlagsBefore(std::u16string_view text, std::size_t at) {
-    std::size_t count = 0;
-    std::size_t start = 0;
-    while (at > 0 && ClassOf(CharacterBefore(text, at, start)) == TClass::Flag) {
-        ++count;
-        at = start;
-    }
-    return count;
-}
-
-// Whether a grapheme may end at offset at.
-inline bool IsGraphemeBoundary(std::u16string_view text, std::size_t at) {
-    if (at == 0 || at >= text.size()) {
-        return true;
-    }
-    if (InsidePair(text, at)) {
-        return false;
-    }
-    std::size_t start = 0;
-    const char32_t before = CharacterBefore(text, at, start);
-    std::size_t length = 1;
-    const char32_t after = CharacterAt(text, at, length);
+// For each offset of text, its end included, whether a grapheme may end there.
+inline std::vector<bool> TableGraphemeBoundaries(std::u16string_view text) {
+    std::vector<bool> boundaries(text.size() + 1, false);
+    boundaries.front() = boundaries.back() = true;
     const auto control = [](char32_t c) {
         return c == U'\n' || c == U'\t' || (c >= 0xD800 && c < 0xE000);
     };
-    if (control(before) || control(after)) {
-        return true;
-    }
-    const TClass next = ClassOf(after);
-    if (next == TClass::Mark || next == TClass::Joiner) {
-        return false;
-    }
-    if (ClassOf(before) == TClass::Joiner && IsPictograph(after)) {
-        // A joiner between pictographs, marks allowed before it, joins them.
-        std::size_t p = start;
-        while (p > 0) {
-            const char32_t c = CharacterBefore(text, p, p);
-            if (ClassOf(c) != TClass::Mark) {
-                return !IsPictograph(c);
+    // The character before, how many flag halves run up to it, and whether the last character
+    // before it that is no mark is a pictograph (which a joiner joins to the next one).
+    char32_t before = 0;
+    std::size_t flags = 0;
+    bool pictograph = false;
+    bool joinsPictograph = false;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t length = 1;
+        const char32_t c = CharacterAt(text, at, length);
+        const TClass kind = ClassOf(c);
+        if (at > 0) {
+            bool boundary = true;
+            if (control(before) || control(c)) {
+                boundary = true;
+            } else if (kind == TClass::Mark || kind == TClass::Joiner) {
+                boundary = false;
+            } else if (ClassOf(before) == TClass::Joiner && IsPictograph(c)) {
+                boundary = !joinsPictograph;
+            } else if (ClassOf(before) == TClass::Flag && kind == TClass::Flag) {
+                boundary = flags % 2 == 0;
             }
+            boundaries[at] = boundary;
         }
-        return true;
+        flags = kind == TClass::Flag ? flags + 1 : 0;
+        if (kind == TClass::Joiner) {
+            joinsPictograph = pictograph;
+        } else if (kind != TClass::Mark) {
+            pictograph = IsPictograph(c);
+        }
+        before = c;
+        at += length;
     }
-    if (ClassOf(before) == TClass::Flag && next == TClass::Flag) {
-        return FlagsBefore(text, at) % 2 == 0;
-    }
-    return true;
+    return boundaries;
 }
 
 // The line-breaking rules for the alphabet, as the Unicode ones have them: marks and joiners
@@ -193,12 +174,27 @@ private:
     }
 };
 
-// The breaks of the whole text, whatever window of it is asked about: what the windows of a
-// wrap must agree with.
+// What a run of the property is made of: the pieces of its texts, the widths of their
+// characters, their line-breaking rules and where their graphemes end.
+class TAlphabet {
+public:
+    virtual ~TAlphabet() = default;
+    virtual std::u16string Piece(TChoices& choices) const = 0;
+    virtual const TCharacterWidths& Widths() const = 0;
+    // The break finder, as the box asks it about windows of the text.
+    virtual const TLineBreaks& Breaks() const = 0;
+    // For each offset of text, its end included, whether a grapheme may end there.
+    virtual std::vector<bool> GraphemeBoundaries(std::u16string_view text) const = 0;
+    // Whether the rules never break a line inside a grapheme, so that no line may start there.
+    virtual bool LinesStartBetweenGraphemes() const { return true; }
+};
+
+// The breaks a finder gives for the whole text, whatever window of it is asked about: what the
+// windows of a wrap must agree with.
 class TWholeTextBreaks : public TLineBreaks {
 public:
-    explicit TWholeTextBreaks(std::u16string_view text) : text_(text) {
-        TRuleBreaks().Find(text, breaks_);
+    TWholeTextBreaks(std::u16string_view text, const TLineBreaks& finder) : text_(text) {
+        finder.Find(text, breaks_);
     }
 
     void Find(std::u16string_view window, std::vector<std::size_t>& breaks) const override {
@@ -218,55 +214,75 @@ private:
     std::vector<std::size_t> breaks_;
 };
 
-inline const TCharacterWidths& Widths() {
-    static const TCharacterWidths widths(Width);
-    return widths;
-}
+// The alphabet whose rules are the tables above.
+class TTableAlphabet : public TAlphabet {
+public:
+    std::u16string Piece(TChoices& choices) const override { return RandomPiece(choices); }
+    const TCharacterWidths& Widths() const override { return widths_; }
+    const TLineBreaks& Breaks() const override { return breaks_; }
+    std::vector<bool> GraphemeBoundaries(std::u16string_view text) const override {
+        return TableGraphemeBoundaries(text);
+    }
 
-inline std::u16string RandomPiece(TChoices& choices) {
-    static const std::u16string pieces[] = {u"a",
-                                            u"bcd",
-                                            u"efghijklmno",
-                                            u" ",
-                                            u"  ",
-                                            u"\t",
-                                            u"\n",
-                                            u"-",
-                                            u"5F -20 ",
-                                            u"4A ",
-                                            u"3",
-                                            u"中",
-                                            u"。",
-                                            u"，",
-                                            u"e\u0301",
-                                            u"\u0301",
-                                            u"\U0001F600",
-                                            u"\U0001F466\U0001F3FD",
-                                            u"\U0001F1E6",
-                                            u"\U0001F466\u200D\U0001F466\u200D\U0001F466",
-                                            u"\U0001F1E8\U0001F1F3",
-                                            u"1\uFE0F\u20E3",
-                                            u"\xDC8A",
-                                            u"\xDCFF",
-                                            u"\xDC0D"};
-    switch (choices.Below(40)) {
-    case 0: // runs longer than the break finder looks back
-        return std::u16string(100 + choices.Below(300), u'x');
-    case 1: {
-        std::u16string flags;
-        for (std::size_t n = 100 + choices.Below(1500); n > 0; --n) {
-            flags += u"\U0001F1E8";
+private:
+    static std::u16string RandomPiece(TChoices& choices) {
+        static const std::u16string pieces[] = {u"a",
+                                                u"bcd",
+                                                u"efghijklmno",
+                                                u" ",
+                                                u"  ",
+                                                u"\t",
+                                                u"\n",
+                                                u"-",
+                                                u"5F -20 ",
+                                                u"4A ",
+                                                u"3",
+                                                u"中",
+                                                u"。",
+                                                u"，",
+                                                u"e\u0301",
+                                                u"\u0301",
+                                                u"\U0001F600",
+                                                u"\U0001F466\U0001F3FD",
+                                                u"\U0001F1E6",
+                                                u"\U0001F466\u200D\U0001F466\u200D\U0001F466",
+                                                u"\U0001F1E8\U0001F1F3",
+                                                u"1\uFE0F\u20E3",
+                                                u"\xDC8A",
+                                                u"\xDCFF",
+                                                u"\xDC0D"};
+        switch (choices.Below(40)) {
+        case 0: // runs longer than the break finder looks back
+            return std::u16string(100 + choices.Below(300), u'x');
+        case 1: {
+            std::u16string flags;
+            for (std::size_t n = 100 + choices.Below(1500); n > 0; --n) {
+                flags += u"\U0001F1E8";
+            }
+            return flags;
         }
-        return flags;
+        case 2: {
+            std::u16string marks(100 + choices.Below(300), u'\u0301');
+            marks.front() = u'-';
+            return marks;
+        }
+        default:
+            return choices.Pick(pieces);
+        }
     }
-    case 2: {
-        std::u16string marks(100 + choices.Below(300), u'\u0301');
-        marks.front() = u'-';
-        return marks;
+
+    TCharacterWidths widths_{Width};
+    TRuleBreaks breaks_;
+};
+
+// The code units around offset at, in hex, "|" at at.
+inline std::string Units(std::u16string_view text, std::size_t at) {
+    std::ostringstream out;
+    out << std::hex;
+    for (std::size_t i = at < 8 ? 0 : at - 8; i < std::min(text.size(), at + 8); ++i) {
+        out << (i == at ? "| " : "") << static_cast<unsigned>(text[i]) << ' ';
     }
-    default:
-        return choices.Pick(pieces);
-    }
+    return out.str();
 }
 
 inline std::string Describe(const std::vector<std::size_t>& starts) {
@@ -277,11 +293,13 @@ inline std::string Describe(const std::vector<std::size_t>& starts) {
     return out.str();
 }
 
-// Runs the property for as long as choices last; gives what went wrong, or nothing.
-inline std::string Check(TChoices& choices) {
-    // Each wider than any grapheme of the alphabet, which a line never splits.
+// Runs the property for as long as choices last; gives what went wrong, or nothing. Each width
+// is wider than any grapheme of the alphabet, which a line never splits.
+inline std::string Check(TChoices& choices, const TAlphabet& alphabet) {
     static const int widths[] = {40, 63, 100, 120, 165};
     const int width = choices.Pick(widths);
+    const TCharacterWidths& measure = alphabet.Widths();
+    const TLineBreaks& finder = alphabet.Breaks();
     std::u16string text;
     if (choices.OneIn(3)) {
         // Evenly spaced hex, where an edit moves every line after it and lines go stale.
@@ -292,58 +310,58 @@ inline std::string Check(TChoices& choices) {
     // Short texts, of a few lines, where every edit is near a stale line, and long ones, longer
     // than the break finder is shown at once.
     static const std::size_t lengths[] = {100, 3000, 20000};
-    const std::size_t most = choices.Pick(lengths);
-    for (std::size_t length = text.size() + choices.Below(most); text.size() < length;) {
-        text += RandomPiece(choices);
+    for (std::size_t length = text.size() + choices.Below(choices.Pick(lengths));
+         text.size() < length;) {
+        text += alphabet.Piece(choices);
     }
     std::ostringstream log;
     log << "width " << width << ", " << text.size() << " units; ";
-    const auto full = [&] { return WrapLines(text, width, Widths(), TWholeTextBreaks(text)); };
+    const auto full = [&] {
+        return WrapLines(text, width, measure, TWholeTextBreaks(text, finder));
+    };
     TScreenLines lines{full()};
-    const TRuleBreaks rules;
+    std::vector<bool> graphemes = alphabet.GraphemeBoundaries(text);
     while (choices.More()) {
         if (choices.OneIn(3)) {
             const std::size_t limit = 1 + choices.Below(50);
             log << "wrap on " << limit << "; ";
-            ContinueWrapping(text, width, Widths(), rules, lines, limit);
+            ContinueWrapping(text, width, measure, finder, lines, limit);
         } else {
             // Between graphemes, as the box edits, and often at a line's start, where an edit can
             // change the line before it most.
             std::size_t from = choices.OneIn(2) ? lines.Starts[choices.Below(lines.Starts.size())]
                                                 : choices.Below(text.size() + 1);
             from = std::min(from, text.size());
-            while (!IsGraphemeBoundary(text, from)) {
+            while (!graphemes[from]) {
                 --from;
             }
             std::size_t removed = std::min(choices.Below(6), text.size() - from);
-            while (!IsGraphemeBoundary(text, from + removed)) {
+            while (!graphemes[from + removed]) {
                 ++removed;
             }
             std::u16string inserted;
             for (std::size_t count = choices.Below(3); count > 0; --count) {
-                inserted += RandomPiece(choices);
+                inserted += alphabet.Piece(choices);
             }
             const std::size_t limit = choices.OneIn(3) ? kUpToDate : 1 + choices.Below(8);
             log << "replace " << removed << " at " << from << " by " << inserted.size() << " limit "
                 << (limit == kUpToDate ? 0 : limit) << "; ";
             text.replace(from, removed, inserted);
-            RewrapLines(text, width, Widths(), rules, lines, from, removed, inserted.size(), limit);
+            graphemes = alphabet.GraphemeBoundaries(text);
+            RewrapLines(text, width, measure, finder, lines, from, removed, inserted.size(), limit);
         }
         const std::vector<std::size_t> expected = full();
-        const std::vector<std::size_t> windowed = WrapLines(text, width, Widths(), rules);
+        const std::vector<std::size_t> windowed = WrapLines(text, width, measure, finder);
         if (windowed != expected) {
             return "the break finder's windows wrap otherwise than the whole text: " +
                    Describe(windowed) + "instead of " + Describe(expected) + "after " + log.str();
         }
-        for (const std::size_t start : expected) {
-            if (!IsGraphemeBoundary(text, start)) {
-                std::ostringstream around;
-                for (std::size_t i = start < 8 ? 0 : start - 8;
-                     i < std::min(text.size(), start + 8); ++i) {
-                    around << std::hex << int(text[i]) << (i + 1 == start ? " | " : " ");
+        if (alphabet.LinesStartBetweenGraphemes()) {
+            for (const std::size_t start : expected) {
+                if (!graphemes[start]) {
+                    return "a line starts inside a grapheme at " + std::to_string(start) + " (" +
+                           Units(text, start) + ") after " + log.str();
                 }
-                return "a line starts inside a grapheme at " + std::to_string(start) + " (" +
-                       around.str() + ") after " + log.str();
             }
         }
         if (!std::is_sorted(lines.Starts.begin(), lines.Starts.end()) || lines.Starts[0] != 0) {
@@ -357,7 +375,7 @@ inline std::string Check(TChoices& choices) {
             }
         }
         TScreenLines finished = lines;
-        while (!ContinueWrapping(text, width, Widths(), rules, finished, 50)) {
+        while (!ContinueWrapping(text, width, measure, finder, finished, 50)) {
         }
         if (finished.Starts != expected) {
             return "wrapping on gives " + Describe(finished.Starts) + "instead of " +

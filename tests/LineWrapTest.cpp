@@ -250,7 +250,8 @@ TEST(RewrapLines, LinesLeftStaleAreBroughtUpToDateLater) {
 TEST(RewrapLines, AnyEditsAndIdleStepsEndInTheLinesOfAFullWrap) {
     for (std::uint32_t seed = 1; seed <= 12; ++seed) {
         TChoices choices(seed, 1500);
-        ASSERT_EQ(LineWrapProperty::Check(choices), "") << "seed " << seed;
+        ASSERT_EQ(LineWrapProperty::Check(choices, LineWrapProperty::TTableAlphabet()), "")
+            << "seed " << seed;
     }
 }
 

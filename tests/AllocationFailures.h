@@ -1,8 +1,9 @@
 #pragma once
 
 // Allocations made to fail on purpose: after a given number more succeed, every operator new
-// throws std::bad_alloc until the failures stop. Replaces the global operator new, so a program
-// includes this header in one file only.
+// throws std::bad_alloc until the failures stop; or just the next allocation of more than some
+// size, once. Replaces the global operator new, so a program includes this header in one file
+// only.
 
 #include <atomic>
 #include <cstdlib>
@@ -10,16 +11,35 @@
 
 namespace AllocationFailures {
 
-// How many allocations still succeed, or -1 while none fail.
+// How many allocations still succeed, or -1 while none fail; only those of more than failAbove
+// bytes count, and with failOnce the first failure ends the failures.
 inline std::atomic<long> succeedingAllocations{-1};
+inline std::atomic<std::size_t> failAbove{0};
+inline std::atomic<bool> failOnce{false};
+// How many allocations have failed so far.
+inline std::atomic<long> failures{0};
 
 // While one lives, allocations fail after `succeeding` more have succeeded.
 class TFailing {
 public:
     explicit TFailing(long succeeding) { succeedingAllocations = succeeding; }
-    ~TFailing() { succeedingAllocations = -1; }
+    ~TFailing() {
+        succeedingAllocations = -1;
+        failAbove = 0;
+        failOnce = false;
+    }
     TFailing(const TFailing&) = delete;
     TFailing& operator=(const TFailing&) = delete;
+};
+
+// While one lives, the first allocation of more than bytes fails, and only that one.
+class TFailingOnceAbove : public TFailing {
+public:
+    explicit TFailingOnceAbove(std::size_t bytes) : TFailing(-1) {
+        failAbove = bytes;
+        failOnce = true;
+        succeedingAllocations = 0;
+    }
 };
 
 } // namespace AllocationFailures
@@ -31,9 +51,14 @@ public:
 
 void* operator new(std::size_t size) {
     long left = AllocationFailures::succeedingAllocations.load();
-    while (left >= 0) {
+    while (left >= 0 && size > AllocationFailures::failAbove) {
         if (left == 0) {
-            throw std::bad_alloc();
+            if (!AllocationFailures::failOnce ||
+                AllocationFailures::succeedingAllocations.exchange(-1) == 0) {
+                ++AllocationFailures::failures;
+                throw std::bad_alloc();
+            }
+            break;
         }
         if (AllocationFailures::succeedingAllocations.compare_exchange_weak(left, left - 1)) {
             break;

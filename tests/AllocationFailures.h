@@ -16,8 +16,9 @@ namespace AllocationFailures {
 inline std::atomic<long> succeedingAllocations{-1};
 inline std::atomic<std::size_t> failAbove{0};
 inline std::atomic<bool> failOnce{false};
-// How many allocations have failed so far.
+// How many allocations have failed so far, and how many bytes all of them asked for.
 inline std::atomic<long> failures{0};
+inline std::atomic<std::size_t> bytesAllocated{0};
 
 // While one lives, allocations fail after `succeeding` more have succeeded.
 class TFailing {
@@ -50,6 +51,7 @@ public:
 #endif
 
 void* operator new(std::size_t size) {
+    AllocationFailures::bytesAllocated += size;
     long left = AllocationFailures::succeedingAllocations.load();
     while (left >= 0 && size > AllocationFailures::failAbove) {
         if (left == 0) {

@@ -201,6 +201,9 @@ TEST(EditBuffer, RollBackUndoesExactlyTheLastEdit) {
         {"Backspace in a run", {{A::Move, {}, 4}, {A::Backspace}}, {A::Backspace}},
         {"Delete in a run", {{A::Move, {}, 1}, {A::Delete}}, {A::Delete}},
         {"paste over a selection", {{A::Move, {}, 2}}, {A::Paste, u"P"}},
+        // An edit that changes nothing (a screen reader deleting an empty range) has nothing
+        // to take back, and the edit before it stands.
+        {"an edit of nothing after typing", {{A::Type, u"x"}}, {A::Paste, u""}},
     };
     for (const Case& c : cases) {
         TEditBuffer buffer;
@@ -229,6 +232,25 @@ TEST(EditBuffer, RandomEditsChangeWhatTheyAskAndFailedOnesNothing) {
         TChoices choices(seed, 600);
         ASSERT_EQ(EditBufferProperty::Check(choices), "") << "seed " << seed;
     }
+}
+
+// Each separate edit adds a step; the history grows by a share of itself at a time, not by one
+// step with a copy of all the others, and so does the redo history.
+TEST(EditBuffer, AHistoryOfManyStepsCostsMemoryInProportionToItsLength) {
+    constexpr std::size_t kEdits = 20000;
+    TEditBuffer buffer;
+    buffer.SetText(u"");
+    const std::size_t before = AllocationFailures::bytesAllocated;
+    for (std::size_t i = 0; i < kEdits; ++i) {
+        const std::size_t at = i % 2 == 0 ? 0 : buffer.Size();
+        buffer.Replace(at, at, u"x", TEditKind::Other);
+    }
+    while (buffer.Undo()) {
+    }
+    while (buffer.Redo()) {
+    }
+    EXPECT_EQ(buffer.Size(), kEdits);
+    EXPECT_LT(AllocationFailures::bytesAllocated - before, kEdits * 1024);
 }
 
 TEST(EditBuffer, RefusesATextPastItsLimit) {

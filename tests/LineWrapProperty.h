@@ -185,16 +185,19 @@ public:
     virtual const TLineBreaks& Breaks() const = 0;
     // For each offset of text, its end included, whether a grapheme may end there.
     virtual std::vector<bool> GraphemeBoundaries(std::u16string_view text) const = 0;
-    // Whether the rules never break a line inside a grapheme, so that no line may start there.
-    virtual bool LinesStartBetweenGraphemes() const { return true; }
 };
 
 // The breaks a finder gives for the whole text, whatever window of it is asked about: what the
 // windows of a wrap must agree with.
 class TWholeTextBreaks : public TLineBreaks {
 public:
-    TWholeTextBreaks(std::u16string_view text, const TLineBreaks& finder) : text_(text) {
+    TWholeTextBreaks(std::u16string_view text, const TLineBreaks& finder)
+        : text_(text), finder_(finder) {
         finder.Find(text, breaks_);
+    }
+
+    std::size_t CharacterStart(std::u16string_view text, std::size_t position) const override {
+        return finder_.CharacterStart(text, position);
     }
 
     void Find(std::u16string_view window, std::vector<std::size_t>& breaks) const override {
@@ -211,6 +214,7 @@ public:
 
 private:
     std::u16string_view text_;
+    const TLineBreaks& finder_;
     std::vector<std::size_t> breaks_;
 };
 
@@ -353,15 +357,17 @@ inline std::string Check(TChoices& choices, const TAlphabet& alphabet) {
         const std::vector<std::size_t> expected = full();
         const std::vector<std::size_t> windowed = WrapLines(text, width, measure, finder);
         if (windowed != expected) {
-            return "the break finder's windows wrap otherwise than the whole text: " +
-                   Describe(windowed) + "instead of " + Describe(expected) + "after " + log.str();
+            const auto differ =
+                std::mismatch(windowed.begin(), windowed.end(), expected.begin(), expected.end());
+            const std::size_t at = differ.first != windowed.end() ? *differ.first : text.size();
+            return "the break finder's windows wrap otherwise than the whole text, a line at " +
+                   std::to_string(at) + " (" + Units(text, at) + "): " + Describe(windowed) +
+                   "instead of " + Describe(expected) + "after " + log.str();
         }
-        if (alphabet.LinesStartBetweenGraphemes()) {
-            for (const std::size_t start : expected) {
-                if (!graphemes[start]) {
-                    return "a line starts inside a grapheme at " + std::to_string(start) + " (" +
-                           Units(text, start) + ") after " + log.str();
-                }
+        for (const std::size_t start : expected) {
+            if (!graphemes[start]) {
+                return "a line starts inside a grapheme at " + std::to_string(start) + " (" +
+                       Units(text, start) + ") after " + log.str();
             }
         }
         if (!std::is_sorted(lines.Starts.begin(), lines.Starts.end()) || lines.Starts[0] != 0) {

@@ -17,7 +17,7 @@ namespace {
 // 6 pixels a character, 12 for the wide ones, as in the window's 12-pixel Song face, and none for
 // a combining accent.
 int TestWidth(char32_t c) {
-    return c == 0x301 ? 0 : c >= 0x2E80 ? 12 : 6;
+    return c == 0x301 || c == 0x200B ? 0 : c >= 0x2E80 ? 12 : 6;
 }
 const TCharacterWidths kWidths(TestWidth);
 
@@ -112,6 +112,17 @@ TEST(WrapLines, ALongRunOfSpacesFillsLineAfterLine) {
     ASSERT_EQ(starts.size(), (2 + spaces.size() + 5) / 6);
     for (std::size_t line = 0; line < starts.size(); ++line) {
         ASSERT_EQ(starts[line], line * 6);
+    }
+}
+
+// Characters of no width fill no line, but a line of them would be laid out whole at every
+// paint.
+TEST(WrapLines, ALineOfCharactersOfNoWidthIsCutIntoLinesOfAFewThousand) {
+    const std::u16string text = u"a" + std::u16string(200000, u'\u200B');
+    const std::vector<std::size_t> starts = WrapLines(text, 30, kWidths, kBreaks);
+    ASSERT_GT(starts.size(), 1u);
+    for (std::size_t line = 1; line < starts.size(); ++line) {
+        EXPECT_LE(starts[line] - starts[line - 1], 4096u);
     }
 }
 

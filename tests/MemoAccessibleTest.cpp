@@ -45,6 +45,11 @@ TEST(TextSegments, AgreeWithTheWholeTextAtEveryOffset) {
                        "\U0001F468\u200D\U0001F469\u200D\U0001F467 done"),
         QStringLiteral("line one\nline two\n\nlast"),
         QStringLiteral("48 65 6C 6C 6F 0D 0A ").repeated(40),
+        // Flags pair up from the start of their run, however long; a run of marks or of word
+        // joiners belongs to the character before it.
+        QStringLiteral("\U0001F1E8\U0001F1F3").repeated(40) + QStringLiteral("\U0001F1E6 x"),
+        QStringLiteral("a") + QString(200, QChar(0x301)) + QStringLiteral(" b.") +
+            QString(200, QChar(0x2060)) + QStringLiteral("c d"),
     };
     for (const QString& text : texts) {
         for (const auto kind : {QTextBoundaryFinder::Grapheme, QTextBoundaryFinder::Word,
@@ -143,6 +148,26 @@ TEST_F(AccessibleBox, EditsAreTheUsersAndCanBeUndone) {
     QKeyEvent undo(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
     QCoreApplication::sendEvent(box, &undo);
     EXPECT_EQ(box->Text(), QStringLiteral("Goodbye world\nbye"));
+}
+
+// Offsets from a screen reader that fall inside a character: edits take the whole surrogate
+// pair (half of one beside a kept byte would read as another character: U+D83D U+DC80 is
+// U+1F480), and the caret and selection ends go to the start of the character.
+TEST_F(AccessibleBox, OffsetsInsideACharacterTakeItWhole) {
+    box->SetText(std::u16string(u"\U0001F600\xDC80")); // the bytes F0 9F 98 80 80 in UTF-8
+    editable->deleteText(1, 2);
+    EXPECT_EQ(box->Text(), u"\xDC80");
+    box->SetText(std::u16string(u"a\U0001F600b"));
+    editable->insertText(2, QStringLiteral("x"));
+    EXPECT_EQ(box->Text(), u"ax\U0001F600b");
+    box->SetText(std::u16string(u"\U0001F1E8\U0001F1F3e\u0301z"));
+    text->setCursorPosition(3);
+    EXPECT_EQ(text->cursorPosition(), 0);
+    text->setSelection(0, 1, 5);
+    int start = -1;
+    int end = -1;
+    text->selection(0, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(0, 4));
 }
 
 TEST_F(AccessibleBox, CaretAndSelection) {

@@ -46,10 +46,39 @@ QString FromOutside(const QString& outside) {
     return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
 }
 
+// The code units around offset at, in hex, "|" at at.
+std::string Units(const QString& text, qsizetype at) {
+    std::ostringstream out;
+    out << std::hex;
+    for (qsizetype i = std::max<qsizetype>(0, at - 6); i < std::min(text.size(), at + 6); ++i) {
+        out << (i == at ? "| " : "") << text[i].unicode() + 0 << ' ';
+    }
+    return out.str();
+}
+
 bool InsidePair(const QString& text, qsizetype at) {
     return at > 0 && at < text.size() && text[at - 1].isHighSurrogate() &&
            text[at].isLowSurrogate();
 }
+
+// Where after differs from before: the part of after between what both start and end with.
+struct EditedRange {
+    qsizetype Start = 0;
+    qsizetype End = 0;
+
+    EditedRange(const QString& before, const QString& after) {
+        const qsizetype most = std::min(before.size(), after.size());
+        while (Start < most && before[Start] == after[Start]) {
+            ++Start;
+        }
+        qsizetype same = 0;
+        while (same < most - Start &&
+               before[before.size() - 1 - same] == after[after.size() - 1 - same]) {
+            ++same;
+        }
+        End = after.size() - same;
+    }
+};
 
 // What can be seen of the box: its text, caret and the other end of its selection.
 struct TState {
@@ -142,7 +171,8 @@ private:
             FromHistory,
             Composing
         } What = Nothing;
-        QString Text;               // Exactly: the text it gives
+        QString Text; // Exactly: the text it gives, edited at Joins
+        std::vector<qsizetype> Joins;
         qsizetype From = 0, To = 0; // Replace: the range, as asked from outside
         QString With;               // Replace: what goes there
         // Where the step puts the anchor and the caret, where both lie between graphemes.
@@ -155,6 +185,11 @@ private:
     }
 
     TAsk Step(bool failing);
+    // The last steps taken, for a failure's report.
+    std::string Steps() const {
+        const std::string steps = log_.str();
+        return steps.size() > 1200 ? "... " + steps.substr(steps.size() - 1200) : steps;
+    }
     TAsk Key(const TState& before);
     TAsk InputMethod(const TState& before);
     TAsk Accessible(const TState& before);
@@ -162,14 +197,25 @@ private:
     // Reads a segment of the text as a screen reader does; what is wrong with it, or nothing.
     std::string Read();
 
-    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::keyClick(&box_, key, modifiers);
+    // Does what the box is asked, with an allocation failing if the step is to fail.
+    template <class Action> void Act(Action&& action) {
+        std::optional<AllocationFailures::TFailingOnceAbove> failure;
+        if (failAbove_) {
+            failure.emplace(*failAbove_);
+        }
+        action();
     }
-    void Send(QInputMethodEvent& event) { QApplication::sendEvent(&box_, &event); }
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        Act([&] { QTest::keyClick(&box_, key, modifiers); });
+    }
+    void Send(QEvent& event) {
+        Act([&] { QApplication::sendEvent(&box_, &event); });
+    }
 
     // The checks after a step; the first failure, or nothing.
     std::string Check(const TState& before, const TAsk& ask, bool failed);
-    bool Asked(const TState& before, const TAsk& ask, const QString& after) const;
+    // Whether after is what ask asks of before, noting in joins_ where the edit's ends are.
+    bool Asked(const TState& before, const TAsk& ask, const QString& after);
     std::string CheckComposition();
     // What one undo gives, with the box put back as it was.
     TState UndoOnce();
@@ -181,9 +227,12 @@ private:
     QAccessibleEditableTextInterface& editable_;
     TErrorBoxes errors_;
     QSet<QString> seen_; // every text so far, which undo and redo may bring back
-    QString preedit_;    // what the box composes, as far as is known
+    QString preedit_;    // what the box composes, as far as is known, and how
+    QList<QInputMethodEvent::Attribute> preeditAttributes_;
     bool composing_ = false;
-    std::string readProblem_; // what a read found wrong
+    std::optional<std::size_t> failAbove_; // the size over which an allocation fails
+    std::string readProblem_;              // what a read found wrong
+    std::vector<qsizetype> joins_;         // where the last step's edit begins and ends
     std::ostringstream log_;
 };
 
@@ -198,21 +247,21 @@ std::string TRun::Go(int steps) {
         const int errors = errors_.Count();
         const long failures = AllocationFailures::failures;
         log_ << step << ": ";
-        TAsk ask;
-        {
-            const std::size_t limit =
-                2048 + choices_.Below(8 * static_cast<std::size_t>(start.Text.size()) + 1);
-            std::optional<AllocationFailures::TFailingOnceAbove> failure;
-            if (failing) {
-                failure.emplace(limit);
-                log_ << "(allocations over " << limit << " fail) ";
-            }
-            ask = Step(failing);
+        if (failing) {
+            failAbove_ = 2048 + choices_.Below(8 * static_cast<std::size_t>(start.Text.size()) + 1);
+            log_ << "(allocations over " << *failAbove_ << " fail) ";
         }
+        TAsk ask;
+        try {
+            ask = Step(failing);
+        } catch (const std::exception& error) {
+            return std::string("an exception escaped the box: ") + error.what() + ", at " + Steps();
+        }
+        failAbove_.reset();
         log_ << "; ";
         const bool errorShown = errors_.Count() > errors;
         if (errorShown && AllocationFailures::failures == failures) {
-            return "an error box with no allocation failing, at " + log_.str();
+            return "an error box with no allocation failing, at " + Steps();
         }
         const bool failed = AllocationFailures::failures > failures;
         std::string problem = Check(start, ask, errorShown);
@@ -223,7 +272,7 @@ std::string TRun::Go(int steps) {
             std::ostringstream out;
             out << problem << (failed ? " (an allocation failed)" : "") << "; text of "
                 << box_.Text().size() << " units, caret " << box_.CaretPosition() << ", after "
-                << log_.str();
+                << Steps();
             return out.str();
         }
         seen_.insert(box_.Text().toString());
@@ -231,24 +280,24 @@ std::string TRun::Go(int steps) {
     // Undoing everything gives the first text back, and redoing everything the last.
     QInputMethodEvent end;
     Send(end);
+    // A step may change nothing that shows (a character typed over itself): the history has
+    // run out once a few presses running change nothing.
     const auto all = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
-        for (int i = 0; i < 10000; ++i) {
+        for (int unchanged = 0, i = 0; unchanged < 4 && i < 10000; ++i) {
             const TState was(box_);
             Press(key, modifiers);
-            if (TState(box_) == was) {
-                return;
-            }
+            unchanged = TState(box_) == was ? unchanged + 1 : 0;
         }
     };
     all(Qt::Key_Y, Qt::ControlModifier);
     const QString last = box_.Text().toString();
     all(Qt::Key_Z, Qt::ControlModifier);
     if (box_.Text() != first) {
-        return "undoing everything does not give the first text, after " + log_.str();
+        return "undoing everything does not give the first text, after " + Steps();
     }
     all(Qt::Key_Y, Qt::ControlModifier);
     if (box_.Text() != last) {
-        return "redoing everything does not give the last text, after " + log_.str();
+        return "redoing everything does not give the last text, after " + Steps();
     }
     return {};
 }
@@ -325,11 +374,13 @@ TRun::TAsk TRun::Key(const TState& before) {
     const auto removing = [&](qsizetype from, qsizetype to) {
         TAsk ask = Asking(TAsk::Exactly);
         ask.Text = QString(text).remove(from, to - from);
+        ask.Joins = {from};
         return ask;
     };
     const auto replacing = [&](const QString& with) {
         TAsk ask = Asking(TAsk::Exactly);
         ask.Text = QString(text).replace(before.Start(), before.End() - before.Start(), with);
+        ask.Joins = {before.Start(), before.Start() + with.size()};
         return ask;
     };
     switch (choices_.Below(14)) {
@@ -348,7 +399,7 @@ TRun::TAsk TRun::Key(const TState& before) {
         const QString typed = Qt(RandomText::Piece(choices_));
         log_ << "type " << typed.size() << " units";
         QKeyEvent event(QEvent::KeyPress, 0, Qt::NoModifier, typed);
-        QApplication::sendEvent(&box_, &event);
+        Send(event);
         const bool insertable = std::none_of(typed.begin(), typed.end(), [](QChar c) {
             return c.category() == QChar::Other_Control;
         });
@@ -425,18 +476,23 @@ TRun::TAsk TRun::InputMethod(const TState& before) {
         };
         QTextCharFormat format;
         format.setFontUnderline(true);
+        // A format within the composition, as input methods give them.
         const int from = within();
-        attributes.append({QInputMethodEvent::TextFormat, from, within(), format});
+        const int length =
+            static_cast<int>(choices_.Below(static_cast<std::size_t>(preedit.size() - from) + 1));
+        attributes.append({QInputMethodEvent::TextFormat, from, length, format});
         attributes.append(
             {QInputMethodEvent::Cursor, within(), static_cast<int>(choices_.Below(2)), {}});
         log_ << "compose " << preedit.size() << " units";
         QInputMethodEvent event(preedit, attributes);
         Send(event);
         preedit_ = preedit;
+        preeditAttributes_ = attributes;
         composing_ = true;
         TAsk ask = Asking(TAsk::Composing);
         // A new composition replaces the selection.
         ask.Text = QString(before.Text).remove(before.Start(), before.End() - before.Start());
+        ask.Joins = {before.Start()};
         return ask;
     }
     case 2: {
@@ -498,42 +554,42 @@ TRun::TAsk TRun::Accessible(const TState& before) {
     case 0: {
         const QString inserted = Qt(RandomText::Piece(choices_));
         log_ << "insertText(" << from << ", " << inserted.size() << " units)";
-        editable_.insertText(from, inserted);
-        ask.To = ask.From;
+        Act([&] { editable_.insertText(from, inserted); });
+        ask.From = ask.To = resolve(from);
         ask.With = FromOutside(inserted);
         composing_ = false;
         return ask;
     }
     case 1:
         log_ << "deleteText(" << from << ", " << to << ")";
-        editable_.deleteText(from, to);
+        Act([&] { editable_.deleteText(from, to); });
         composing_ = false;
         return ask;
     case 2: {
         const QString with = Qt(RandomText::Piece(choices_));
         log_ << "replaceText(" << from << ", " << to << ", " << with.size() << " units)";
-        editable_.replaceText(from, to, with);
+        Act([&] { editable_.replaceText(from, to, with); });
         ask.With = FromOutside(with);
         composing_ = false;
         return ask;
     }
     case 3: {
         log_ << "setSelection(" << from << ", " << to << ")";
-        text_.setSelection(0, std::max(from, 0), std::max(to, 0));
+        Act([&] { text_.setSelection(0, std::max(from, 0), std::max(to, 0)); });
         TAsk selects;
         selects.Selects = {resolve(std::max(from, 0)), resolve(std::max(to, 0))};
         return selects;
     }
     case 4: {
         log_ << "setCursorPosition(" << from << ")";
-        text_.setCursorPosition(from);
+        Act([&] { text_.setCursorPosition(from); });
         TAsk selects;
         selects.Selects = {resolve(from), resolve(from)};
         return selects;
     }
     default:
         log_ << "removeSelection";
-        text_.removeSelection(0);
+        Act([&] { text_.removeSelection(0); });
         return {};
     }
 }
@@ -616,8 +672,9 @@ std::string TRun::Read() {
     return {};
 }
 
-bool TRun::Asked(const TState& before, const TAsk& ask, const QString& after) const {
+bool TRun::Asked(const TState& before, const TAsk& ask, const QString& after) {
     const QString& text = before.Text;
+    joins_ = ask.Joins;
     switch (ask.What) {
     case TAsk::Nothing:
         return after == text;
@@ -638,6 +695,7 @@ bool TRun::Asked(const TState& before, const TAsk& ask, const QString& after) co
             after != QString(text).remove(from, removed)) {
             return false;
         }
+        joins_ = {from};
         const qsizetype stop = ask.What == TAsk::Backward ? from : from + removed;
         const bool atEnd = ask.What == TAsk::Backward ? caret == 0 : caret == text.size();
         const TBoundaries graphemes(text, QTextBoundaryFinder::Grapheme);
@@ -666,6 +724,7 @@ bool TRun::Asked(const TState& before, const TAsk& ask, const QString& after) co
             for (const qsizetype to : near(ask.To)) {
                 if (from >= 0 && from <= to && to <= text.size() && !InsidePair(text, from) &&
                     !InsidePair(text, to) && after == text.left(from) + ask.With + text.mid(to)) {
+                    joins_ = {from, from + ask.With.size()};
                     return true;
                 }
             }
@@ -686,11 +745,29 @@ std::string TRun::Check(const TState& before, const TAsk& ask, bool failed) {
         return std::exchange(readProblem_, {});
     }
     if (!Asked(before, ask, after.Text)) {
-        return "the text is not what the step asked for";
+        const EditedRange edited(before.Text, after.Text);
+        return "the text is not what the step asked for: " + std::to_string(before.Text.size()) +
+               " units became " + std::to_string(after.Text.size()) + ", from " +
+               std::to_string(edited.Start) + " (" + Units(before.Text, edited.Start) + "to " +
+               Units(after.Text, edited.Start) + ")";
     }
     const TBoundaries graphemes(after.Text, QTextBoundaryFinder::Grapheme);
-    if (!graphemes.Contains(after.Caret) || !graphemes.Contains(after.Anchor)) {
-        return "the caret or the selection ends inside a grapheme";
+    // Where an edit joins the characters on either side of it into one (a mark after a letter,
+    // two halves of a flag), the caret stays at the join, as in any edit box; never inside a pair.
+    const EditedRange edited(before.Text, after.Text);
+    joins_.push_back(edited.Start);
+    joins_.push_back(edited.End);
+    // It stays there until moved.
+    const bool still = after.Text == before.Text;
+    const auto between = [&](qsizetype at) {
+        const bool joined = std::find(joins_.begin(), joins_.end(), at) != joins_.end() ||
+                            (still && (at == before.Caret || at == before.Anchor));
+        return graphemes.Contains(at) || (joined && !InsidePair(after.Text, at));
+    };
+    if (!between(after.Caret) || !between(after.Anchor)) {
+        return "the selection " + std::to_string(after.Anchor) + "-" + std::to_string(after.Caret) +
+               " ends inside a grapheme (" + Units(after.Text, after.Caret) + ", " +
+               Units(after.Text, after.Anchor) + ")";
     }
     if (ask.Selects && graphemes.Contains(ask.Selects->first) &&
         graphemes.Contains(ask.Selects->second) &&
@@ -703,20 +780,29 @@ std::string TRun::Check(const TState& before, const TAsk& ask, bool failed) {
 }
 
 std::string TRun::CheckComposition() {
-    // While composing, the box shows the text with the composition at the caret: a box given
-    // that text shows each character in the same place. A move may have ended the composition;
-    // then the box shows its text alone.
+    // While composing, the box shows the text with the composition at the caret, each character
+    // where a box given the same text and caret and then the same composition shows it. A move
+    // may have ended the composition; then the box shows its text alone.
     const QString text = box_.Text().toString();
     const qsizetype caret = box_.CaretPosition();
     const auto place = [](const MemoBox& memo, qsizetype at) {
         const QRect rect = memo.CharacterRect(at);
         return std::tuple(rect.left(), rect.top() - memo.CharacterRect(0).top(), rect.width());
     };
+    std::ostringstream elsewhere;
     const auto shows = [&](const QString& composition) {
-        reference_.SetText(QString(text).insert(caret, composition));
+        reference_.SetText(text);
+        reference_.SetCaretPosition(caret);
+        QInputMethodEvent composing(composition, preeditAttributes_);
+        QApplication::sendEvent(&reference_, &composing);
         const qsizetype last = std::min(text.size(), caret + 40);
         for (qsizetype at = std::max<qsizetype>(0, caret - 40); at <= last; ++at) {
-            if (place(box_, at) != place(reference_, at < caret ? at : at + composition.size())) {
+            const auto shown = place(box_, at);
+            const auto expected = place(reference_, at);
+            if (shown != expected) {
+                elsewhere << "; character " << at << " shows at " << std::get<0>(shown) << ", "
+                          << std::get<1>(shown) << " instead of " << std::get<0>(expected) << ", "
+                          << std::get<1>(expected);
                 return false;
             }
         }
@@ -729,7 +815,8 @@ std::string TRun::CheckComposition() {
         composing_ = false;
         return {};
     }
-    return "the composition is not shown at the caret";
+    return "the composition of " + Units(preedit_, 0) + "is not shown at the caret (" +
+           Units(text, caret) + ")" + elsewhere.str();
 }
 
 TEST_F(RandomBox, ChangesTheTextOnlyAsAskedAndKeepsPositionsBetweenGraphemes) {

@@ -6,27 +6,37 @@
 #include "Application.h"
 #include "Probe.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QTest>
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 #include <new>
 
-// Allocations of more than kFailAbove bytes fail while failLargeAllocations is set: the way to
-// make an edit run out of memory.
+// Allocations of more than kFailAbove bytes, the program's and Qt's, fail while
+// failLargeAllocations is set: the way to make an edit run out of memory.
 namespace {
 std::atomic<bool> failLargeAllocations{false};
 constexpr std::size_t kFailAbove = 1 << 20;
 } // namespace
 
-void* operator new(std::size_t size) {
+// Qt allocates with malloc itself: glibc lets the program put its own in front of it.
+extern "C" void* __libc_malloc(std::size_t size);
+
+extern "C" void* malloc(std::size_t size) {
     if (failLargeAllocations && size > kFailAbove) {
-        throw std::bad_alloc();
+        errno = ENOMEM;
+        return nullptr;
     }
+    return __libc_malloc(size);
+}
+
+void* operator new(std::size_t size) {
     if (void* memory = std::malloc(size == 0 ? 1 : size)) {
         return memory;
     }
@@ -156,6 +166,27 @@ TEST_F(Box, KeysMoveAndDeleteAsInAStandardBox) {
          0,
          0},
         {"Backspace takes a whole flag", u"🇨🇳x"_qs, 4, {{Qt::Key_Backspace}}, u"x"_qs, 0, 0},
+        {"Backspace after a run of flags takes only the lone indicator",
+         u"🇨🇳"_qs.repeated(20) + u"🇦"_qs,
+         82,
+         {{Qt::Key_Backspace}},
+         u"🇨🇳"_qs.repeated(20),
+         80,
+         80},
+        {"Ctrl+Backspace with no word start in reach keeps emoji whole",
+         u"😀"_qs.repeated(600) + u" "_qs,
+         1201,
+         {{Qt::Key_Backspace, ctrl}},
+         u"😀"_qs.repeated(88),
+         176,
+         176},
+        {"Ctrl+Delete with no word start in reach keeps emoji whole",
+         u"x"_qs + u"😀"_qs.repeated(600),
+         0,
+         {{Qt::Key_Delete, ctrl}},
+         u"😀"_qs.repeated(89),
+         0,
+         0},
         {"Up on the first line stays", u"abc\ndef"_qs, 2, {{Qt::Key_Up}}, u"abc\ndef"_qs, 2, 2},
         {"Down on the last line stays", u"abc\ndef"_qs, 5, {{Qt::Key_Down}}, u"abc\ndef"_qs, 5, 5},
         {"undo takes back all Backspaces and selects them",
@@ -309,6 +340,26 @@ TEST_F(Box, CompositionIsLaidOutInsideTheText) {
     QApplication::sendEvent(box, &commit);
     EXPECT_EQ(Text(), u"aX"_qs);
 
+    // The composition goes where the caret goes, and the text stays as it was.
+    Start(u"hello world"_qs, 11);
+    QInputMethodEvent ni(u"ni"_qs, {});
+    QApplication::sendEvent(box, &ni);
+    box->SetCaretPosition(0);
+    QInputMethodEvent nih(u"nih"_qs, {});
+    QApplication::sendEvent(box, &nih);
+    EXPECT_EQ(Text(), u"hello world"_qs);
+    QInputMethodEvent committed;
+    committed.setCommitString(u"你"_qs);
+    QApplication::sendEvent(box, &committed);
+    EXPECT_EQ(Text(), u"你hello world"_qs);
+
+    // A Selection counts from the start of the text the input method is shown: the caret's
+    // paragraph.
+    Start(u"first line\nhello world"_qs, 22);
+    QInputMethodEvent select(QString(), {{QInputMethodEvent::Selection, 5, 0, {}}});
+    QApplication::sendEvent(box, &select);
+    EXPECT_EQ(box->CaretPosition(), 16);
+
     // Composing replaces the selection, as typing does.
     Start(u"hello"_qs, 0);
     box->SetSelection(0, 5);
@@ -354,6 +405,54 @@ TEST_F(Box, AnEditThatRunsOutOfMemoryShowsTheErrorAndChangesNothing) {
     // The box goes on working.
     Type(u"!"_qs);
     EXPECT_EQ(Text(), u"kept!"_qs);
+}
+
+// Lines far below the view are placed far below it, whatever the count of lines times their
+// height: a screen reader asks for the rectangle of any character.
+TEST_F(Box, ACharacterFarBelowTheViewIsPlacedBelowIt) {
+    QFont huge = box->font();
+    huge.setPixelSize(1000);
+    box->setFont(huge);
+    Start(QString(2'500'000, u'\n'), 0);
+    EXPECT_GT(box->CharacterRect(box->Text().size()).top(), box->height());
+}
+
+// A failure while the text is laid out again takes back what failed, and only that: an edit
+// of nothing (a screen reader deleting an empty range) takes back nothing, an undo or a redo
+// goes back on its history.
+TEST_F(Box, AFailedLayoutTakesBackOnlyWhatFailed) {
+    // Enough lines that laying them out again needs more than the allocations that fail.
+    Start(u"a\n"_qs.repeated(200000), 0);
+    Type(u"x"_qs);
+    QAccessibleEditableTextInterface* editable =
+        QAccessible::queryAccessibleInterface(box)->editableTextInterface();
+    ASSERT_NE(editable, nullptr);
+    const int end = static_cast<int>(box->Text().size());
+    int errors = 0;
+    Probe::OnNextErrorBox([&](const Probe::ErrorBox&) { ++errors; });
+    failLargeAllocations = true;
+    editable->deleteText(end, end);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    failLargeAllocations = false;
+    EXPECT_EQ(errors, 1); // the undo's
+    EXPECT_EQ(Text().left(3), u"xa\n"_qs);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Text().left(3), u"a\na"_qs);
+    Press(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Text().left(3), u"xa\n"_qs);
+}
+
+// A screen reader may ask for the whole text; where there is no memory for a copy it gets
+// nothing, and the program goes on.
+TEST_F(Box, AReadWithoutMemoryGivesNothing) {
+    Start(QString(1 << 20, u'x'), 0);
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(box)->textInterface();
+    ASSERT_NE(text, nullptr);
+    failLargeAllocations = true;
+    const QString all = text->text(0, -1);
+    failLargeAllocations = false;
+    EXPECT_TRUE(all.isEmpty());
+    EXPECT_EQ(text->text(0, -1).size(), 1 << 20);
 }
 
 } // namespace

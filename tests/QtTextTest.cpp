@@ -1,13 +1,15 @@
 // The Qt services behind the Linux edit box's lines: the Unicode line-breaking rules through
 // QTextBoundaryFinder, and the widths of characters in a font.
 
-#include "qt/FontWidths.h"
 #include "editor/LineWrap.h"
+#include "qt/FontWidths.h"
+#include "qt/TextSegments.h"
 #include "qt/UnicodeLineBreaks.h"
 
 #include <QFont>
 #include <QGuiApplication>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,111 @@ TEST(UnicodeLineBreaks, KeepPunctuationOffTheStartOfALine) {
         EXPECT_EQ(WrapLines(c.text, c.width, widths, TUnicodeLineBreaks()), c.starts)
             << Utf8(c.text);
     }
+}
+
+// 6 pixels a character, 12 for the wide ones, none for marks and joiners.
+int TestWidth(char32_t c) {
+    if (QChar::category(c) == QChar::Mark_NonSpacing || QChar::category(c) == QChar::Other_Format) {
+        return 0;
+    }
+    return c >= 0x2E80 ? 12 : 6;
+}
+
+// Line starts that split a character as the user sees it, or nothing.
+std::string StartsInsideCharacters(std::u16string_view text,
+                                   const std::vector<std::size_t>& starts) {
+    const QStringView view(text.data(), static_cast<qsizetype>(text.size()));
+    std::string inside;
+    for (const std::size_t start : starts) {
+        if (TextSegments::GraphemeStart(view, static_cast<qsizetype>(start)) !=
+            static_cast<qsizetype>(start)) {
+            inside += std::to_string(start) + " ";
+        }
+    }
+    return inside;
+}
+
+// Wrapping anew after edits, all at once or a little at a time, gives the lines of a full wrap,
+// with the Unicode rules as Qt applies them: their state runs a long way through numbers and
+// their punctuation, across line breaks, and through runs of flags, which pair up from the
+// run's start. No line starts inside a character as the user sees it, not even where the rules
+// would break before a mark that follows a space. The text is longer than what the break
+// finder is shown at once.
+TEST(UnicodeLineBreaks, WrappingAnewAgreesWithAFullWrapAndKeepsCharactersWhole) {
+    const std::u16string pieces[] = {u"a",
+                                     u"bc",
+                                     u"defgh",
+                                     u" ",
+                                     u"  ",
+                                     u"中文",
+                                     u"。",
+                                     u"-",
+                                     u"\n",
+                                     u"\t",
+                                     u"5F",
+                                     u"30 ",
+                                     u"1",
+                                     u"2.5",
+                                     u"(",
+                                     u")",
+                                     u"/",
+                                     u"%",
+                                     u"$",
+                                     u"e\u0301",
+                                     u"\U0001F1E8\U0001F1F3",
+                                     u"\U0001F1E6",
+                                     u"\U0001F468\u200D\U0001F469\u200D\U0001F467",
+                                     u"\u2060",
+                                     u"x-ray ",
+                                     u"\U0001F44D\U0001F3FD"};
+    const TCharacterWidths widths(TestWidth);
+    const TUnicodeLineBreaks rules;
+    std::mt19937 random(1221);
+    const auto piece = [&] { return pieces[random() % std::size(pieces)]; };
+    for (const int width : {40, 100}) {
+        std::u16string text;
+        while (text.size() < 12000) {
+            text += piece();
+        }
+        TScreenLines lines{WrapLines(text, width, widths, rules)};
+        ASSERT_EQ(StartsInsideCharacters(text, lines.Starts), "");
+        for (int edit = 0; edit < 150; ++edit) {
+            std::size_t from = random() % 2 == 0 ? lines.Starts[random() % lines.Starts.size()]
+                                                 : random() % (text.size() + 1);
+            from = static_cast<std::size_t>(TextSegments::GraphemeStart(
+                QStringView(text.data(), static_cast<qsizetype>(text.size())),
+                static_cast<qsizetype>(from)));
+            std::size_t removed = std::min<std::size_t>(random() % 4, text.size() - from);
+            if (from + removed < text.size() && text[from + removed] >= 0xDC00 &&
+                text[from + removed] < 0xE000) {
+                ++removed;
+            }
+            std::u16string inserted;
+            for (std::size_t count = random() % 3; count > 0; --count) {
+                inserted += piece();
+            }
+            text.replace(from, removed, inserted);
+            RewrapLines(text, width, widths, rules, lines, from, removed, inserted.size(),
+                        random() % 3 == 0 ? 3 : kUpToDate);
+            if (random() % 4 == 0) {
+                ContinueWrapping(text, width, widths, rules, lines, 20);
+            }
+        }
+        while (!ContinueWrapping(text, width, widths, rules, lines, 20)) {
+        }
+        const std::vector<std::size_t> full = WrapLines(text, width, widths, rules);
+        EXPECT_EQ(lines.Starts, full) << "in " << width;
+        EXPECT_EQ(StartsInsideCharacters(text, full), "") << "in " << width;
+    }
+}
+
+TEST(UnicodeLineBreaks, FlagsStayWholeInALongRun) {
+    std::u16string text = u"a";
+    for (int i = 0; i < 3000; ++i) {
+        text += u"\U0001F1E8\U0001F1F3";
+    }
+    const TCharacterWidths widths(TestWidth);
+    EXPECT_EQ(StartsInsideCharacters(text, WrapLines(text, 100, widths, TUnicodeLineBreaks())), "");
 }
 
 TEST(FontWidths, MarksAndJoinersTakeNoWidth) {

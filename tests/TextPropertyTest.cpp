@@ -123,9 +123,9 @@ TEST(TextBoundaries, CaretsAndWordsStopBetweenGraphemesWithoutSkippingAWord) {
 
 // The Unicode rules as the box wraps by them, with widths as a font gives them: none for marks
 // and format characters, twice as much for wide characters as for narrow ones. The rules
-// themselves break inside some graphemes (before a mark after a space, before a joiner after a
-// flag), and a word wider than the line breaks anywhere (between the jamo of a Hangul syllable
-// too), so only the windows' agreement with the whole text is asked of where lines start.
+// themselves allow a break before a mark after a space or a joiner after a flag, and a word wider
+// than the line must break inside it, between the jamo of a Hangul syllable too: the box moves
+// each such break back to the start of the grapheme.
 class TUnicodeAlphabet : public LineWrapProperty::TAlphabet {
 public:
     std::u16string Piece(TChoices& choices) const override { return RandomText::Piece(choices); }
@@ -138,7 +138,6 @@ public:
         }
         return boundaries;
     }
-    bool LinesStartBetweenGraphemes() const override { return false; }
 
 private:
     static int Width(char32_t c) {

@@ -7,41 +7,66 @@ namespace {
 // Units of text handed to the break finder at a time, and how far back to look for a point
 // whose breaks do not depend on the text before it.
 constexpr std::size_t kWindow = 8192;
-constexpr std::size_t kContext = 256;
+constexpr std::size_t kContext = 1024;
 
 bool IsLetterOrIdeograph(char16_t c) {
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= 0x3400 && c < 0x4DC0) ||
            (c >= 0x4E00 && c < 0xA000) || (c >= 0xF900 && c < 0xFB00);
 }
 
-// Whether the breaks after p follow from the text from p on alone. The line-breaking rules that
-// look back over more than one character pass only through spaces, marks, digits, punctuation,
-// hyphens and the like, so a letter or ideograph at p stops them, and so does a space before p
-// (the rules treat the start of a text as a space).
-bool StartsCleanly(std::u16string_view text, std::size_t p) {
-    if (p == 0 || text[p - 1] == u'\n') {
-        return true;
-    }
-    if (p >= text.size() || text[p] == u' ') {
-        return false;
-    }
-    return text[p - 1] == u' ' || IsLetterOrIdeograph(text[p]);
+bool IsAsciiLetterOrDigit(char16_t c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+bool IsRegionalIndicatorAt(std::u16string_view text, std::size_t i) {
+    // U+1F1E6-U+1F1FF: U+D83C U+DDE6-U+DDFF.
+    return i + 1 < text.size() && text[i] == 0xD83C && text[i + 1] >= 0xDDE6 &&
+           text[i + 1] <= 0xDDFF;
 }
 
 } // namespace
 
+// Whether the breaks after p follow from the text from p on alone, and those up to p from the
+// text before it and a little after. The rules (as Qt applies them) carry state a long way only
+// through numbers with their punctuation, through spaces, across line breaks, through marks and
+// joiners, and through runs of regional indicators, which pair up into flags. Neither reaches
+// past a letter or ideograph that follows a plain character, nor past the start of a group of
+// two letters or digits standing between spaces, as in hex text. The text's start counts too.
+bool StartsCleanly(std::u16string_view text, std::size_t p) {
+    if (p == 0) {
+        return true;
+    }
+    if (p >= text.size()) {
+        return false;
+    }
+    const char16_t before = text[p - 1];
+    if (IsLetterOrIdeograph(text[p]) &&
+        ((before >= 0x20 && before < 0x7F) || IsLetterOrIdeograph(before))) {
+        return true;
+    }
+    return before == u' ' && p + 1 < text.size() && IsAsciiLetterOrDigit(text[p]) &&
+           IsAsciiLetterOrDigit(text[p + 1]) && (p + 2 == text.size() || text[p + 2] == u' ');
+}
+
 std::size_t BreakContextStart(std::u16string_view text, std::size_t p) {
+    p = std::min(p, text.size());
     const std::size_t limit = p > kContext ? p - kContext : 0;
     for (std::size_t q = p; q > limit; --q) {
         if (StartsCleanly(text, q)) {
             return q;
         }
     }
-    // Not inside a surrogate pair.
-    if (limit > 0 && limit < text.size() && text[limit] >= 0xDC00 && text[limit] < 0xE000) {
-        return limit - 1;
+    // Far enough back for all but numbers of a thousand digits; never inside a run of regional
+    // indicators, whose pairing counts from the run's start, nor inside a surrogate pair.
+    std::size_t start = limit;
+    if (start > 0 && start < text.size() && text[start] >= 0xDC00 && text[start] < 0xE000) {
+        --start;
     }
-    return limit;
+    while (start >= 2 && IsRegionalIndicatorAt(text, start) &&
+           IsRegionalIndicatorAt(text, start - 2)) {
+        start -= 2;
+    }
+    return start;
 }
 
 TBreakCursor::TBreakCursor(std::u16string_view text, const TLineBreaks& breaks, std::size_t from)
@@ -60,8 +85,7 @@ void TBreakCursor::FindMore(std::size_t after) {
     known_ = std::max(known_, after);
     const std::size_t start = BreakContextStart(text_, known_);
     const std::size_t end = std::min(text_.size(), known_ + kWindow + kBreakLookahead);
-    // Near the window's end the finder cannot see what follows: those breaks wait for the next.
-    const std::size_t trusted = end == text_.size() ? end : end - kBreakLookahead;
+    const std::size_t trusted = TrustedEnd(end);
     window_.clear();
     breaks_.Find(text_.substr(start, end - start), window_);
     for (const std::size_t offset : window_) {
@@ -71,4 +95,19 @@ void TBreakCursor::FindMore(std::size_t after) {
         }
     }
     known_ = trusted;
+}
+
+std::size_t TBreakCursor::TrustedEnd(std::size_t end) const {
+    if (end == text_.size()) {
+        return end;
+    }
+    // Near the window's end the finder cannot see what follows, and a number that goes on past
+    // it may change breaks within it: trust the breaks up to a clean start before that.
+    const std::size_t last = end - kBreakLookahead;
+    for (std::size_t q = last; q > known_ + 1 && q + kWindow / 2 > last; --q) {
+        if (StartsCleanly(text_, q)) {
+            return q;
+        }
+    }
+    return last;
 }

@@ -12,9 +12,13 @@
 // How many units past an offset the text can bear on whether a line may break there.
 inline constexpr std::size_t kBreakLookahead = 16;
 
+// Whether the breaks after p follow from the text from p on alone, and the breaks up to p from
+// the text before p and a few units after it: the break finder started at p, or ended a little
+// after it, gives the same breaks there as on the whole text.
+bool StartsCleanly(std::u16string_view text, std::size_t p);
+
 // The offset, at or before p, from which the text decides the breaks after p: the latest point
-// where what comes before cannot change them (the text's or a paragraph's start, after a space,
-// at a Latin letter or an ideograph), looked for a few hundred units back, else that far back.
+// that starts cleanly, looked for a thousand units back, else about that far back.
 std::size_t BreakContextStart(std::u16string_view text, std::size_t p);
 
 class TBreakCursor {
@@ -30,6 +34,8 @@ public:
 private:
     // Finds the breaks of the next stretch of text after known_, forgetting those up to after.
     void FindMore(std::size_t after);
+    // Up to where the breaks of a window that ends at end can be trusted.
+    std::size_t TrustedEnd(std::size_t end) const;
 
     std::u16string_view text_;
     const TLineBreaks& breaks_;

@@ -2,6 +2,18 @@
 
 #include <stdexcept>
 
+namespace {
+
+// Makes room for one more step, so that adding it cannot fail; the room grows by half at a
+// time, so that a long history costs time in proportion to its length.
+template <class Steps> void RoomForOneMore(Steps& steps) {
+    if (steps.size() == steps.capacity()) {
+        steps.reserve(steps.size() + steps.size() / 2 + 16);
+    }
+}
+
+} // namespace
+
 void TEditBuffer::SetText(std::u16string text) {
     if (text.size() > MaxLength) {
         throw std::length_error("文本超出编辑框的容量");
@@ -46,6 +58,7 @@ TTextChange TEditBuffer::Replace(std::size_t from, std::size_t to, std::u16strin
         throw std::length_error("文本超出编辑框的容量");
     }
     if (from == to && with.empty()) {
+        last_.reset(); // nothing to roll back: the edit before this one stands
         return {from, 0, 0};
     }
     const std::u16string_view removed = std::u16string_view(text_).substr(from, to - from);
@@ -58,7 +71,7 @@ TTextChange TEditBuffer::Replace(std::size_t from, std::size_t to, std::u16strin
         step.Removed.reserve(step.Removed.size() + removed.size());
     } else {
         fresh = {from, std::u16string(removed), std::u16string(with), caret_, anchor_, kind};
-        undo_.reserve(undo_.size() + 1);
+        RoomForOneMore(undo_);
     }
     std::u16string saved;
     if (merged && !removed.empty()) {
@@ -151,7 +164,7 @@ std::optional<TTextChange> TEditBuffer::Step(std::vector<TStep>& from, std::vect
     if (from.empty()) {
         return std::nullopt;
     }
-    to.reserve(to.size() + 1);
+    RoomForOneMore(to);
     TStep& step = from.back();
     const TTextChange change = ChangeOf(step, undoing);
     text_.replace(change.From, change.Removed, undoing ? step.Removed : step.Inserted);

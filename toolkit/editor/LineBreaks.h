@@ -16,4 +16,12 @@ public:
     // of text may break, text being taken as a whole text of its own, its start and end
     // included.
     virtual void Find(std::u16string_view text, std::vector<std::size_t>& breaks) const = 0;
+
+    // Where a line that must break inside a word may break at the latest, at or before
+    // position (a character's start in text): the start of the character as a user sees it
+    // (a flag, an emoji sequence, a letter with its marks) that holds position.
+    virtual std::size_t CharacterStart(std::u16string_view text, std::size_t position) const {
+        (void)text;
+        return position;
+    }
 };

@@ -12,6 +12,17 @@ namespace {
 // Far enough left or right to reach either end of any line on screen.
 constexpr int kFarAway = std::numeric_limits<int>::max() / 4;
 
+// A copy of part of the text, or nothing when there is no memory for it: a failure must not
+// reach Qt's accessibility bridge, which cannot take one, and a screen reader asks for
+// whatever it likes, the whole text of many megabytes too.
+QString CopyOrNothing(QStringView part) {
+    try {
+        return part.toString();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 } // namespace
 
 AccessibleMemo::AccessibleMemo(MemoBox* box) : QAccessibleWidget(box, QAccessible::EditableText) {}
@@ -97,13 +108,13 @@ qsizetype AccessibleMemo::Resolve(int offset) const {
 QString AccessibleMemo::text(int startOffset, int endOffset) const {
     const qsizetype start = Resolve(std::max(startOffset, 0));
     const qsizetype end = std::max(start, Resolve(endOffset));
-    return Text().sliced(start, end - start).toString();
+    return CopyOrNothing(Text().sliced(start, end - start));
 }
 
 QString AccessibleMemo::Give(Segment segment, int* startOffset, int* endOffset) const {
     *startOffset = AccessibleOffset(segment.Start);
     *endOffset = AccessibleOffset(segment.End);
-    return Text().sliced(segment.Start, segment.End - segment.Start).toString();
+    return CopyOrNothing(Text().sliced(segment.Start, segment.End - segment.Start));
 }
 
 AccessibleMemo::Segment AccessibleMemo::ScreenLineAt(qsizetype offset) const {

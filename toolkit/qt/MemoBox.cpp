@@ -112,20 +112,44 @@ void MemoBox::SetText(std::u16string text) {
 }
 
 void MemoBox::SetCaretPosition(qsizetype position) {
-    MoveCaret(std::clamp<qsizetype>(position, 0, Text().size()), false);
+    MoveCaret(CaretStop(position), false);
 }
 
 void MemoBox::SetSelection(qsizetype anchor, qsizetype caret) {
-    const qsizetype size = Text().size();
-    buffer_.Select(static_cast<std::size_t>(std::clamp<qsizetype>(anchor, 0, size)),
-                   buffer_.Caret());
-    MoveCaret(std::clamp<qsizetype>(caret, 0, size), true);
+    buffer_.Select(static_cast<std::size_t>(CaretStop(anchor)), buffer_.Caret());
+    MoveCaret(CaretStop(caret), true);
 }
 
 void MemoBox::ReplaceText(qsizetype from, qsizetype to, const QString& with) {
-    const qsizetype size = Text().size();
-    from = std::clamp<qsizetype>(from, 0, size);
-    Replace(from, std::clamp(to, from, size), FromOutside(with), TEditKind::Other);
+    const auto [start, end] = WholeCharacters(from, to);
+    Replace(start, end, FromOutside(with), TEditKind::Other);
+}
+
+qsizetype MemoBox::CaretStop(qsizetype position) const {
+    return TextSegments::GraphemeStart(Text(), std::clamp<qsizetype>(position, 0, Text().size()));
+}
+
+TextSegments::TSegment MemoBox::WholeCharacters(qsizetype from, qsizetype to) const {
+    // A range from outside that cuts a surrogate pair takes all of it: half a pair left beside
+    // a kept byte would read as another character.
+    const QStringView text = Text();
+    const auto inPair = [&](qsizetype at) {
+        return at > 0 && at < text.size() && text[at].isLowSurrogate() &&
+               text[at - 1].isHighSurrogate();
+    };
+    from = std::clamp<qsizetype>(from, 0, text.size());
+    to = std::clamp<qsizetype>(to, from, text.size());
+    const bool insertion = from == to;
+    if (inPair(from)) {
+        --from;
+    }
+    if (insertion) {
+        return {from, from}; // before the pair, taking nothing
+    }
+    if (inPair(to)) {
+        ++to;
+    }
+    return {from, to};
 }
 
 QRect MemoBox::CharacterRect(qsizetype position) const {
@@ -138,8 +162,7 @@ QRect MemoBox::CharacterRect(qsizetype position) const {
     const int x = XOf(line, at);
     const int width =
         at < LineEnd(line) ? XOf(line, TextBoundaries::NextGrapheme(Shown(), at)) - x : 0;
-    return {area.left() + x, area.top() + static_cast<int>(line - topLine_) * LineHeight(), width,
-            LineHeight()};
+    return {area.left() + x, RowTop(line), width, LineHeight()};
 }
 
 qsizetype MemoBox::PositionAt(QPoint point) const {
@@ -226,6 +249,13 @@ void MemoBox::Relayout() {
 
 QRect MemoBox::TextArea() const {
     return contentsRect().adjusted(kMargin, kMargin, -kMargin, -kMargin);
+}
+
+int MemoBox::RowTop(qsizetype line) const {
+    // Lines far from the view (a screen reader asks for any) lie far beyond either edge, within
+    // what the widget's coordinates can hold.
+    const qsizetype top = TextArea().top() + (line - topLine_) * LineHeight();
+    return static_cast<int>(std::clamp<qsizetype>(top, -kLayoutReach, kLayoutReach));
 }
 
 int MemoBox::LineHeight() const {
@@ -320,7 +350,7 @@ QRect MemoBox::CaretRect() const {
     const QRect area = TextArea();
     const qsizetype line = CaretLine();
     const int x = std::min(area.left() + XOf(line, ShownCaret()), area.right());
-    return {x, area.top() + static_cast<int>(line - topLine_) * LineHeight(), 1, LineHeight()};
+    return {x, RowTop(line), 1, LineHeight()};
 }
 
 // --- Editing ------------------------------------------------------------------------------------
@@ -342,6 +372,9 @@ void MemoBox::Replace(qsizetype from, qsizetype to, QStringView with, TEditKind 
     }
     const TTextChange change = buffer_.Replace(static_cast<std::size_t>(from),
                                                static_cast<std::size_t>(to), View(with), kind);
+    if (change.Removed == 0 && change.Inserted == 0) {
+        return;
+    }
     try {
         RewrapAfterEdit(buffer_.Text(), lines_, change);
     } catch (...) {
@@ -398,7 +431,14 @@ void MemoBox::StepThroughHistory(const std::optional<TTextChange>& next,
         removed = buffer_.Text().substr(next->From, next->Removed);
     }
     if (const auto change = (buffer_.*step)()) {
-        RewrapAfterEdit(buffer_.Text(), lines_, *change);
+        try {
+            RewrapAfterEdit(buffer_.Text(), lines_, *change);
+        } catch (...) {
+            // The step goes back on its history, the text as it was, as after a failed edit.
+            step == &TEditBuffer::Undo ? buffer_.Redo() : buffer_.Undo();
+            Relayout();
+            throw;
+        }
         TextChanged(*change, QtView(removed));
     }
 }
@@ -443,7 +483,20 @@ void MemoBox::PublishPrimarySelection() const {
 void MemoBox::MoveCaret(qsizetype position, bool extend, bool atLineEnd) {
     const bool hadSelection = buffer_.HasSelection();
     const auto at = static_cast<std::size_t>(position);
+    // What is being composed goes along to where the caret goes; a selection ends it, and the
+    // input method starts afresh.
+    const QString preedit = preedit_;
+    const QList<QInputMethodEvent::Attribute> preeditAttributes = preeditAttributes_;
+    const bool composing = Composing() && at != buffer_.Caret();
+    if (composing) {
+        EndComposition();
+    }
     buffer_.Select(extend ? buffer_.Anchor() : at, at);
+    if (composing && buffer_.HasSelection()) {
+        QGuiApplication::inputMethod()->reset();
+    } else if (composing) {
+        SetComposition(preedit, preeditAttributes);
+    }
     caretAtLineEnd_ = atLineEnd;
     ScrollToCaret();
     RestartBlinking();
@@ -578,7 +631,7 @@ void MemoBox::paintEvent(QPaintEvent* event) {
     const qsizetype lastLine = std::min(LineCount(), topLine_ + VisibleLines() + 1);
     const qsizetype caretLine = CaretLine();
     for (qsizetype line = topLine_; line < lastLine; ++line) {
-        const int top = area.top() + static_cast<int>(line - topLine_) * LineHeight();
+        const int top = RowTop(line);
         QTextLayout layout;
         LayOut(line, layout);
         QList<QTextLayout::FormatRange> selections;
@@ -728,21 +781,25 @@ void MemoBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void MemoBox::inputMethodEvent(QInputMethodEvent* event) {
+    // Positions the input method gives count from the start of the text it was shown.
+    const qsizetype surroundingStart = SurroundingText().Start;
     if (!event->commitString().isEmpty() || event->replacementLength() != 0) {
         EndComposition();
         // The commit replaces a range around the caret, or the selection.
         qsizetype from = SelectionStart();
         qsizetype to = SelectionEnd();
         if (event->replacementLength() != 0 || event->replacementStart() != 0) {
-            from = std::clamp<qsizetype>(CaretPosition() + event->replacementStart(), 0,
-                                         Text().size());
-            to = std::clamp<qsizetype>(from + event->replacementLength(), from, Text().size());
+            const qsizetype start = CaretPosition() + event->replacementStart();
+            const TextSegments::TSegment replaced =
+                WholeCharacters(start, start + event->replacementLength());
+            from = replaced.Start;
+            to = replaced.End;
         }
         Replace(from, to, FromOutside(event->commitString()), TEditKind::Typing);
     }
     for (const QInputMethodEvent::Attribute& a : event->attributes()) {
         if (a.type == QInputMethodEvent::Selection && event->preeditString().isEmpty()) {
-            SetSelection(a.start, a.start + a.length);
+            SetSelection(surroundingStart + a.start, surroundingStart + a.start + a.length);
         }
     }
     SetComposition(event->preeditString(), event->attributes());
@@ -752,12 +809,24 @@ void MemoBox::inputMethodEvent(QInputMethodEvent* event) {
     event->accept();
 }
 
-QVariant MemoBox::inputMethodQuery(Qt::InputMethodQuery query) const {
-    // The input method sees the text around the caret, not a whole paragraph of megabytes.
+TextSegments::TSegment MemoBox::SurroundingText() const {
+    // The text around the caret, not a whole paragraph of megabytes, in whole characters.
     constexpr qsizetype kReach = 1000;
     const QStringView text = Text();
+    auto [start, end] = TextSegments::ParagraphAround(text, CaretPosition(), kReach);
+    if (start > 0 && text[start].isLowSurrogate() && text[start - 1].isHighSurrogate()) {
+        ++start;
+    }
+    if (end < text.size() && text[end].isLowSurrogate() && text[end - 1].isHighSurrogate()) {
+        --end;
+    }
+    return {start, end};
+}
+
+QVariant MemoBox::inputMethodQuery(Qt::InputMethodQuery query) const {
+    const QStringView text = Text();
     const qsizetype caret = CaretPosition();
-    const auto [start, end] = TextSegments::ParagraphAround(text, caret, kReach);
+    const auto [start, end] = SurroundingText();
     switch (query) {
     case Qt::ImEnabled:
         return true;

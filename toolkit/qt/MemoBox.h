@@ -97,7 +97,13 @@ private:
     bool HandleStandardKey(QKeyEvent* event);
     void ShowContextMenu(QPoint globalPosition);
 
-    // Moves the caret, extending the selection from its anchor or not.
+    // Where a position from outside puts the caret: on a character's start, within the text.
+    qsizetype CaretStop(qsizetype position) const;
+    // A range from outside, within the text, never cutting a surrogate pair.
+    TextSegments::TSegment WholeCharacters(qsizetype from, qsizetype to) const;
+
+    // Moves the caret, extending the selection from its anchor or not; a composition moves
+    // along, or ends where the move selects.
     void MoveCaret(qsizetype position, bool extend, bool atLineEnd = false);
     void MoveVertically(qsizetype lines, bool extend);
     void SelectByDrag(QPoint point);
@@ -110,6 +116,8 @@ private:
     void EndComposition();
     void CommitComposition();
     void UpdateInputMethod(Qt::InputMethodQueries queries = Qt::ImQueryAll) const;
+    // The text around the caret that the input method is shown.
+    TextSegments::TSegment SurroundingText() const;
 
     // The text and lines on screen: the text's own, or while composing the text with the
     // composition in it.
@@ -146,6 +154,8 @@ private:
     QRect CaretRect() const;
     QRect TextArea() const;
     int LineHeight() const;
+    // The top of line on screen, clamped far beyond the view for lines far from it.
+    int RowTop(qsizetype line) const;
 
     TEditBuffer buffer_;
     TCharacterWidths widths_;

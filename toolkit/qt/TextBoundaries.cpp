@@ -32,6 +32,15 @@ bool IsLineStart(QStringView text, qsizetype position) {
     return position == 0 || text[position - 1] == u'\n';
 }
 
+// Whether a word motion stops at a boundary the finder gave for reasons: at a word's start or
+// a line's, and never inside a character as the user sees it (a window cut in the middle of a
+// surrogate pair or a run of flags sees other boundaries than the whole text).
+bool IsWordStop(QStringView text, qsizetype position,
+                QTextBoundaryFinder::BoundaryReasons reasons) {
+    return (reasons.testFlag(QTextBoundaryFinder::StartOfItem) || IsLineStart(text, position)) &&
+           TextSegments::GraphemeStart(text, position) == position;
+}
+
 } // namespace
 
 namespace TextBoundaries {
@@ -58,12 +67,13 @@ qsizetype NextWordStart(QStringView text, qsizetype position) {
     Window window(QTextBoundaryFinder::Word, text, position, end);
     window.SetPosition(position);
     for (qsizetype next = window.Next(); next >= 0 && next < end; next = window.Next()) {
-        if (window.Reasons().testFlag(QTextBoundaryFinder::StartOfItem) ||
-            IsLineStart(text, next)) {
+        if (IsWordStop(text, next, window.Reasons())) {
             return next;
         }
     }
-    return end;
+    // No word starts so near: as far as the reach goes, on a character's start.
+    const qsizetype stop = TextSegments::GraphemeStart(text, end);
+    return stop > position ? stop : NextGrapheme(text, position);
 }
 
 qsizetype PreviousWordStart(QStringView text, qsizetype position) {
@@ -74,12 +84,11 @@ qsizetype PreviousWordStart(QStringView text, qsizetype position) {
     Window window(QTextBoundaryFinder::Word, text, start, position);
     window.SetPosition(position);
     for (qsizetype previous = window.Previous(); previous > start; previous = window.Previous()) {
-        if (window.Reasons().testFlag(QTextBoundaryFinder::StartOfItem) ||
-            IsLineStart(text, previous)) {
+        if (IsWordStop(text, previous, window.Reasons())) {
             return previous;
         }
     }
-    return start;
+    return TextSegments::GraphemeStart(text, start);
 }
 
 TextSegments::TSegment WordAt(QStringView text, qsizetype position) {

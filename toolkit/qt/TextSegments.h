@@ -21,6 +21,10 @@ struct TSegment {
 // between them, as QTextBoundaryFinder finds them.
 TSegment At(QStringView text, qsizetype offset, QTextBoundaryFinder::BoundaryType kind);
 
+// The start of the grapheme (the character as a user sees it) holding offset: offset itself
+// where a grapheme starts, and at either end of text.
+qsizetype GraphemeStart(QStringView text, qsizetype offset);
+
 // The paragraph (line between line breaks) around offset, without its line break; with a reach,
 // no more than that many units on either side of offset.
 TSegment ParagraphAround(QStringView text, qsizetype offset, qsizetype reach = -1);

@@ -1,5 +1,7 @@
 #include "UnicodeLineBreaks.h"
 
+#include "TextSegments.h"
+
 #include <QChar>
 #include <QTextBoundaryFinder>
 
@@ -24,4 +26,11 @@ void TUnicodeLineBreaks::Find(std::u16string_view text, std::vector<std::size_t>
             breaks.push_back(at);
         }
     }
+}
+
+std::size_t TUnicodeLineBreaks::CharacterStart(std::u16string_view text,
+                                               std::size_t position) const {
+    const QStringView view(text.data(), static_cast<qsizetype>(text.size()));
+    return static_cast<std::size_t>(
+        TextSegments::GraphemeStart(view, static_cast<qsizetype>(position)));
 }

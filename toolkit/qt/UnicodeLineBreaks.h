@@ -10,4 +10,7 @@ public:
     // spaces, beside ideographs but never before closing punctuation such as "。" and "，",
     // after hyphens, after each line break), and after spaces between numbers.
     void Find(std::u16string_view text, std::vector<std::size_t>& breaks) const override;
+
+    // The start of the grapheme cluster holding position, by QTextBoundaryFinder.
+    std::size_t CharacterStart(std::u16string_view text, std::size_t position) const override;
 };

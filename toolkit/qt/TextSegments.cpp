@@ -93,12 +93,50 @@ bool IsSimple(QChar c) {
 
 } // namespace
 
-TSegment At(QStringView text, qsizetype offset, QTextBoundaryFinder::BoundaryType kind) {
-    const qsizetype size = text.size();
-    if (size == 0) {
-        return {};
+namespace {
+
+bool IsRegionalIndicator(QStringView text, qsizetype i) {
+    return i >= 0 && i + 1 < text.size() && text[i] == QChar(0xD83C) &&
+           text[i + 1] >= QChar(0xDDE6) && text[i + 1] <= QChar(0xDDFF);
+}
+
+// The grapheme at inside as the finder found it, with the flags of a run of regional indicators
+// paired from the run's start: Qt's finder (6.4) pairs those right after a pictograph from the
+// second one on, and finds three graphemes in 😀🇨🇳.
+TSegment PairFlags(QStringView text, qsizetype inside, TSegment found) {
+    // The regional indicator at inside, or the last one before the mark or joiner at inside in
+    // the grapheme found.
+    qsizetype at = inside;
+    if (IsRegionalIndicator(text, at - 1) && !IsRegionalIndicator(text, at)) {
+        --at;
+    } else if (!IsRegionalIndicator(text, at)) {
+        at = found.Start;
+        if (!IsRegionalIndicator(text, at)) {
+            return found;
+        }
+        while (at + 2 < inside && IsRegionalIndicator(text, at + 2)) {
+            at += 2;
+        }
     }
-    const qsizetype inside = std::clamp<qsizetype>(offset, 0, size - 1);
+    qsizetype runStart = at;
+    while (IsRegionalIndicator(text, runStart - 2)) {
+        runStart -= 2;
+    }
+    qsizetype runEnd = at + 2;
+    while (IsRegionalIndicator(text, runEnd)) {
+        runEnd += 2;
+    }
+    const qsizetype start = runStart + (at - runStart) / 4 * 4;
+    const qsizetype end = std::min(start + 4, runEnd);
+    // At the run's ends, what the finder joins to it (marks after it) stays joined.
+    return {start == runStart ? std::min(start, found.Start) : start,
+            end == runEnd ? std::max(end, found.End) : end};
+}
+
+// At, as the finder finds the segment in a window that grows until the text beyond it cannot
+// change the segment.
+TSegment FoundAt(QStringView text, qsizetype inside, QTextBoundaryFinder::BoundaryType kind) {
+    const qsizetype size = text.size();
     for (qsizetype reach = kFirstReach;; reach *= 4) {
         const qsizetype low = BackOverJoiners(text, std::max<qsizetype>(0, inside - reach));
         const qsizetype high = OnOverJoiners(text, std::min(size, inside + 1 + reach));
@@ -119,6 +157,17 @@ TSegment At(QStringView text, qsizetype offset, QTextBoundaryFinder::BoundaryTyp
             return {low + start, low + end};
         }
     }
+}
+
+} // namespace
+
+TSegment At(QStringView text, qsizetype offset, QTextBoundaryFinder::BoundaryType kind) {
+    if (text.isEmpty()) {
+        return {};
+    }
+    const qsizetype inside = std::clamp<qsizetype>(offset, 0, text.size() - 1);
+    const TSegment found = FoundAt(text, inside, kind);
+    return kind == QTextBoundaryFinder::Grapheme ? PairFlags(text, inside, found) : found;
 }
 
 qsizetype GraphemeStart(QStringView text, qsizetype offset) {

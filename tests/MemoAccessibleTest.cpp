@@ -148,6 +148,9 @@ TEST_F(AccessibleBox, EditsAreTheUsersAndCanBeUndone) {
     QKeyEvent undo(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
     QCoreApplication::sendEvent(box, &undo);
     EXPECT_EQ(box->Text(), QStringLiteral("Goodbye world\nbye"));
+    // An insertion at -1, the end as everywhere else, takes nothing out.
+    editable->insertText(-1, QStringLiteral("!"));
+    EXPECT_EQ(box->Text(), QStringLiteral("Goodbye world\nbye!"));
 }
 
 // Offsets from a screen reader that fall inside a character: edits take the whole surrogate

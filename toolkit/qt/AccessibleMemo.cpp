@@ -228,7 +228,9 @@ void AccessibleMemo::deleteText(int startOffset, int endOffset) {
 }
 
 void AccessibleMemo::insertText(int offset, const QString& text) {
-    replaceText(offset, offset, text);
+    // At the text's end for -1, as everywhere; an insertion takes nothing out.
+    const qsizetype at = Resolve(offset);
+    Application->Guarded([&] { Box().ReplaceText(at, at, text); });
 }
 
 void AccessibleMemo::replaceText(int startOffset, int endOffset, const QString& text) {

@@ -366,6 +366,21 @@ TEST_F(Box, CompositionIsLaidOutInsideTheText) {
     QInputMethodEvent replacing(u"n"_qs, {});
     QApplication::sendEvent(box, &replacing);
     EXPECT_EQ(Text(), QString());
+
+    // End, Home, Down and Up go by the lines as shown but to places in the text, the
+    // composition not counted: never past a line's end, nor inside a surrogate pair.
+    const struct {
+        Qt::Key key;
+        qsizetype caret;
+    } moves[] = {{Qt::Key_End, 3}, {Qt::Key_Home, 0}, {Qt::Key_Down, 4}, {Qt::Key_Up, 0}};
+    Start(u"a\U0001F40D\n\U0001F40Dz"_qs, 1);
+    QInputMethodEvent xy(u"xy"_qs, {});
+    QApplication::sendEvent(box, &xy);
+    for (const auto& move : moves) {
+        Press(move.key);
+        EXPECT_EQ(box->CaretPosition(), move.caret) << move.key;
+    }
+    EXPECT_EQ(Text(), u"a\U0001F40D\n\U0001F40Dz"_qs);
 }
 
 // Typing into evenly spaced hex moves a group onto the next line in every line after the

@@ -167,8 +167,10 @@ QRect MemoBox::CharacterRect(qsizetype position) const {
 
 qsizetype MemoBox::PositionAt(QPoint point) const {
     bool atLineEnd = false;
-    const qsizetype shown =
-        PositionAtX(LineAtY(point.y()), point.x() - TextArea().left(), atLineEnd);
+    return TextPosition(PositionAtX(LineAtY(point.y()), point.x() - TextArea().left(), atLineEnd));
+}
+
+qsizetype MemoBox::TextPosition(qsizetype shown) const {
     if (!Composing() || shown <= CaretPosition()) {
         return shown;
     }
@@ -519,7 +521,7 @@ void MemoBox::MoveVertically(qsizetype lines, bool extend) {
     // On the first or last line Up or Down has nowhere to go, and the caret stays.
     if (target != line) {
         bool atLineEnd = false;
-        const qsizetype position = PositionAtX(target, goal, atLineEnd);
+        const qsizetype position = TextPosition(PositionAtX(target, goal, atLineEnd));
         MoveCaret(position, extend, atLineEnd);
     }
     goalX_ = goal;
@@ -673,7 +675,7 @@ bool MemoBox::HandleStandardKey(QKeyEvent* event) {
         {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument,
          [&] { return text.size(); }},
         {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine,
-         [&] { return LineStart(line); }},
+         [&] { return TextPosition(LineStart(line)); }},
     };
     for (const Motion& motion : motions) {
         if (event->matches(motion.move) || event->matches(motion.select)) {
@@ -683,7 +685,7 @@ bool MemoBox::HandleStandardKey(QKeyEvent* event) {
     }
     if (event->matches(QKeySequence::MoveToEndOfLine) ||
         event->matches(QKeySequence::SelectEndOfLine)) {
-        MoveCaret(LineEnd(line), event->matches(QKeySequence::SelectEndOfLine),
+        MoveCaret(TextPosition(LineEnd(line)), event->matches(QKeySequence::SelectEndOfLine),
                   line + 1 < LineCount());
     } else if (event->matches(QKeySequence::DeleteStartOfWord)) {
         DeleteSelectionOr(TextBoundaries::PreviousWordStart(text, caret), caret,

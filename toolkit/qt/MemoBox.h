@@ -130,6 +130,8 @@ private:
     void WrapOnThrough(qsizetype line);
     void WrapOnThroughPosition(qsizetype position);
     qsizetype ShownCaret() const;
+    // The text's position for a position in what is shown: within a composition, the caret.
+    qsizetype TextPosition(qsizetype shown) const;
     bool CaretAtLineEnd() const;
 
     void Relayout();

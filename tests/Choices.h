@@ -5,8 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <span>
+#include <string>
+#include <vector>
 
 class TChoices {
 public:
@@ -48,3 +51,21 @@ private:
     std::span<const std::uint8_t> bytes_;
     bool fromBytes_ = false;
 };
+
+// The seeds a property runs from: 1 to bounded in the unit tests; by hand, ZORVANE_SEEDS=n runs
+// n of them instead (a long run), and ZORVANE_SEED=s just s (to reproduce a failure).
+inline std::vector<std::uint32_t> Seeds(std::uint32_t bounded) {
+    std::uint32_t first = 1;
+    std::uint32_t count = bounded;
+    if (const char* seed = std::getenv("ZORVANE_SEED")) {
+        first = static_cast<std::uint32_t>(std::stoul(seed));
+        count = 1;
+    } else if (const char* seeds = std::getenv("ZORVANE_SEEDS")) {
+        count = static_cast<std::uint32_t>(std::stoul(seeds));
+    }
+    std::vector<std::uint32_t> all;
+    for (std::uint32_t seed = first; seed < first + count; ++seed) {
+        all.push_back(seed);
+    }
+    return all;
+}

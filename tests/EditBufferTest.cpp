@@ -228,7 +228,7 @@ TEST(EditBuffer, RollBackUndoesExactlyTheLastEdit) {
 // Edits, moves, undos, redos and roll-backs at random, with allocations failing at random: each
 // edit changes just what it asks for, a failed one nothing, a roll-back exactly the last edit.
 TEST(EditBuffer, RandomEditsChangeWhatTheyAskAndFailedOnesNothing) {
-    for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+    for (const std::uint32_t seed : Seeds(300)) {
         TChoices choices(seed, 600);
         ASSERT_EQ(EditBufferProperty::Check(choices), "") << "seed " << seed;
     }

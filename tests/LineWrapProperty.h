@@ -10,6 +10,7 @@
 // of marks, flags and letters, longer than the finder looks back.
 
 #include "Choices.h"
+#include "editor/BreakCursor.h"
 #include "editor/LineWrap.h"
 
 #include <algorithm>
@@ -297,9 +298,10 @@ inline std::string Describe(const std::vector<std::size_t>& starts) {
     return out.str();
 }
 
-// Runs the property for as long as choices last; gives what went wrong, or nothing. Each width
-// is wider than any grapheme of the alphabet, which a line never splits.
-inline std::string Check(TChoices& choices, const TAlphabet& alphabet) {
+// Runs the property for up to steps edits and idle steps, or for as long as choices last; gives
+// what went wrong, or nothing. Each width is wider than any grapheme of the alphabet.
+inline std::string Check(TChoices& choices, const TAlphabet& alphabet,
+                         std::size_t steps = kUpToDate) {
     static const int widths[] = {40, 63, 100, 120, 165};
     const int width = choices.Pick(widths);
     const TCharacterWidths& measure = alphabet.Widths();
@@ -325,7 +327,7 @@ inline std::string Check(TChoices& choices, const TAlphabet& alphabet) {
     };
     TScreenLines lines{full()};
     std::vector<bool> graphemes = alphabet.GraphemeBoundaries(text);
-    while (choices.More()) {
+    for (std::size_t step = 0; step < steps && choices.More(); ++step) {
         if (choices.OneIn(3)) {
             const std::size_t limit = 1 + choices.Below(50);
             log << "wrap on " << limit << "; ";
@@ -353,6 +355,23 @@ inline std::string Check(TChoices& choices, const TAlphabet& alphabet) {
             text.replace(from, removed, inserted);
             graphemes = alphabet.GraphemeBoundaries(text);
             RewrapLines(text, width, measure, finder, lines, from, removed, inserted.size(), limit);
+        }
+        // The break cursor, started anywhere, finds the whole text's breaks after its start.
+        std::vector<std::size_t> breaks;
+        finder.Find(text, breaks);
+        for (int probe = 0; probe < 3; ++probe) {
+            std::size_t from = choices.Below(text.size() + 1);
+            if (InsidePair(text, from)) {
+                --from;
+            }
+            TBreakCursor cursor(text, finder, from);
+            for (std::size_t at = from + 1; at <= std::min(text.size(), from + 3000); ++at) {
+                if ((cursor.LastBreak(from, at) == at) !=
+                    std::binary_search(breaks.begin(), breaks.end(), at)) {
+                    return "the break cursor from " + std::to_string(from) + " is wrong at " +
+                           std::to_string(at) + " (" + Units(text, at) + ") after " + log.str();
+                }
+            }
         }
         const std::vector<std::size_t> expected = full();
         const std::vector<std::size_t> windowed = WrapLines(text, width, measure, finder);

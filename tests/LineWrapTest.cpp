@@ -259,9 +259,9 @@ TEST(RewrapLines, LinesLeftStaleAreBroughtUpToDateLater) {
 // step the lines are a full wrap's once wrapping has caught up, the finder's windows agree with
 // the whole text, and no line starts inside a grapheme.
 TEST(RewrapLines, AnyEditsAndIdleStepsEndInTheLinesOfAFullWrap) {
-    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
-        TChoices choices(seed, 1500);
-        ASSERT_EQ(LineWrapProperty::Check(choices, LineWrapProperty::TTableAlphabet()), "")
+    for (const std::uint32_t seed : Seeds(12)) {
+        TChoices choices(seed, std::size_t{1} << 30);
+        ASSERT_EQ(LineWrapProperty::Check(choices, LineWrapProperty::TTableAlphabet(), 40), "")
             << "seed " << seed;
     }
 }

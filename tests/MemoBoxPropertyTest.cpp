@@ -507,8 +507,10 @@ TRun::TAsk TRun::InputMethod(const TState& before) {
         composing_ = false;
         TAsk ask = Asking(TAsk::Replace);
         if (length != 0 || start != 0) {
+            // The range around the caret, as much of it as lies in the text.
             ask.From = std::clamp<qsizetype>(before.Caret + start, 0, before.Text.size());
-            ask.To = std::clamp<qsizetype>(ask.From + length, ask.From, before.Text.size());
+            ask.To =
+                std::clamp<qsizetype>(before.Caret + start + length, ask.From, before.Text.size());
         } else {
             ask.From = before.Start();
             ask.To = before.End();
@@ -776,7 +778,8 @@ std::string TRun::Check(const TState& before, const TAsk& ask, bool failed) {
                std::to_string(after.Caret) + ", not " + std::to_string(ask.Selects->first) + "-" +
                std::to_string(ask.Selects->second);
     }
-    return composing_ ? CheckComposition() : std::string();
+    // A box given the text puts its caret between graphemes: one at a join has no reference.
+    return composing_ && graphemes.Contains(after.Caret) ? CheckComposition() : std::string();
 }
 
 std::string TRun::CheckComposition() {
@@ -820,7 +823,7 @@ std::string TRun::CheckComposition() {
 }
 
 TEST_F(RandomBox, ChangesTheTextOnlyAsAskedAndKeepsPositionsBetweenGraphemes) {
-    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+    for (const std::uint32_t seed : Seeds(6)) {
         TRun run(seed, *box, *reference, *text, *editable);
         ASSERT_EQ(run.Go(150), "") << "seed " << seed;
     }

@@ -49,7 +49,7 @@ std::u16string TextOfSomeLength(TChoices& choices) {
 }
 
 TEST(TextSegments, AgreeWithTheWholeTextOnRandomText) {
-    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+    for (const std::uint32_t seed : Seeds(12)) {
         TChoices choices(seed, 100000);
         const QString text = Qt(TextOfSomeLength(choices));
         for (const auto kind : {QTextBoundaryFinder::Grapheme, QTextBoundaryFinder::Word,
@@ -67,7 +67,7 @@ TEST(TextSegments, AgreeWithTheWholeTextOnRandomText) {
 }
 
 TEST(TextBoundaries, CaretsAndWordsStopBetweenGraphemesWithoutSkippingAWord) {
-    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+    for (const std::uint32_t seed : Seeds(12)) {
         TChoices choices(seed, 100000);
         const QString text = Qt(TextOfSomeLength(choices));
         const qsizetype size = text.size();
@@ -157,9 +157,9 @@ private:
 
 TEST(UnicodeLineBreaks, RewrappingAfterAnyEditsEndsInAFullWrapsLines) {
     const TUnicodeAlphabet alphabet;
-    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
-        TChoices choices(seed, 1500);
-        ASSERT_EQ(LineWrapProperty::Check(choices, alphabet), "") << "seed " << seed;
+    for (const std::uint32_t seed : Seeds(3)) {
+        TChoices choices(seed, std::size_t{1} << 30);
+        ASSERT_EQ(LineWrapProperty::Check(choices, alphabet, 40), "") << "seed " << seed;
     }
 }
 

@@ -53,19 +53,18 @@ private:
 };
 
 // The seeds a property runs from: 1 to bounded in the unit tests; by hand, ZORVANE_SEEDS=n runs
-// n of them instead (a long run), and ZORVANE_SEED=s just s (to reproduce a failure).
+// n of them instead (a long run), and ZORVANE_SEED=s starts from s (just s, to reproduce a
+// failure, unless ZORVANE_SEEDS says how many).
 inline std::vector<std::uint32_t> Seeds(std::uint32_t bounded) {
-    std::uint32_t first = 1;
-    std::uint32_t count = bounded;
-    if (const char* seed = std::getenv("ZORVANE_SEED")) {
-        first = static_cast<std::uint32_t>(std::stoul(seed));
-        count = 1;
-    } else if (const char* seeds = std::getenv("ZORVANE_SEEDS")) {
-        count = static_cast<std::uint32_t>(std::stoul(seeds));
-    }
+    const char* seed = std::getenv("ZORVANE_SEED");
+    const char* seeds = std::getenv("ZORVANE_SEEDS");
+    const auto first = seed != nullptr ? static_cast<std::uint32_t>(std::stoul(seed)) : 1u;
+    const auto count = seeds != nullptr  ? static_cast<std::uint32_t>(std::stoul(seeds))
+                       : seed != nullptr ? 1u
+                                         : bounded;
     std::vector<std::uint32_t> all;
-    for (std::uint32_t seed = first; seed < first + count; ++seed) {
-        all.push_back(seed);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        all.push_back(first + i);
     }
     return all;
 }

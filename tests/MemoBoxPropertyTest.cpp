@@ -632,18 +632,25 @@ std::string TRun::Read() {
     log_ << "read segments of type " << type << " at " << offset;
     const TBoundaries graphemes(text, QTextBoundaryFinder::Grapheme);
     // A segment lies between graphemes and is the text between its ends.
+    // Words and sentences are Unicode's, which can end inside a grapheme where a mark stands
+    // between regional indicators (🇳⃣🇦🇨 is the word 🇳⃣🇦 and the flag 🇦🇨); those are held to
+    // the whole text's words and sentences instead.
+    const bool byGraphemes =
+        type != QAccessible::WordBoundary && type != QAccessible::SentenceBoundary;
     const auto wrong = [&](int start, int end, const QString& read) {
         if (start == -1 && end == -1) {
             return false;
         }
-        return start < 0 || start > end || end > size || !graphemes.Contains(start) ||
-               !graphemes.Contains(end) || read != text.mid(start, end - start);
+        return start < 0 || start > end || end > size ||
+               (byGraphemes && (!graphemes.Contains(start) || !graphemes.Contains(end))) ||
+               read != text.mid(start, end - start);
     };
     int start = 0;
     int end = 0;
     const QString at = text_.textAtOffset(offset, type, &start, &end);
     if (wrong(start, end, at)) {
-        return "the segment at the offset is " + std::to_string(start) + "-" + std::to_string(end);
+        return "the segment at the offset is " + std::to_string(start) + "-" + std::to_string(end) +
+               " (" + Units(text, start) + ", " + Units(text, end) + ")";
     }
     // Graphemes, words and sentences are the whole text's.
     const qsizetype resolved = offset < 0 ? size : std::min<qsizetype>(offset, size);
@@ -759,6 +766,15 @@ std::string TRun::Check(const TState& before, const TAsk& ask, bool failed) {
     const EditedRange edited(before.Text, after.Text);
     joins_.push_back(edited.Start);
     joins_.push_back(edited.End);
+    // Undo and redo select or stand after what they change, where the text around it may repeat.
+    const qsizetype start = after.Start();
+    const qsizetype end = after.End();
+    if (ask.What == TAsk::FromHistory && start + (after.Text.size() - end) <= before.Text.size() &&
+        before.Text.startsWith(after.Text.left(start)) &&
+        before.Text.endsWith(after.Text.mid(end))) {
+        joins_.push_back(start);
+        joins_.push_back(end);
+    }
     // It stays there until moved.
     const bool still = after.Text == before.Text;
     const auto between = [&](qsizetype at) {

@@ -8,8 +8,42 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Text to hex codes and back (Zorvane字符
 set(CPACK_PACKAGE_DESCRIPTION "A small desktop utility: it shows the bytes of a text as hex codes,
 two capital digits and a space a byte, and turns such codes back into text.
 Its interface is in Simplified Chinese.")
-set(CPACK_STRIP_FILES ON)
 include(${CMAKE_CURRENT_LIST_DIR}/Copyright.cmake)
+
+# The same sources give the same packages, wherever and whenever they are built. Every time a
+# package holds is the time of the sources' last commit (or SOURCE_DATE_EPOCH where the builder
+# sets it; the date of the latest changelog entry where there is neither); CPack takes it from
+# SOURCE_DATE_EPOCH, set for its run by the project's CPack file. Zorvane.exe is linked
+# stripped: stripping it again would stamp it with the time of the packing.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+    set(zorvane_source_time $ENV{SOURCE_DATE_EPOCH})
+else()
+    execute_process(COMMAND git -C ${PROJECT_SOURCE_DIR} log -1 --format=%ct
+                    OUTPUT_VARIABLE zorvane_source_time OUTPUT_STRIP_TRAILING_WHITESPACE
+                    ERROR_QUIET RESULT_VARIABLE git_failed)
+    if(git_failed OR NOT zorvane_source_time MATCHES "^[0-9]+$")
+        file(STRINGS ${PROJECT_SOURCE_DIR}/resources/changelog signature REGEX "^ -- " LIMIT_COUNT 1)
+        string(REGEX REPLACE "^.*>  " "" changelog_date "${signature}")
+        execute_process(COMMAND date -u -d "${changelog_date}" +%s
+                        OUTPUT_VARIABLE zorvane_source_time OUTPUT_STRIP_TRAILING_WHITESPACE
+                        COMMAND_ERROR_IS_FATAL ANY)
+    endif()
+endif()
+# Where git is asked, a new commit changes the time: the build looks again after each one.
+if(EXISTS ${PROJECT_SOURCE_DIR}/.git)
+    execute_process(COMMAND git -C ${PROJECT_SOURCE_DIR} rev-parse --absolute-git-dir
+                    OUTPUT_VARIABLE git_dir OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    if(git_dir AND EXISTS ${git_dir}/logs/HEAD)
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${git_dir}/logs/HEAD)
+    endif()
+endif()
+set(ZORVANE_SOURCE_TIME ${zorvane_source_time})
+file(WRITE ${CMAKE_BINARY_DIR}/package/cpack-project.cmake
+     "set(ENV{SOURCE_DATE_EPOCH} ${zorvane_source_time})\n")
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/package/cpack-project.cmake)
+if(NOT WIN32)
+    set(CPACK_STRIP_FILES ON)
+endif()
 
 set(zorvane_license ${PROJECT_SOURCE_DIR}/LICENSE)
 set(zorvane_notices ${PROJECT_SOURCE_DIR}/THIRD-PARTY-NOTICES.txt)

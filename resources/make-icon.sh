@@ -4,12 +4,13 @@
 # corners moved to the nearest whole pixel of that size (so that small sizes stay sharp), 768
 # pixels wide, and scales that down by a whole factor, each output pixel the average of the
 # pixels it covers. Writes
-#   MainIcon-N.png  N = 16, 24, 32, 48, 64, 128, 256: 32-bit with alpha (the hicolor icons of the
-#                   Linux build; 16 to 256 also go into the ICO)
-#   MainIcon.png    32 x 32 in 256 colours with on/off transparency, and MainIcon.xpm from it
-#                   (compiled into the Linux build)
-#   MainIcon.ico    the 256-colour 32 x 32 image, the 32-bit ones at 16, 24, 32 and 48, and 256
-#                   stored as PNG (for the Windows resource)
+#   MainIcon-N.png  N = 16, 20, 24, 32, 40, 48, 64, 128, 256: 32-bit with alpha (compiled into
+#                   the Linux build as its window's icon; the hicolor sizes among them are the
+#                   desktop entry's icons)
+#   MainIcon.png    32 x 32 in 256 colours with on/off transparency
+#   MainIcon.ico    the 256-colour 32 x 32 image, the 32-bit ones at 16, 20, 24, 32, 40, 48 and
+#                   64 (small icons at 100% to 250%, Explorer's medium view), and 256 stored as
+#                   PNG (for the Windows resource)
 # The outputs are committed; run this only to change the picture.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -45,15 +46,14 @@ draw() {
     }' <<<"$picture"
 }
 
-sizes=(16 24 32 48 64 128 256)
+sizes=(16 20 24 32 40 48 64 128 256)
 for size in "${sizes[@]}"; do
     convert -size ${master}x${master} xc:none -draw "$(draw "$size")" \
         -filter Box -resize ${size}x${size} -strip PNG32:MainIcon-$size.png
 done
 
 convert MainIcon-32.png -channel A -threshold 50% +channel -colors 256 -strip PNG8:MainIcon.png
-convert MainIcon.png MainIcon.xpm
-sed -i 's/^static.*MainIcon\[\]/static const char* const MainIcon[]/' MainIcon.xpm
 
-icotool --create --output=MainIcon.ico MainIcon-16.png MainIcon-24.png MainIcon.png \
-    MainIcon-32.png MainIcon-48.png --raw=MainIcon-256.png
+icotool --create --output=MainIcon.ico MainIcon-16.png MainIcon-20.png MainIcon-24.png \
+    MainIcon.png MainIcon-32.png MainIcon-40.png MainIcon-48.png MainIcon-64.png \
+    --raw=MainIcon-256.png

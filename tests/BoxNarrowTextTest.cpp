@@ -4,35 +4,15 @@
 
 #include "qt/BoxNarrowText.h"
 
+#include "HexDump.h"
 #include "NarrowText.h"
 
-#include <cstdio>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
 #include <unordered_map>
 
 namespace {
-
-std::string Hex(std::u16string_view text) {
-    std::string hex;
-    for (const char16_t unit : text) {
-        char digits[6];
-        std::snprintf(digits, sizeof digits, "%04X ", static_cast<unsigned>(unit));
-        hex += digits;
-    }
-    return hex;
-}
-
-std::string Hex(std::string_view bytes) {
-    std::string hex;
-    for (const char c : bytes) {
-        char digits[4];
-        std::snprintf(digits, sizeof digits, "%02X ", static_cast<unsigned char>(c));
-        hex += digits;
-    }
-    return hex;
-}
 
 void Append(std::u16string& text, char32_t c) {
     if (c < 0x10000) {

@@ -4,6 +4,7 @@
 // glibc supports for a locale and a few that need more care, on Windows the usual ANSI code
 // pages.
 
+#include "HexDump.h"
 #include "NarrowText.h"
 
 #include <algorithm>
@@ -22,26 +23,6 @@
 #endif
 
 namespace {
-
-std::string Hex(std::string_view bytes) {
-    std::string hex;
-    for (const char c : bytes) {
-        char digits[4];
-        std::snprintf(digits, sizeof digits, "%02X ", static_cast<unsigned char>(c));
-        hex += digits;
-    }
-    return hex;
-}
-
-std::string Hex(std::u16string_view text) {
-    std::string hex;
-    for (const char16_t unit : text) {
-        char digits[6];
-        std::snprintf(digits, sizeof digits, "%04X ", static_cast<unsigned>(unit));
-        hex += digits;
-    }
-    return hex;
-}
 
 // Stands for glibc's list where it cannot be read, so that the sets' tests fail rather than
 // test only a few.
@@ -273,6 +254,38 @@ TEST(NarrowText, OnlyTheEscapesABoxMakesAreKeptBytes) {
     EXPECT_EQ(Hex(TNarrowText(kUtf8).FromUtf16(u"\U0001F480\U000200FF")),
               "F0 9F 92 80 F0 A0 83 BF ");
     EXPECT_EQ(TNarrowText(kGbk).FromUtf16(u"中\U0001F600"), "\xD6\xD0?");
+}
+
+TEST(NarrowText, CountsTheCharactersThatBecomeQuestionMarks) {
+    struct Case {
+        const char* Set;
+        std::u16string Text;
+        std::string Narrow;
+        std::size_t Replaced;
+    };
+    const std::vector<Case> cases = {
+        {kGbk, u"中文", "\xD6\xD0\xCE\xC4", 0},
+        {kGbk, u"中\U0001F600a\U0001F600", "\xD6\xD0?a?", 2}, // a pair counts once
+        {kGbk, u"?\u00E9?", "?\xA8\xA6?", 0},                 // "?" itself is no loss
+        {kGbk, u"\u0E01\r\n\u0E02", "?\r\n?", 2},             // across a line break
+        {kGbk,
+         u"\xDCFF"
+         u"a\xD83D",
+         "\xFF"
+         "a?",
+         1}, // a kept byte, a lone half
+        {kUtf8, u"\U0001F600\xDC41", "\xF0\x9F\x98\x80?", 1},
+        {"CP1252", u"中文?", "???", 2},
+#ifndef _WIN32
+        {kGbk, u"\U000E0041", "?", 1}, // a tag character, which glibc would drop
+#endif
+    };
+    for (const Case& c : cases) {
+        std::size_t replaced = 99;
+        EXPECT_EQ(Hex(TNarrowText(c.Set).FromUtf16(c.Text, &replaced)), Hex(c.Narrow))
+            << c.Set << ": " << Hex(c.Text);
+        EXPECT_EQ(replaced, c.Replaced) << c.Set << ": " << Hex(c.Text);
+    }
 }
 
 TEST(NarrowText, BytesThatAreNoCharacterAreKept) {

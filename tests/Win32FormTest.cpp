@@ -7,6 +7,8 @@
 #include "MainFormSuite.h"
 #include "Probe.h"
 #include "Scaling.h"
+#include "UserError.h"
+#include "UserMessages.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -21,18 +23,25 @@ protected:
 TEST_F(Win32Form, FitsItselfAgainToAMonitorOfAnotherDpi) {
     const TRect client = Probe::Bounds(*form);
     const TRect button = Probe::Bounds(*form->Button2);
-    for (const int pixelsPerInch : {144, 96}) {
+    for (const int pixelsPerInch : {168, 144, 96}) {
         SCOPED_TRACE(pixelsPerInch);
-        Probe::MoveToMonitorWithDpi(*form, pixelsPerInch, 40 + pixelsPerInch, 30);
+        const TRect suggested =
+            Probe::MoveToMonitorWithDpi(*form, pixelsPerInch, 40 + pixelsPerInch, 30);
         // The description as designed, fitted by the height of "0" in the font the controls
         // now have.
         const int textHeight = Probe::TextHeight(*form->Memo1);
         const TFormDescription fitted = ScaledDescription(FormMainDescription(), pixelsPerInch,
                                                           [&](const TFont&) { return textHeight; });
         EXPECT_EQ(Probe::Bounds(*form), (TRect{0, 0, fitted.ClientWidth, fitted.ClientHeight}));
+        // Where Windows suggested, of the size the window told it: the fitted client area in
+        // a frame drawn at the new DPI, not the old size scaled by the DPIs' ratio (the fit goes
+        // by the height of text). Wine draws every frame at the system's DPI, so the frame is
+        // compared by its position and its client area.
         const TRect frame = Probe::FrameBounds(*form);
         EXPECT_EQ(frame.Left, 40 + pixelsPerInch);
         EXPECT_EQ(frame.Top, 30);
+        EXPECT_EQ(Probe::OuterSizeAt(*form, fitted.ClientWidth, fitted.ClientHeight, pixelsPerInch),
+                  (TRect{0, 0, suggested.Width, suggested.Height}));
         for (const TControlDescription& control : fitted.Controls) {
             SCOPED_TRACE(std::string(control.Name));
             const TControl& created = *form->FindControl(control.Name);
@@ -79,7 +88,7 @@ TEST_F(Win32Form, AWriteWithoutMemoryIsAnErrorAndLeavesNoStaleText) {
     Probe::ErrorBox seen;
     Probe::OnNextErrorBox([&seen](const Probe::ErrorBox& box) { seen = box; });
     other.Button2->Click();
-    EXPECT_EQ(seen.Text, "Not enough memory for the text of Memo1.");
+    EXPECT_EQ(seen.Text, UserMessages::NoRoomInBox());
     EXPECT_TRUE(seen.StopIcon);
     EXPECT_EQ(other.Memo1->Text(), "");
     EXPECT_EQ(other.Memo2->Text(), "41 42");
@@ -88,7 +97,12 @@ TEST_F(Win32Form, AWriteWithoutMemoryIsAnErrorAndLeavesNoStaleText) {
 TEST_F(Win32Form, AFormWhoseConstructionFailsLeavesNoWindowBehind) {
     const int before = Probe::FormWindowCount();
     Probe::FailNextWindowOfClass(L"BUTTON");
-    EXPECT_THROW(TFormMain failing, std::runtime_error);
+    try {
+        TFormMain failing;
+        ADD_FAILURE() << "the form was made";
+    } catch (const EUserError& error) {
+        EXPECT_EQ(error.what(), UserMessages::WindowNotCreated());
+    }
     EXPECT_EQ(Probe::FormWindowCount(), before);
     // The program goes on: messages still reach the forms that are there.
     Probe::ProcessEvents();

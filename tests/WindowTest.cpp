@@ -1,17 +1,21 @@
 // The main window through the toolkit, on Qt's offscreen platform or a virtual display: the form
-// as described, the keys, both commands, narrow text and the default error box.
+// as described, the keys, both commands, narrow text, the default error box with the notices of
+// what a box could not take and the words of each failure, the system's colours and the icon.
 
 #include "Application.h"
 #include "Binding.h"
 #include "MainForm.h"
 #include "MainFormSuite.h"
+#include "MemoNotices.h"
 #include "Probe.h"
 #include "Scaling.h"
+#include "UserMessages.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <new>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
@@ -221,7 +225,6 @@ TEST_F(MainWindow, CommandsConvertBetweenTheBoxes) {
         {"", ""},
         {"gg zz", ""},
         {"48 65 6c 6C\r\n6f", "Hello"},
-        {"48 00 49", "H"}, // handed over up to the zero byte
         {"41 0D 0A 42", "A\r\nB"},
         {"E4 B8 AD E6 96 87 ", "中文"},
     };
@@ -330,6 +333,134 @@ TEST_F(MainWindow, AnExceptionInACommandShowsTheErrorBox) {
     EXPECT_TRUE(seen.OkOnly);
     EXPECT_TRUE(seen.OthersDisabled);
     EXPECT_EQ(form->Memo1->Text(), "kept");
+}
+
+// A command whose result a box cannot take whole keeps what the box gets (the bytes before a
+// zero, "?" for a character the set cannot hold) and then says so, once, in the error box.
+TEST_F(MainWindow, ACommandThatLosesDataSaysSoOnceAfterFillingItsBox) {
+    static const TNarrowText gbk("GBK");
+    Probe::UseNarrowText(*form->Memo1, gbk);
+    Probe::UseNarrowText(*form->Memo2, gbk);
+    using namespace UserMessages;
+    struct Case {
+        TMemo* typedInto; // the box the text is typed into; the other's command runs
+        std::string typed;
+        std::string result; // the other box's text afterwards
+        std::string notice;
+    };
+    const std::vector<Case> cases = {
+        {form->Memo2, "41 00 42 43 ", "A", ZeroByteNotShown(1, 2)},
+        {form->Memo2, "48 49 00", "HI", ZeroByteNotShown(2, 0)},
+        {form->Memo2, "00 00 ", "", ZeroByteNotShown(0, 1)},
+        {form->Memo1, "中😀a😀", "D6 D0 3F 61 3F ", CharactersReplaced(2, "GBK")},
+        // Both in one command: one box, the reading's notice first.
+        {form->Memo2, "41 😀 00 42", "A",
+         CharactersReplaced(1, "GBK") + "\n\n" + ZeroByteNotShown(1, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TMemo* target = c.typedInto == form->Memo1 ? form->Memo2 : form->Memo1;
+        target->SetText("old");
+        Probe::SetFocus(*c.typedInto);
+        Probe::Press(*form, Probe::Key::SelectAll);
+        Probe::TypeText(*form, c.typed);
+        int boxes = 0;
+        Probe::ErrorBox seen;
+        std::string filled;
+        Probe::OnNextErrorBox([&](const Probe::ErrorBox& box) {
+            ++boxes;
+            seen = box;
+            filled = target->Text();
+        });
+        (c.typedInto == form->Memo1 ? form->Button1 : form->Button2)->Click();
+        Probe::ProcessEvents();
+        EXPECT_EQ(boxes, 1);
+        EXPECT_EQ(seen.Text, c.notice);
+        EXPECT_TRUE(seen.StopIcon);
+        EXPECT_EQ(seen.Title, Application->Title());
+        EXPECT_EQ(filled, c.result) << "the box is filled before the notice shows";
+        EXPECT_EQ(target->Text(), c.result);
+        // Written again at every press: the zero's result never equals the box's text.
+        if (c.notice.find("00") != std::string::npos) {
+            Probe::OnNextErrorBox([&](const Probe::ErrorBox&) { ++boxes; });
+            (c.typedInto == form->Memo1 ? form->Button1 : form->Button2)->Click();
+            Probe::ProcessEvents();
+            EXPECT_EQ(boxes, 2);
+        }
+    }
+
+    // A command that loses nothing says nothing: the next box is a failing command's.
+    Probe::ErrorBox next;
+    Probe::OnNextErrorBox([&](const Probe::ErrorBox& box) { next = box; });
+    form->Memo2->SetText("41 42 ");
+    form->Button2->Click();
+    form->Button1->Click();
+    Probe::ProcessEvents();
+    EXPECT_EQ(form->Memo1->Text(), "AB");
+    TButton thrower(*form, {.Kind = TControlKind::Button, .Name = "Thrower", .Bounds = {}});
+    thrower.OnClick = [](TObject*) { throw std::bad_alloc(); };
+    thrower.Click();
+    EXPECT_EQ(next.Text, OutOfMemory());
+}
+
+// Each failure a command can meet is told in the user's words, in the default error box.
+TEST_F(MainWindow, FailuresAreToldInTheUsersWords) {
+    struct Case {
+        std::function<void()> fail;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {[] { throw std::bad_alloc(); }, UserMessages::OutOfMemory()},
+        {[] { throw std::length_error("text too long to write as hex text"); },
+         UserMessages::TextTooLong()},
+        // The system's conversion of a box's text failing, with its own words.
+        {[] {
+             MemoNotices::Converting([]() -> std::string {
+                 throw std::runtime_error("character conversion failed: error 84");
+             });
+         },
+         UserMessages::ConversionFailed()},
+    };
+    TButton button(*form, {.Kind = TControlKind::Button, .Name = "Failing", .Bounds = {}});
+    for (const Case& c : cases) {
+        Probe::ErrorBox seen;
+        Probe::OnNextErrorBox([&seen](const Probe::ErrorBox& box) { seen = box; });
+        button.OnClick = [&c](TObject*) { c.fail(); };
+        button.Click();
+        EXPECT_EQ(seen.Text, c.text);
+        EXPECT_TRUE(seen.StopIcon);
+    }
+}
+
+TEST_F(MainWindow, ItsIconHasEverySizeTheDesktopAsksFor) {
+    // Small icons at 100% to 250% and the title bar, the task switcher, Explorer's views; the
+    // Linux build's hicolor sizes too.
+#ifdef _WIN32
+    const std::vector<int> sizes = {16, 20, 24, 32, 40, 48, 64, 256};
+#else
+    const std::vector<int> sizes = {16, 20, 24, 32, 40, 48, 64, 128, 256};
+#endif
+    EXPECT_EQ(Probe::IconSizes(*form), sizes);
+}
+
+TEST_F(MainWindow, ColoursFollowTheSystemWhileTheWindowIsOpen) {
+    Probe::Repaint(*form);
+    const Probe::SystemColours before = Probe::CurrentSystemColours();
+    // Colours of a High Contrast theme, each unlike any other and any usual one.
+    const Probe::SystemColours contrast{0x202838, 0x000010, 0xFFFF00};
+    for (const Probe::SystemColours& colours : {contrast, before}) {
+        SCOPED_TRACE(colours.BtnFace);
+        Probe::ChangeSystemColours(colours);
+        EXPECT_EQ(Probe::BackgroundColour(*form), colours.BtnFace);
+        for (const TControl* label : {form->Label1, form->Label2}) {
+            EXPECT_EQ(Probe::BackgroundColour(*label), colours.BtnFace) << label->Name();
+            EXPECT_EQ(Probe::TextColour(*label), colours.WindowText) << label->Name();
+        }
+        for (const TControl* memo : {form->Memo1, form->Memo2}) {
+            EXPECT_EQ(Probe::BackgroundColour(*memo), colours.Window) << memo->Name();
+            EXPECT_EQ(Probe::TextColour(*memo), colours.WindowText) << memo->Name();
+        }
+    }
 }
 
 // A form of one button, for bindings that are wrong on purpose.

@@ -19,11 +19,14 @@ fail() {
 wrestool --extract --type=14 --name=MAINICON "$exe" >"$work/MainIcon.ico"
 icotool --list "$work/MainIcon.ico" >"$work/list" 2>"$work/warnings"
 expected_list="--icon --index=1 --width=16 --height=16 --bit-depth=32 --palette-size=0
---icon --index=2 --width=24 --height=24 --bit-depth=32 --palette-size=0
---icon --index=3 --width=32 --height=32 --bit-depth=8 --palette-size=256
---icon --index=4 --width=32 --height=32 --bit-depth=32 --palette-size=0
---icon --index=5 --width=48 --height=48 --bit-depth=32 --palette-size=0
---icon --index=6 --width=256 --height=256 --bit-depth=32 --palette-size=0"
+--icon --index=2 --width=20 --height=20 --bit-depth=32 --palette-size=0
+--icon --index=3 --width=24 --height=24 --bit-depth=32 --palette-size=0
+--icon --index=4 --width=32 --height=32 --bit-depth=8 --palette-size=256
+--icon --index=5 --width=32 --height=32 --bit-depth=32 --palette-size=0
+--icon --index=6 --width=40 --height=40 --bit-depth=32 --palette-size=0
+--icon --index=7 --width=48 --height=48 --bit-depth=32 --palette-size=0
+--icon --index=8 --width=64 --height=64 --bit-depth=32 --palette-size=0
+--icon --index=9 --width=256 --height=256 --bit-depth=32 --palette-size=0"
 if [ "$(cat "$work/list")" != "$expected_list" ]; then
     fail "MAINICON's images are"$'\n'"$(cat "$work/list")"$'\n'"instead of"$'\n'"$expected_list"
 fi

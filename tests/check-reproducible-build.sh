@@ -2,16 +2,51 @@
 # check-reproducible-build.sh PROGRAM.exe SOURCE_DIR BUILD_DIR CMAKE_ARGS...: builds the program's
 # target zorvane once more from SOURCE_DIR, in BUILD_DIR with CMAKE_ARGS, and checks that the
 # new program is byte for byte the one given: nothing in it depends on the time or the folder
-# of the build.
+# of the build. Then packs the zip there and again from a copy of the sources in another folder,
+# some seconds later, and checks that both zips are the same bytes and hold that very program.
 set -euo pipefail
 program=$1 source=$2 build=$3
 shift 3
-rm -rf "$build"
-cmake -S "$source" -B "$build" "$@" >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target zorvane >/dev/null
-again=$(find "$build/window" -maxdepth 1 -name "$(basename "$program")")
+name=$(basename "$program")
+
+# build_and_pack SOURCE BUILD: the zip of SOURCE, built in BUILD.
+build_and_pack() {
+    rm -rf "$2"
+    cmake -S "$1" -B "$2" "${@:3}" >/dev/null
+    cmake --build "$2" --parallel "$(nproc)" --target zorvane >/dev/null
+    (cd "$2" && cpack -G ZIP >/dev/null)
+}
+
+build_and_pack "$source" "$build" "$@"
+again=$(find "$build/window" -maxdepth 1 -name "$name")
 if ! cmp "$program" "$again"; then
     echo "error: building the same sources again gave other bytes" >&2
     exit 1
 fi
-echo "$(basename "$program"): the same $(stat -c %s "$program") bytes"
+echo "$name: the same $(stat -c %s "$program") bytes"
+
+# The copy has the sources' history too (a .git folder, or the file that points to it), so that
+# it finds the same time of the last commit.
+copy=$build-sources
+rm -rf "$copy"
+mkdir -p "$copy"
+tar -C "$source" --exclude=./build --exclude='./build-*' -cf - . | tar -C "$copy" -xf -
+sleep 2 # the zip's times have a resolution of two seconds
+build_and_pack "$copy" "$copy/build/win32-app" "$@"
+zip=$(find "$build" -maxdepth 1 -name '*.zip')
+other=$(find "$copy/build/win32-app" -maxdepth 1 -name '*.zip')
+if ! cmp "$zip" "$other"; then
+    echo "error: packing the same sources in another folder gave another zip" >&2
+    exit 1
+fi
+unpacked=$build/unpacked
+rm -rf "$unpacked"
+mkdir -p "$unpacked"
+(cd "$unpacked" && cmake -E tar xf "$zip")
+if ! cmp "$program" "$unpacked/$name"; then
+    echo "error: the zip holds another $name than the one built" >&2
+    exit 1
+fi
+rm -rf "$copy" "$unpacked"
+echo "$(basename "$zip"): the same $(stat -c %s "$zip") bytes from two folders," \
+    "holding the $name built"

@@ -46,6 +46,28 @@ public:
         }
     }
 
+    // Runs a user's command as Guarded does. When it ends without an exception, the notices
+    // told during it (Notify) are shown once, together, in the default error box.
+    template <class Action> void RunCommand(Action&& action) {
+        if (commandRunning_) {
+            action();
+            return;
+        }
+        bool completed = false;
+        {
+            const TCommandScope scope(*this);
+            Guarded([&] {
+                action();
+                completed = true;
+            });
+        }
+        ShowNotices(completed);
+    }
+
+    // Tells the user, when the running command has ended, of something it did that they would
+    // not see (text, UTF-8); outside a command it is dropped, the caller being the program.
+    void Notify(std::string text);
+
     struct Peer;
 
     // Destroys the forms, then the platform's services, which must not outlive the program's
@@ -53,6 +75,24 @@ public:
     void Shutdown();
 
 private:
+    // Marks a command as running for as long as it lives, with no notices at its start.
+    class TCommandScope {
+    public:
+        explicit TCommandScope(TApplication& application);
+        TCommandScope(const TCommandScope&) = delete;
+        TCommandScope& operator=(const TCommandScope&) = delete;
+        ~TCommandScope();
+
+    private:
+        TApplication& application_;
+    };
+
+    // Shows the notices of the command that ended, if it completed, and forgets them.
+    void ShowNotices(bool completed);
+
+    // The default error box with text, modal: the title, the stop icon, one OK button.
+    void ShowErrorBox(const std::u16string& text);
+
     void AddForm(std::unique_ptr<TForm> form);
     void DestroyForms();
 
@@ -60,6 +100,8 @@ private:
     std::vector<std::unique_ptr<TForm>> forms_;
     TForm* mainForm_ = nullptr;
     std::string title_;
+    bool commandRunning_ = false;
+    std::vector<std::string> notices_; // of the running command, UTF-8
 };
 
 // The program's one application object.

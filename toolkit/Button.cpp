@@ -6,7 +6,7 @@
 void TButton::Click() {
     if (OnClick) {
         // The busy pointer is gone again before an error box shows.
-        Application->Guarded([this] {
+        Application->RunCommand([this] {
             const TBusyPointer busy;
             OnClick(this);
         });

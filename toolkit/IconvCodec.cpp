@@ -91,12 +91,14 @@ void TIconvCodec::AppendNarrow(std::u16string_view text, std::string& out) {
             EncodeRun(text.substr(i, unit.Length), out);
             if (out.size() == before) {
                 out += traits_.QuestionMark;
+                ++replaced_;
             }
             runStart = i += unit.Length;
             continue;
         }
         if (unit.Kind == TKind::Stray) {
             out += traits_.QuestionMark;
+            ++replaced_;
         } else {
             // A byte passed through or kept: the unit's low byte either way.
             out.push_back(static_cast<char>(text[i] & 0xFF));
@@ -123,6 +125,7 @@ void TIconvCodec::EncodeRun(std::u16string_view run, std::string& out) {
         // A character the set cannot hold (a run has only whole characters): "?" instead.
         const char16_t unit = run[position / sizeof(char16_t)];
         position += (IsHighSurrogate(unit) ? 2 : 1) * sizeof(char16_t);
+        ++replaced_;
         if (encoder_.Append(BytesOf(u"?"), out).Error != 0) {
             out.push_back('?');
         }

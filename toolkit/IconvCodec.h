@@ -43,6 +43,9 @@ public:
     // Appends the narrow form of text to out.
     void AppendNarrow(std::u16string_view text, std::string& out);
 
+    // How many characters and lone surrogates AppendNarrow has written as "?" so far.
+    std::size_t Replaced() const { return replaced_; }
+
     // Appends the text of narrow to out, kept bytes as escapes.
     void AppendText(std::string_view narrow, std::u16string& out);
 
@@ -93,4 +96,5 @@ private:
     std::u16string block_;
     std::u16string character_;
     std::string check_;
+    std::size_t replaced_ = 0;
 };

@@ -14,6 +14,7 @@
 // surrogate is a character no set holds. CR and LF bytes always stand for themselves: U+000D
 // and U+000A come from those bytes only, and go back to them.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -40,9 +41,9 @@ public:
     std::u16string ToUtf16(std::string_view narrow) const;
 
     // The narrow form of text: a kept byte's escape becomes its byte, and a character the set
-    // cannot hold, or a lone surrogate, becomes "?". Throws std::runtime_error if the system's
-    // conversion fails.
-    std::string FromUtf16(std::u16string_view text) const;
+    // cannot hold, or a lone surrogate, becomes "?"; replaced, if given, is set to how many did.
+    // Throws std::runtime_error if the system's conversion fails.
+    std::string FromUtf16(std::u16string_view text, std::size_t* replaced = nullptr) const;
 
 private:
     std::string codeset_;

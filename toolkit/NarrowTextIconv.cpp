@@ -44,10 +44,13 @@ std::u16string TNarrowText::ToUtf16(std::string_view narrow) const {
     return text;
 }
 
-std::string TNarrowText::FromUtf16(std::u16string_view text) const {
+std::string TNarrowText::FromUtf16(std::u16string_view text, std::size_t* replaced) const {
     TIconvCodec codec(codeset_, {asciiTransparent_, questionMark_});
     std::string narrow;
     narrow.reserve(text.size());
     codec.AppendNarrow(text, narrow);
+    if (replaced != nullptr) {
+        *replaced = codec.Replaced();
+    }
     return narrow;
 }

@@ -86,6 +86,27 @@ void Repaint(const TForm& form);
 // The highest scroll offset of the box.
 int ScrollRange(const TMemo& memo);
 
+// The system's colours a form description names (clBtnFace, clWindow, clWindowText), each as
+// 0xRRGGBB.
+struct SystemColours {
+    unsigned BtnFace = 0;
+    unsigned Window = 0;
+    unsigned WindowText = 0;
+};
+SystemColours CurrentSystemColours();
+// Changes the system's colours while the program runs, as a switch of theme (such as to High
+// Contrast) does, and lets the program handle the change.
+void ChangeSystemColours(const SystemColours& colours);
+// The colour (0xRRGGBB) the form's background shows in now; a control's background, and the
+// colour its text is drawn in.
+unsigned BackgroundColour(const TForm& form);
+unsigned BackgroundColour(const TControl& control);
+unsigned TextColour(const TControl& control);
+
+// The sizes, in pixels and from the smallest, of the images the form's window icon has to show
+// (each square size once).
+std::vector<int> IconSizes(const TForm& form);
+
 // The next modal error box, when it appears: its title, text, whether it has the stop icon and
 // just an OK button. The box is dismissed afterwards.
 struct ErrorBox {
@@ -101,11 +122,16 @@ void Minimize(const TForm& form);
 void Restore(const TForm& form);
 
 #ifdef _WIN32
-// What Windows does when the form's window moves to a monitor of pixelsPerInch: WM_DPICHANGED
-// with the frame it suggests, the same size scaled by the DPIs' ratio, at suggestedLeft and
-// suggestedTop.
-void MoveToMonitorWithDpi(const TForm& form, int pixelsPerInch, int suggestedLeft,
-                          int suggestedTop);
+// What Windows does when the form's window moves to a monitor of pixelsPerInch: it asks the
+// window for its size there (WM_GETDPISCALEDSIZE), else takes the present size scaled by the
+// DPIs' ratio, and sends WM_DPICHANGED with a frame of that size at suggestedLeft and
+// suggestedTop. Returns the frame it suggested.
+TRect MoveToMonitorWithDpi(const TForm& form, int pixelsPerInch, int suggestedLeft,
+                           int suggestedTop);
+
+// The outer size (Width and Height) of a frame of the form's style around a client area of
+// width x height, as Windows draws frames at pixelsPerInch.
+TRect OuterSizeAt(const TForm& form, int width, int height, int pixelsPerInch);
 
 // Whether focus rectangles show on the control (keyboard cues), and hiding them, as after a
 // start by mouse; for that, the system setting that always shows them is turned off for the

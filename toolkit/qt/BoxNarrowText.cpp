@@ -29,7 +29,7 @@ std::u16string FromNarrow(std::string_view narrow, const TNarrowText& set) {
     return text;
 }
 
-std::string ToNarrow(std::u16string_view box, const TNarrowText& set) {
+std::string ToNarrow(std::u16string_view box, const TNarrowText& set, std::size_t* replaced) {
     std::u16string text;
     text.reserve(box.size() + box.size() / 8);
     char16_t before = 0;
@@ -44,7 +44,7 @@ std::string ToNarrow(std::u16string_view box, const TNarrowText& set) {
         }
         before = unit;
     }
-    return set.FromUtf16(text);
+    return set.FromUtf16(text, replaced);
 }
 
 } // namespace BoxNarrowText

@@ -16,7 +16,9 @@ std::u16string FromNarrow(std::string_view narrow, const TNarrowText& set);
 
 // The narrow bytes of the box's text in set: '\n' becomes CR LF, and a lone escape of CR or LF
 // that byte. U+DC0A and U+DC0D after a high surrogate are the second half of a character
-// (U+1F40D is U+D83D U+DC0D), never an escape.
-std::string ToNarrow(std::u16string_view box, const TNarrowText& set);
+// (U+1F40D is U+D83D U+DC0D), never an escape. replaced, if given, is set to how many
+// characters the set cannot hold became "?".
+std::string ToNarrow(std::u16string_view box, const TNarrowText& set,
+                     std::size_t* replaced = nullptr);
 
 } // namespace BoxNarrowText

@@ -22,7 +22,12 @@ public:
     explicit FormWindow(TForm& form) : form_(form) {}
     TForm& Form() const { return form_; }
 
+    // Paints the form in the system's colours of its description (background and text), as
+    // they are now.
+    void TakeSystemColours();
+
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 

@@ -1,12 +1,23 @@
-#include "../NarrowText.h"
 #include "../Scaling.h"
 #include "Peers.h"
 
+#include <QDir>
+#include <QIcon>
 #include <QMessageBox>
-#include <QPixmap>
 
-// MAINICON, from the resources.
-const char* const* MainIconPicture();
+namespace {
+
+// MAINICON at every size drawn, from the program's resources.
+QIcon MainIcon() {
+    QIcon icon;
+    const QDir images(QStringLiteral(":/MAINICON"));
+    for (const QString& image : images.entryList(QDir::Files)) {
+        icon.addFile(images.filePath(image));
+    }
+    return icon;
+}
+
+} // namespace
 
 TApplication::TApplication() : peer_(std::make_unique<Peer>()) {}
 
@@ -29,7 +40,7 @@ void TApplication::Initialize() {
     static char name[] = "zorvane";
     static char* argv[] = {name, nullptr};
     peer_->application = std::make_unique<QApplication>(argc, argv);
-    QApplication::setWindowIcon(QPixmap(MainIconPicture()));
+    QApplication::setWindowIcon(MainIcon());
     title_ = ApplicationTitleFromPath(QCoreApplication::applicationFilePath().toStdString());
 }
 
@@ -42,8 +53,7 @@ void TApplication::Run() {
     Shutdown();
 }
 
-void TApplication::ShowException(const std::exception& error) {
-    const std::u16string text = TNarrowText::System().ToUtf16(ErrorBoxText(error.what()));
+void TApplication::ShowErrorBox(const std::u16string& text) {
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(title_),
                     QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())),
                     QMessageBox::Ok, QApplication::activeWindow());

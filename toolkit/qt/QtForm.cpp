@@ -73,6 +73,25 @@ void FormWindow::changeEvent(QEvent* event) {
     }
 }
 
+// When the system's colours change (the desktop's theme), the form takes them again; the
+// controls inherit them from it.
+bool FormWindow::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::ApplicationPaletteChange) {
+        TakeSystemColours();
+    }
+    return handled;
+}
+
+void FormWindow::TakeSystemColours() {
+    const TFormDescription& description = form_.Description();
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, QtColor(description.Color));
+    colours.setColor(QPalette::WindowText, QtColor(description.Font.Color));
+    setPalette(colours);
+    update();
+}
+
 QMargins FormWindow::FrameMargins() const {
     return windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
 }
@@ -103,10 +122,7 @@ TForm::TForm(const TFormDescription& description)
     window->setWindowTitle(FromUtf8(description_.Caption));
     window->setFixedSize(description_.ClientWidth, description_.ClientHeight);
     window->setFont(QtFont(description_.Font));
-    QPalette palette = window->palette();
-    palette.setColor(QPalette::Window, QtColor(description_.Color));
-    palette.setColor(QPalette::WindowText, QtColor(description_.Font.Color));
-    window->setPalette(palette);
+    window->TakeSystemColours();
     window->setAutoFillBackground(true);
     peer_->window = std::move(window);
 

@@ -6,12 +6,14 @@
 #include <QCursor>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QInputMethodEvent>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 
 namespace Probe {
 namespace {
@@ -231,6 +233,63 @@ void OnNextErrorBox(std::function<void(const ErrorBox&)> inspect) {
         box->accept();
     });
     timer->start(10);
+}
+
+std::vector<int> IconSizes(const TForm& form) {
+    std::vector<int> sizes;
+    for (const QSize& size : WindowOf(form)->windowIcon().availableSizes()) {
+        sizes.push_back(size.width());
+    }
+    std::sort(sizes.begin(), sizes.end());
+    sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
+    return sizes;
+}
+
+SystemColours CurrentSystemColours() {
+    const QPalette palette = QApplication::palette();
+    return {palette.color(QPalette::Button).rgb() & 0xFFFFFFu,
+            palette.color(QPalette::Base).rgb() & 0xFFFFFFu,
+            palette.color(QPalette::WindowText).rgb() & 0xFFFFFFu};
+}
+
+// As a desktop's theme gives them: faces and windows behind controls, their text.
+void ChangeSystemColours(const SystemColours& colours) {
+    QPalette palette = QApplication::palette();
+    for (const QPalette::ColorRole face : {QPalette::Button, QPalette::Window}) {
+        palette.setColor(face, QColor::fromRgb(colours.BtnFace));
+    }
+    palette.setColor(QPalette::Base, QColor::fromRgb(colours.Window));
+    for (const QPalette::ColorRole text :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(text, QColor::fromRgb(colours.WindowText));
+    }
+    QApplication::setPalette(palette);
+    ProcessEvents();
+}
+
+namespace {
+
+// The colour of the form's window at point, as it paints itself now.
+unsigned PaintedAt(const TForm& form, QPoint point) {
+    return WindowOf(form)->grab().toImage().pixel(point) & 0xFFFFFFu;
+}
+
+} // namespace
+
+unsigned BackgroundColour(const TForm& form) {
+    return PaintedAt(form, {4, 4});
+}
+
+// A label's corner is clear of its centred text; an empty box's middle is clear of its caret.
+unsigned BackgroundColour(const TControl& control) {
+    const QRect bounds = WidgetOf(control)->geometry();
+    const bool label = dynamic_cast<const TLabel*>(&control) != nullptr;
+    return PaintedAt(control.Owner(), label ? bounds.topLeft() + QPoint(1, 1) : bounds.center());
+}
+
+unsigned TextColour(const TControl& control) {
+    const QWidget* widget = WidgetOf(control);
+    return widget->palette().color(widget->foregroundRole()).rgb() & 0xFFFFFFu;
 }
 
 void Minimize(const TForm& form) {

@@ -84,11 +84,16 @@ qsizetype OnOverJoiners(QStringView text, qsizetype high) {
     return high;
 }
 
-// Characters between which a grapheme always ends: Latin before the combining marks, and the
-// unified ideographs.
-bool IsSimple(QChar c) {
-    const char16_t unit = c.unicode();
-    return (unit < 0x300 && unit != u'\r' && unit != u'\n') || (unit >= 0x4E00 && unit < 0xA000);
+// Characters between which a grapheme always ends, whatever stands around them: Latin before
+// the combining marks, CJK punctuation, kana and ideographs, full-width forms, and the emoji
+// but for their skin tones and the regional indicators. Neither joins with what follows nor
+// with what comes before.
+bool IsSimple(char32_t c) {
+    return (c < 0x300 && c != U'\r' && c != U'\n') || (c >= 0x3000 && c < 0x302A) ||
+           (c >= 0x3030 && c < 0x3099) || (c >= 0x309B && c < 0x3100) ||
+           (c >= 0x4E00 && c < 0xA000) || (c >= 0xFF01 && c < 0xFF9E) ||
+           (c >= 0x1F300 && c < 0x1F3FB) || (c >= 0x1F400 && c < 0x1FB00) ||
+           (c >= 0x20000 && c < 0x40000);
 }
 
 } // namespace
@@ -174,7 +179,10 @@ qsizetype GraphemeStart(QStringView text, qsizetype offset) {
     if (offset <= 0 || offset >= text.size()) {
         return std::clamp<qsizetype>(offset, 0, text.size());
     }
-    if (IsSimple(text[offset - 1]) && IsSimple(text[offset])) {
+    qsizetype length = 1;
+    if (!(text[offset].isLowSurrogate() && text[offset - 1].isHighSurrogate()) &&
+        IsSimple(CodePointBefore(text, offset, length)) &&
+        IsSimple(CodePointAt(text, offset, length))) {
         return offset;
     }
     return At(text, offset, QTextBoundaryFinder::Grapheme).Start;

@@ -79,6 +79,10 @@ struct TApplication::Peer {
     bool initialized = false;
 };
 
+// Sent before WM_DPICHANGED since Windows 10 1703, whose headers this build (for Windows 7)
+// leaves out: the window's size for a new DPI.
+inline constexpr UINT WM_GETDPISCALEDSIZE_ = 0x02E4;
+
 // The native window behind any control.
 HWND WindowOf(const TControl& control);
 

@@ -1,4 +1,3 @@
-#include "../NarrowText.h"
 #include "../Scaling.h"
 #include "Peers.h"
 
@@ -43,8 +42,7 @@ void TApplication::Run() {
     Shutdown();
 }
 
-void TApplication::ShowException(const std::exception& error) {
-    const std::u16string text = TNarrowText::System().ToUtf16(ErrorBoxText(error.what()));
+void TApplication::ShowErrorBox(const std::u16string& text) {
     // Task-modal without an owner: every window of the program is disabled until it is closed.
     MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(text.c_str()),
                 WideFromUtf8(title_).c_str(), MB_OK | MB_ICONSTOP | MB_TASKMODAL);

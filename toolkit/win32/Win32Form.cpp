@@ -1,7 +1,7 @@
 #include "../Scaling.h"
+#include "../UserError.h"
+#include "../UserMessages.h"
 #include "Peers.h"
-
-#include <stdexcept>
 
 namespace {
 
@@ -91,12 +91,39 @@ void PlaceOnDesktop(HWND window) {
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// What a move to a monitor of pixelsPerInch will make of the form's frame: the size the refit
+// gives, which is not the present one scaled by the DPIs' ratio (the fit goes by the height of
+// text). Windows then suggests a frame of this size.
+SIZE ScaledSize(const TForm& form, int pixelsPerInch) {
+    const TFormDescription fitted =
+        ScaledDescription(form.PlatformPeer().design, pixelsPerInch, TextHeightOf);
+    const HWND window = form.PlatformPeer().window;
+    return OuterSize(fitted.ClientWidth, fitted.ClientHeight,
+                     static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), pixelsPerInch);
+}
+
 // A move to a monitor of another DPI: the form is fitted to it again and goes where Windows
 // suggests.
 void FitToNewDpi(TForm& form, WPARAM wParam, const RECT& suggested) {
     TForm::Peer::FitToScreen(form, HIWORD(wParam));
     SetWindowPos(form.PlatformPeer().window, nullptr, suggested.left, suggested.top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The system's colours changed, or its theme (such as a switch to High Contrast): the form's
+// background brush is made again from them, the controls hear of the change, and all is painted
+// anew.
+void TakeSystemColours(TForm& form, UINT message, WPARAM wParam, LPARAM lParam) {
+    TForm::Peer& peer = form.PlatformPeer();
+    peer.background.Reset(CreateSolidBrush(GetSysColor(SystemColor(form.Description().Color))));
+    if (message == WM_SYSCOLORCHANGE) {
+        for (HWND child = GetWindow(peer.window, GW_CHILD); child != nullptr;
+             child = GetWindow(child, GW_HWNDNEXT)) {
+            SendMessageW(child, message, wParam, lParam);
+        }
+    }
+    RedrawWindow(peer.window, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 // What the form's window does with a notification from one of its controls.
@@ -160,10 +187,22 @@ LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
             return TRUE;
         }
         break;
+    case WM_GETDPISCALEDSIZE_:
+        if (form != nullptr) {
+            *reinterpret_cast<SIZE*>(lParam) = ScaledSize(*form, static_cast<int>(wParam));
+            return TRUE;
+        }
+        break;
     case WM_DPICHANGED:
         if (form != nullptr) {
             FitToNewDpi(*form, wParam, *reinterpret_cast<const RECT*>(lParam));
             return 0;
+        }
+        break;
+    case WM_SYSCOLORCHANGE:
+    case WM_THEMECHANGED:
+        if (form != nullptr) {
+            TakeSystemColours(*form, message, wParam, lParam);
         }
         break;
     case WM_CTLCOLORSTATIC:
@@ -210,7 +249,7 @@ HWND CreateChild(const TForm& form, const wchar_t* className, DWORD style, DWORD
                                  r.Left, r.Top, r.Width, r.Height, form.PlatformPeer().window,
                                  nullptr, GetModuleHandleW(nullptr), nullptr);
     if (child == nullptr) {
-        throw std::runtime_error("cannot create control " + std::string(description.Name));
+        throw EUserError(UserMessages::WindowNotCreated());
     }
     SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(form.PlatformPeer().font.Handle()),
                  FALSE);
@@ -232,7 +271,7 @@ TForm::TForm(const TFormDescription& description)
                                     CW_USEDEFAULT, CW_USEDEFAULT, outer.cx, outer.cy, nullptr,
                                     nullptr, GetModuleHandleW(nullptr), this);
     if (peer_->window == nullptr) {
-        throw std::runtime_error("cannot create the window " + std::string(description_.Name));
+        throw EUserError(UserMessages::WindowNotCreated());
     }
     CreateControls();
     // The tab cycle is also the windows' stacking order, in which Windows itself moves.

@@ -1,6 +1,7 @@
+#include "../MemoNotices.h"
+#include "../UserError.h"
+#include "../UserMessages.h"
 #include "Peers.h"
-
-#include <stdexcept>
 
 namespace {
 
@@ -22,7 +23,7 @@ TMemo::TMemo(TForm& owner, const TControlDescription& description)
     const DWORD style = WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | ES_LEFT;
     peer_->window = CreateChild(owner, L"EDIT", style, WS_EX_CLIENTEDGE, description);
     SendMessageW(peer_->window, EM_SETLIMITTEXT, 0, 0); // the system's maximum
-    peer_->narrow = &TNarrowText::System();
+    peer_->narrow = &MemoNotices::SystemSet();
     // The form's window finds the box of an EN_ERRSPACE through it.
     SetWindowLongPtrW(peer_->window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
@@ -36,14 +37,20 @@ TMemo::~TMemo() {
 // The edit control keeps its text as it was given, lone CR and LF included, and joins lines with
 // CR LF itself.
 std::string TMemo::Text() const {
-    return peer_->narrow->FromUtf16(WindowText(peer_->window));
+    std::size_t replaced = 0;
+    std::string text = MemoNotices::Converting(
+        [&] { return peer_->narrow->FromUtf16(WindowText(peer_->window), &replaced); });
+    MemoNotices::ToldIfReplaced(replaced, *peer_->narrow);
+    return text;
 }
 
 void TMemo::SetText(std::string_view text) {
-    if (text == Text()) {
+    if (text == MemoNotices::Converting(
+                    [&] { return peer_->narrow->FromUtf16(WindowText(peer_->window)); })) {
         return;
     }
-    const std::u16string wide = peer_->narrow->ToUtf16(text.substr(0, text.find('\0')));
+    const std::u16string wide = MemoNotices::Converting(
+        [&] { return peer_->narrow->ToUtf16(text.substr(0, text.find('\0'))); });
     peer_->outOfSpace = false;
     const bool written =
         SetWindowTextW(peer_->window, reinterpret_cast<const wchar_t*>(wide.c_str())) != FALSE;
@@ -51,6 +58,7 @@ void TMemo::SetText(std::string_view text) {
         // What the box still holds is no answer to anything: it is emptied, and the error goes
         // to the error box.
         SetWindowTextW(peer_->window, L"");
-        throw std::runtime_error("Not enough memory for the text of " + Name());
+        throw EUserError(UserMessages::NoRoomInBox());
     }
+    MemoNotices::ToldIfZeroByte(text);
 }

@@ -65,14 +65,31 @@ std::size_t BlockEnd(const TCodePage& page, std::string_view bytes, std::size_t 
 }
 
 // Appends one character beyond U+FFFF alone, since Windows would put a "?" for each of its
-// halves where the page does not hold it.
-void EncodePair(const TCodePage& page, std::u16string_view pair, std::string& out) {
-    bool replaced = false;
+// halves where the page does not hold it; counts it in replaced if it becomes "?".
+void EncodePair(const TCodePage& page, std::u16string_view pair, std::string& out,
+                std::size_t& replaced) {
+    bool lost = false;
     const std::size_t start = out.size();
-    page.Encode(pair, out, &replaced);
-    if (replaced) {
+    page.Encode(pair, out, &lost);
+    if (lost) {
         out.resize(start);
         out.push_back('?');
+        ++replaced;
+    }
+}
+
+// Appends the bytes of a run of characters, and adds to replaced how many became "?". Windows
+// only tells whether any did; each of them is a "?" byte the run's own "?" characters do not
+// account for ("?" is the replacement of every ANSI code page, and no trail byte of theirs).
+void EncodeRun(const TCodePage& page, std::u16string_view run, std::string& out,
+               std::size_t& replaced) {
+    bool lost = false;
+    const std::size_t start = out.size();
+    page.Encode(run, out, &lost);
+    if (lost) {
+        const auto marks = [](auto text) { return std::count(text.begin(), text.end(), '?'); };
+        replaced +=
+            static_cast<std::size_t>(marks(std::string_view(out).substr(start)) - marks(run));
     }
 }
 
@@ -117,8 +134,9 @@ std::u16string TNarrowText::ToUtf16(std::string_view narrow) const {
     return text;
 }
 
-std::string TNarrowText::FromUtf16(std::u16string_view text) const {
+std::string TNarrowText::FromUtf16(std::u16string_view text, std::size_t* replaced) const {
     const TCodePage page(codeset_);
+    std::size_t lost = 0;
     std::string narrow;
     narrow.reserve(text.size());
     // Runs of characters are converted at once; ASCII is a character like any other here.
@@ -133,17 +151,21 @@ std::string TNarrowText::FromUtf16(std::u16string_view text) const {
             i += unit.Length;
             continue;
         }
-        page.Encode(text.substr(start, i - start), narrow);
+        EncodeRun(page, text.substr(start, i - start), narrow, lost);
         if (unit.Kind == TKind::Character) {
-            EncodePair(page, text.substr(i, 2), narrow);
+            EncodePair(page, text.substr(i, 2), narrow, lost);
         } else if (unit.Kind == TKind::Stray) {
             narrow.push_back('?');
+            ++lost;
         } else {
             narrow.push_back(static_cast<char>(text[i] - KeptByteBase));
         }
         i += unit.Length;
         start = i;
     }
-    page.Encode(text.substr(start), narrow);
+    EncodeRun(page, text.substr(start), narrow, lost);
+    if (replaced != nullptr) {
+        *replaced = lost;
+    }
     return narrow;
 }

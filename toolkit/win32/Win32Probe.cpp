@@ -348,6 +348,91 @@ void OnNextErrorBox(std::function<void(const ErrorBox&)> inspect) {
     errorBoxTimer = SetTimer(nullptr, 0, 10, LookForErrorBox);
 }
 
+namespace {
+
+unsigned FromColorRef(COLORREF colour) {
+    return (unsigned{GetRValue(colour)} << 16) | (unsigned{GetGValue(colour)} << 8) |
+           GetBValue(colour);
+}
+
+COLORREF ToColorRef(unsigned colour) {
+    return RGB((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
+}
+
+// The colour window shows at a point of its client area.
+unsigned PixelOf(HWND window, int x, int y) {
+    HDC dc = GetDC(window);
+    const COLORREF colour = GetPixel(dc, x, y);
+    ReleaseDC(window, dc);
+    return FromColorRef(colour);
+}
+
+} // namespace
+
+// The window's icon is MAINICON, whose group lists its images: a byte each for width and
+// height (0 for 256), and more after, 14 bytes an image after a header of 6.
+std::vector<int> IconSizes(const TForm& /*form*/) {
+    const HMODULE module = GetModuleHandleW(nullptr);
+    const HRSRC found = FindResourceW(module, L"MAINICON", MAKEINTRESOURCEW(14)); // RT_GROUP_ICON
+    const auto* group = found != nullptr
+                            ? static_cast<const BYTE*>(LockResource(LoadResource(module, found)))
+                            : nullptr;
+    std::vector<int> sizes;
+    if (group == nullptr) {
+        return sizes;
+    }
+    const int count = group[4] | (group[5] << 8);
+    for (int i = 0; i < count; ++i) {
+        const BYTE width = group[6 + 14 * i];
+        sizes.push_back(width == 0 ? 256 : width);
+    }
+    std::sort(sizes.begin(), sizes.end());
+    sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
+    return sizes;
+}
+
+SystemColours CurrentSystemColours() {
+    return {FromColorRef(GetSysColor(COLOR_BTNFACE)), FromColorRef(GetSysColor(COLOR_WINDOW)),
+            FromColorRef(GetSysColor(COLOR_WINDOWTEXT))};
+}
+
+// For the session only: Windows tells every top-level window (WM_SYSCOLORCHANGE).
+void ChangeSystemColours(const SystemColours& colours) {
+    const INT elements[] = {COLOR_BTNFACE, COLOR_WINDOW, COLOR_WINDOWTEXT};
+    const COLORREF values[] = {ToColorRef(colours.BtnFace), ToColorRef(colours.Window),
+                               ToColorRef(colours.WindowText)};
+    SetSysColors(3, elements, values);
+    ProcessEvents();
+}
+
+unsigned BackgroundColour(const TForm& form) {
+    return PixelOf(FormWindow(form), 4, 4);
+}
+
+// A label's corner is clear of its centred text; an empty box's middle is clear of its caret.
+unsigned BackgroundColour(const TControl& control) {
+    const HWND window = WindowOf(control);
+    RECT client{};
+    GetClientRect(window, &client);
+    if (dynamic_cast<const TLabel*>(&control) != nullptr) {
+        return PixelOf(window, 1, 1);
+    }
+    return PixelOf(window, client.right / 2, client.bottom / 2);
+}
+
+// The colour the control is told to draw its text in, by the form as it paints.
+unsigned TextColour(const TControl& control) {
+    const HWND window = WindowOf(control);
+    const UINT message =
+        dynamic_cast<const TMemo*>(&control) != nullptr ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC;
+    HDC dc = CreateCompatibleDC(nullptr);
+    SendMessageW(GetParent(window), message, reinterpret_cast<WPARAM>(dc),
+                 reinterpret_cast<LPARAM>(window));
+    const COLORREF colour = GetTextColor(dc);
+    DeleteDC(dc);
+    return FromColorRef(colour);
+}
+
 void Minimize(const TForm& form) {
     ShowWindow(FormWindow(form), SW_MINIMIZE);
     ProcessEvents();

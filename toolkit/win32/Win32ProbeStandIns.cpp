@@ -9,17 +9,28 @@
 
 namespace Probe {
 
-void MoveToMonitorWithDpi(const TForm& form, int pixelsPerInch, int suggestedLeft,
-                          int suggestedTop) {
+// Windows asks the window for its size at the new DPI first, and scales the present one by the
+// DPIs' ratio where it gives none.
+TRect MoveToMonitorWithDpi(const TForm& form, int pixelsPerInch, int suggestedLeft,
+                           int suggestedTop) {
+    const HWND window = form.PlatformPeer().window;
     const TRect frame = FrameBounds(form);
     const int before = form.PlatformPeer().pixelsPerInch;
-    RECT suggested{suggestedLeft, suggestedTop,
-                   suggestedLeft + MulDiv(frame.Width, pixelsPerInch, before),
-                   suggestedTop + MulDiv(frame.Height, pixelsPerInch, before)};
+    SIZE size{MulDiv(frame.Width, pixelsPerInch, before),
+              MulDiv(frame.Height, pixelsPerInch, before)};
+    SendMessageW(window, WM_GETDPISCALEDSIZE_, static_cast<WPARAM>(pixelsPerInch),
+                 reinterpret_cast<LPARAM>(&size));
+    RECT suggested{suggestedLeft, suggestedTop, suggestedLeft + size.cx, suggestedTop + size.cy};
     const auto dpi = static_cast<WORD>(pixelsPerInch);
-    SendMessageW(form.PlatformPeer().window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
-                 reinterpret_cast<LPARAM>(&suggested));
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
     ProcessEvents();
+    return {suggestedLeft, suggestedTop, size.cx, size.cy};
+}
+
+TRect OuterSizeAt(const TForm& form, int width, int height, int pixelsPerInch) {
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(form.PlatformPeer().window, GWL_STYLE));
+    const SIZE outer = OuterSize(width, height, style, pixelsPerInch);
+    return {0, 0, outer.cx, outer.cy};
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <algorithm>
+#include <optional>
 
 namespace TextSegments {
 
@@ -105,6 +106,47 @@ bool IsRegionalIndicator(QStringView text, qsizetype i) {
            text[i + 1] >= QChar(0xDDE6) && text[i + 1] <= QChar(0xDDFF);
 }
 
+// The run of regional indicators that holds the one at at, from its start to its end.
+TSegment RunOfFlags(QStringView text, qsizetype at) {
+    qsizetype start = at;
+    while (IsRegionalIndicator(text, start - 2)) {
+        start -= 2;
+    }
+    qsizetype end = at + 2;
+    while (IsRegionalIndicator(text, end)) {
+        end += 2;
+    }
+    return {start, end};
+}
+
+// The flag that holds the regional indicator at at: they pair up from the start of their run.
+TSegment FlagAt(TSegment run, qsizetype at) {
+    const qsizetype start = run.Start + (at - run.Start) / 4 * 4;
+    return {start, std::min(start + 4, run.End)};
+}
+
+// The grapheme at inside, when inside is in a flag inside a run of them, away from either end,
+// where a mark may join the run: found without the finder.
+std::optional<TSegment> FlagWithinRun(QStringView text, qsizetype inside) {
+    const qsizetype at = IsRegionalIndicator(text, inside - 1) && !IsRegionalIndicator(text, inside)
+                             ? inside - 1
+                             : inside;
+    if (!IsRegionalIndicator(text, at)) {
+        return std::nullopt;
+    }
+    qsizetype runStart = at;
+    while (IsRegionalIndicator(text, runStart - 2)) {
+        runStart -= 2;
+    }
+    const qsizetype start = runStart + (at - runStart) / 4 * 4;
+    // A flag with more of the run after it.
+    if (start == runStart || !IsRegionalIndicator(text, start + 2) ||
+        !IsRegionalIndicator(text, start + 4)) {
+        return std::nullopt;
+    }
+    return TSegment{start, start + 4};
+}
+
 // The grapheme at inside as the finder found it, with the flags of a run of regional indicators
 // paired from the run's start: Qt's finder (6.4) pairs those right after a pictograph from the
 // second one on, and finds three graphemes in 😀🇨🇳.
@@ -123,19 +165,11 @@ TSegment PairFlags(QStringView text, qsizetype inside, TSegment found) {
             at += 2;
         }
     }
-    qsizetype runStart = at;
-    while (IsRegionalIndicator(text, runStart - 2)) {
-        runStart -= 2;
-    }
-    qsizetype runEnd = at + 2;
-    while (IsRegionalIndicator(text, runEnd)) {
-        runEnd += 2;
-    }
-    const qsizetype start = runStart + (at - runStart) / 4 * 4;
-    const qsizetype end = std::min(start + 4, runEnd);
+    const TSegment run = RunOfFlags(text, at);
+    const TSegment flag = FlagAt(run, at);
     // At the run's ends, what the finder joins to it (marks after it) stays joined.
-    return {start == runStart ? std::min(start, found.Start) : start,
-            end == runEnd ? std::max(end, found.End) : end};
+    return {flag.Start == run.Start ? std::min(flag.Start, found.Start) : flag.Start,
+            flag.End == run.End ? std::max(flag.End, found.End) : flag.End};
 }
 
 // At, as the finder finds the segment in a window that grows until the text beyond it cannot
@@ -171,8 +205,14 @@ TSegment At(QStringView text, qsizetype offset, QTextBoundaryFinder::BoundaryTyp
         return {};
     }
     const qsizetype inside = std::clamp<qsizetype>(offset, 0, text.size() - 1);
-    const TSegment found = FoundAt(text, inside, kind);
-    return kind == QTextBoundaryFinder::Grapheme ? PairFlags(text, inside, found) : found;
+    if (kind != QTextBoundaryFinder::Grapheme) {
+        return FoundAt(text, inside, kind);
+    }
+    // Within a long run of flags, the finder would be shown all of it for each one.
+    if (const std::optional<TSegment> flag = FlagWithinRun(text, inside)) {
+        return *flag;
+    }
+    return PairFlags(text, inside, FoundAt(text, inside, kind));
 }
 
 qsizetype GraphemeStart(QStringView text, qsizetype offset) {

@@ -260,6 +260,15 @@ TEST_F(Box, DoubleClickRightOfALineSelectsItsLastWordNotTheLineBreak) {
     EXPECT_EQ(Selected(), QString());
 }
 
+TEST_F(Box, AClickNeverPutsTheCaretInsideAFlagAfterAnEmoji) {
+    Start(u"😀🇨🇳🇨🇳"_qs, 0);
+    const int y = At(0).y();
+    for (int x = 0; x < box->width(); ++x) {
+        const qsizetype position = box->PositionAt({x, y});
+        EXPECT_TRUE(position % 4 == 2 || position == 0) << "at " << x << ": " << position;
+    }
+}
+
 TEST_F(Box, TripleClickSelectsTheParagraphAndDragsGoByWholeWords) {
     Start(u"one two three\nnext"_qs, 0);
     QTest::mouseDClick(box, Qt::LeftButton, Qt::NoModifier, At(5));

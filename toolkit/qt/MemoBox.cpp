@@ -335,7 +335,10 @@ qsizetype MemoBox::PositionAtX(qsizetype line, int x, bool& atLineEnd) const {
     QTextLayout layout;
     LayOut(line, layout);
     const qsizetype offset = layout.lineAt(0).xToCursor(std::clamp(x, -kLayoutReach, kLayoutReach));
-    const qsizetype position = LineStart(line) + offset;
+    // Qt's layout (6.4) offers a cursor position between the halves of a flag that follows an
+    // emoji: the caret stops only where the box's own graphemes end.
+    const qsizetype position =
+        std::max(LineStart(line), TextSegments::GraphemeStart(Shown(), LineStart(line) + offset));
     // Right of a soft-wrapped line's end the caret stays on that line.
     atLineEnd = position == LineEnd(line) && line + 1 < LineCount() && Shown()[position] != u'\n';
     return position;

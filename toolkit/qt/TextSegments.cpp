@@ -147,31 +147,6 @@ std::optional<TSegment> FlagWithinRun(QStringView text, qsizetype inside) {
     return TSegment{start, start + 4};
 }
 
-// The grapheme at inside as the finder found it, with the flags of a run of regional indicators
-// paired from the run's start: Qt's finder (6.4) pairs those right after a pictograph from the
-// second one on, and finds three graphemes in 😀🇨🇳.
-TSegment PairFlags(QStringView text, qsizetype inside, TSegment found) {
-    // The regional indicator at inside, or the last one before the mark or joiner at inside in
-    // the grapheme found.
-    qsizetype at = inside;
-    if (IsRegionalIndicator(text, at - 1) && !IsRegionalIndicator(text, at)) {
-        --at;
-    } else if (!IsRegionalIndicator(text, at)) {
-        at = found.Start;
-        if (!IsRegionalIndicator(text, at)) {
-            return found;
-        }
-        while (at + 2 < inside && IsRegionalIndicator(text, at + 2)) {
-            at += 2;
-        }
-    }
-    const TSegment run = RunOfFlags(text, at);
-    const TSegment flag = FlagAt(run, at);
-    // At the run's ends, what the finder joins to it (marks after it) stays joined.
-    return {flag.Start == run.Start ? std::min(flag.Start, found.Start) : flag.Start,
-            flag.End == run.End ? std::max(flag.End, found.End) : flag.End};
-}
-
 // At, as the finder finds the segment in a window that grows until the text beyond it cannot
 // change the segment.
 TSegment FoundAt(QStringView text, qsizetype inside, QTextBoundaryFinder::BoundaryType kind) {
@@ -196,6 +171,35 @@ TSegment FoundAt(QStringView text, qsizetype inside, QTextBoundaryFinder::Bounda
             return {low + start, low + end};
         }
     }
+}
+
+// The grapheme at inside as the finder found it, with the flags of a run of regional indicators
+// paired from the run's start: Qt's finder (6.4) pairs those right after a pictograph from the
+// second one on, and finds three graphemes in 😀🇨🇳.
+TSegment PairFlags(QStringView text, qsizetype inside, TSegment found) {
+    // The regional indicator at inside, or the last one before the mark or joiner at inside in
+    // the grapheme found.
+    qsizetype at = inside;
+    if (IsRegionalIndicator(text, at - 1) && !IsRegionalIndicator(text, at)) {
+        --at;
+    } else if (!IsRegionalIndicator(text, at)) {
+        at = found.Start;
+        if (!IsRegionalIndicator(text, at)) {
+            return found;
+        }
+        while (at + 2 < inside && IsRegionalIndicator(text, at + 2)) {
+            at += 2;
+        }
+    }
+    const TSegment run = RunOfFlags(text, at);
+    const TSegment flag = FlagAt(run, at);
+    // At the run's ends, what the finder joins to its first and last halves (marks after it)
+    // stays joined.
+    const auto joined = [&](qsizetype half) {
+        return half == inside ? found : FoundAt(text, half, QTextBoundaryFinder::Grapheme);
+    };
+    return {flag.Start == run.Start ? std::min(flag.Start, joined(run.Start).Start) : flag.Start,
+            flag.End == run.End ? std::max(flag.End, joined(run.End - 2).End) : flag.End};
 }
 
 } // namespace

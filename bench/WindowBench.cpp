@@ -1,10 +1,14 @@
 // The commands as a user feels them: from the click until the target box is laid out and
-// painted, for one unbroken line of text; then a scroll jump and a keystroke in the filled box,
-// and the same for a single word with no space in it and for Chinese text. Prints a table of the
-// medians of a few runs in milliseconds (one run where a run takes over a second), and the peak
-// memory of the process. Needs a display (scripts/run-on-display.sh) on Linux.
+// painted, for one unbroken line of text; then a scroll jump, keystrokes at the start, middle and
+// end and an input method's composition in the filled hex box; for words, a single word with no
+// space in it, Chinese and emoji. Beside the buttons' times it prints, from the same run, what
+// Python's bytes.hex(' ').upper() takes for the same bytes (the floor a button is held to) and the
+// ratios, and the process's memory per byte of text. A second table times the edits of the whole
+// text (select all, delete, undo, paste, redo) against a fresh copy of the text's UTF-16 in
+// memory. Times are medians of a few runs in milliseconds (one run where a run takes over a
+// second). Needs a display (scripts/run-on-display.sh) on Linux.
 //   WindowBench [SIZE_KB...]   the sizes of text to measure; 100 1024 10240 by default on
-//                              Linux, 1 3 10 30 100 300 1024 on Windows
+//                              Linux, 1 3 10 30 100 300 1024 on Windows; 102400 for 100 MB
 // A kind of text is left out at the sizes after one at which a command took over ten seconds.
 
 #include "Application.h"
@@ -14,6 +18,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -23,6 +29,7 @@
 #include <psapi.h>
 #else
 #include <sys/resource.h>
+#include <unistd.h>
 #endif
 #include <vector>
 
@@ -43,17 +50,104 @@ double MedianMilliseconds(int runs, const std::function<void()>& setUp,
     return times[times.size() / 2];
 }
 
-// The most memory the process has held.
-std::size_t PeakMemoryMegabytes() {
+// The most memory the process has held, and what it holds now, in bytes.
+std::size_t PeakMemory() {
 #ifdef _WIN32
     PROCESS_MEMORY_COUNTERS counters{};
     GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
-    return counters.PeakWorkingSetSize >> 20;
+    return counters.PeakWorkingSetSize;
 #else
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return static_cast<std::size_t>(usage.ru_maxrss) >> 10;
+    return static_cast<std::size_t>(usage.ru_maxrss) << 10;
 #endif
+}
+
+std::size_t HeldMemory() {
+#ifdef _WIN32
+    PROCESS_MEMORY_COUNTERS counters{};
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
+    return counters.WorkingSetSize;
+#else
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    std::size_t resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+#endif
+}
+
+// What Python's bytes.hex(' ').upper() takes for text, the median of three runs in
+// milliseconds, or 0 where python3 cannot be run.
+double PythonMilliseconds(const std::string& text) {
+#ifdef _WIN32
+    (void)text;
+    return 0;
+#else
+    char path[] = "/tmp/WindowBench-XXXXXX";
+    const int file = mkstemp(path);
+    if (file < 0) {
+        return 0;
+    }
+    close(file);
+    std::ofstream(path, std::ios::binary)
+        .write(text.data(), static_cast<std::streamsize>(text.size()));
+    const std::string command = std::string("python3 -c \"import sys, time\n"
+                                            "data = open(sys.argv[1], 'rb').read()\n"
+                                            "times = []\n"
+                                            "for _ in range(3):\n"
+                                            "    start = time.perf_counter()\n"
+                                            "    data.hex(' ').upper()\n"
+                                            "    times.append(time.perf_counter() - start)\n"
+                                            "print(sorted(times)[1] * 1000)\" ") +
+                                path;
+    double milliseconds = 0;
+    if (FILE* python = popen(command.c_str(), "r"); python != nullptr) {
+        if (std::fscanf(python, "%lf", &milliseconds) != 1) {
+            milliseconds = 0;
+        }
+        pclose(python);
+    }
+    std::remove(path);
+    return milliseconds;
+#endif
+}
+
+// The text's UTF-16 code units, for UTF-8 text.
+std::u16string Utf16(std::string_view utf8) {
+    std::u16string text;
+    text.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? lead : lead & (0x7FU >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            c = (c << 6) | (char32_t{static_cast<unsigned char>(utf8[i + k])} & 0x3F);
+        }
+        if (c < 0x10000) {
+            text.push_back(static_cast<char16_t>(c));
+        } else {
+            text.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+            text.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        }
+        i += length;
+    }
+    return text;
+}
+
+// A fresh copy of text in memory, allocation and first touch of its pages included.
+double CopyMilliseconds(const std::u16string& text) {
+    return MedianMilliseconds(
+        5, [] {},
+        [&] {
+            const std::u16string copy = text;
+            volatile char16_t last = copy.empty() ? 0 : copy.back();
+            (void)last;
+        });
+}
+
+double Ratio(double time, double floor) {
+    return floor > 0 ? time / floor : 0;
 }
 
 // Button1 on text in the left box, until the hex is shown in the right one.
@@ -71,12 +165,23 @@ double TimeButton1(const std::string& text, int runs) {
         });
 }
 
-// Button1 from the left box's text, Button2 back, then a scroll jump and a keystroke in the hex;
-// prints one row of the table and returns the slower command's time.
+// A keystroke typed at position in the focused box, until it is painted.
+double TimeKeystroke(TMemo& memo, int position) {
+    return MedianMilliseconds(
+        5, [&] { Probe::SetCaretPosition(memo, position); },
+        [&] {
+            Probe::TypeText(*FormMain, "A");
+            Probe::Repaint(*FormMain);
+        });
+}
+
+// Button1 from the left box's text, Button2 back, then a scroll jump, keystrokes and a
+// composition in the hex; prints one row of the table and returns the slower command's time.
 double MeasureCommands(const std::string& what, const std::string& text, int runs) {
     TMemo& left = *FormMain->Memo1;
     TMemo& right = *FormMain->Memo2;
     const double button1 = TimeButton1(text, runs);
+    const double held = static_cast<double>(HeldMemory()) / static_cast<double>(text.size());
     const double button2 = MedianMilliseconds(
         runs,
         [&] {
@@ -87,6 +192,8 @@ double MeasureCommands(const std::string& what, const std::string& text, int run
             FormMain->Button2->Click();
             Probe::Repaint(*FormMain);
         });
+    const double peak = static_cast<double>(PeakMemory()) / static_cast<double>(text.size());
+    const double python = PythonMilliseconds(text);
     const double scroll = MedianMilliseconds(
         5, [] {},
         [&] {
@@ -95,17 +202,15 @@ double MeasureCommands(const std::string& what, const std::string& text, int run
             Probe::Repaint(*FormMain);
         });
     Probe::SetFocus(right);
-    const double keystroke = MedianMilliseconds(
-        5, [] {},
-        [&] {
-            Probe::TypeText(*FormMain, "A");
-            Probe::Repaint(*FormMain);
-        });
+    const int hexSize = static_cast<int>(3 * text.size());
+    const double keyAtStart = TimeKeystroke(right, 0);
+    const double keyInMiddle = TimeKeystroke(right, hexSize / 2);
+    const double keyAtEnd = TimeKeystroke(right, hexSize + 5);
 #ifdef _WIN32
     const double composition = 0;
 #else
     // An input method composing in the middle of the hex: each update of what it composes.
-    Probe::SetCaretPosition(right, static_cast<int>(3 * text.size() / 2));
+    Probe::SetCaretPosition(right, hexSize / 2);
     Probe::Compose(*FormMain, "zh");
     const double composition = MedianMilliseconds(
         5, [] { Probe::Compose(*FormMain, "zh"); },
@@ -115,10 +220,71 @@ double MeasureCommands(const std::string& what, const std::string& text, int run
         });
     Probe::Compose(*FormMain, "");
 #endif
-    std::printf("%-8s %9zu %10.1f %10.1f %12.1f %10.1f %12.1f\n", what.c_str(),
-                (text.size() + 512) >> 10, button1, button2, scroll, keystroke, composition);
+    std::printf("%-8s %9zu %9.1f %9.1f %8.1f %6.1f %6.1f %7.1f %7.1f %7.1f %7.1f %7.1f %6.1f "
+                "%6.1f\n",
+                what.c_str(), (text.size() + 512) >> 10, button1, button2, python,
+                Ratio(button1, python), Ratio(button2, python), scroll, keyAtStart, keyInMiddle,
+                keyAtEnd, composition, held, peak);
     std::fflush(stdout);
     return std::max(button1, button2);
+}
+
+// The edits of the whole text in the left box, each until it is painted, against a fresh copy of
+// the text's UTF-16; prints one row of the second table.
+void MeasureWholeTextEdits(const std::string& what, const std::string& text, int runs) {
+    TMemo& left = *FormMain->Memo1;
+    const double copy = CopyMilliseconds(Utf16(text));
+    const auto filled = [&] {
+        left.SetText(text);
+        Probe::SetFocus(left);
+        Probe::Repaint(*FormMain);
+    };
+    const auto timed = [&](const std::function<void()>& edit) {
+        return [&, edit] {
+            edit();
+            Probe::Repaint(*FormMain);
+        };
+    };
+    const double selectAll = MedianMilliseconds(
+        runs, filled, timed([] { Probe::Press(*FormMain, Probe::Key::SelectAll); }));
+    const double deleteAll = MedianMilliseconds(
+        runs,
+        [&] {
+            filled();
+            Probe::Press(*FormMain, Probe::Key::SelectAll);
+            Probe::Repaint(*FormMain);
+        },
+        timed([] { Probe::Press(*FormMain, Probe::Key::Delete); }));
+    const double undo = MedianMilliseconds(
+        runs,
+        [&] {
+            filled();
+            Probe::Press(*FormMain, Probe::Key::SelectAll);
+            Probe::Press(*FormMain, Probe::Key::Delete);
+            Probe::Repaint(*FormMain);
+        },
+        timed([] { Probe::Undo(*FormMain); }));
+    const auto emptied = [&] {
+        left.SetText("");
+        Probe::SetFocus(left);
+        Probe::Repaint(*FormMain);
+    };
+    const double paste =
+        MedianMilliseconds(runs, emptied, timed([&] { Probe::Paste(*FormMain, text); }));
+    const double redo = MedianMilliseconds(
+        runs,
+        [&] {
+            emptied();
+            Probe::Paste(*FormMain, text);
+            Probe::Undo(*FormMain);
+            Probe::Repaint(*FormMain);
+        },
+        timed([] { Probe::Redo(*FormMain); }));
+    const double slowest = std::max({selectAll, deleteAll, undo, paste, redo});
+    std::printf("%-8s %9zu %10.1f %10.1f %10.1f %10.1f %10.1f %10.2f %8.1f\n", what.c_str(),
+                (text.size() + 512) >> 10, selectAll, deleteAll, undo, paste, redo, copy,
+                Ratio(slowest, copy));
+    std::fflush(stdout);
 }
 
 std::vector<std::size_t> SizesInKilobytes(int argc, char** argv) {
@@ -189,35 +355,62 @@ int main(int argc, char** argv) {
     const TNarrowText utf8("UTF-8");
     Probe::UseNarrowText(*FormMain->Memo1, utf8);
     Probe::UseNarrowText(*FormMain->Memo2, utf8);
-    std::printf("Milliseconds from the click until the other box is painted; then a scroll jump, "
-                "a keystroke and an input method's composition (Linux) in the hex text.\n");
-    std::printf("%-8s %9s %10s %10s %12s %10s %12s\n", "text", "size (KB)", "Button1", "Button2",
-                "scroll jump", "keystroke", "composition");
+    std::printf("Milliseconds from the click until the other box is painted, and what Python's "
+                "bytes.hex(' ').upper() takes for the same bytes, with each button's ratio to "
+                "it; then a scroll jump, a keystroke at the start, middle and end and an input "
+                "method's composition (Linux) in the hex text; the memory held after Button1 "
+                "and the peak after Button2, in bytes per byte of text.\n");
+    std::printf("%-8s %9s %9s %9s %8s %6s %6s %7s %7s %7s %7s %7s %6s %6s\n", "text", "size (KB)",
+                "Button1", "Button2", "Python", "B1/Py", "B2/Py", "scroll", "key@0", "key@mid",
+                "key@end", "compose", "held", "peak");
     // Each kind of text, and for it the slower command's time at the last size measured.
     struct Kind {
         std::string name;
         std::function<std::string(std::size_t)> text;
+        bool wholeTextEdits;
         double slowest = 0;
+        std::vector<std::size_t> measured = {}; // the sizes its commands were measured at
     };
     std::vector<Kind> kinds = {
         // Words on one unbroken line, like a long pasted paragraph.
-        {"words", [](std::size_t size) { return Repeated("Zorvane translates text. ", size); }},
-        {"a word", [](std::size_t size) { return std::string(size, 'x'); }},
-        {"Chinese", [](std::size_t size) { return Repeated("中文字符翻译，", size); }},
+        {"words", [](std::size_t size) { return Repeated("Zorvane translates text. ", size); },
+         true},
+        {"a word", [](std::size_t size) { return std::string(size, 'x'); }, false},
+        {"Chinese", [](std::size_t size) { return Repeated("中文字符翻译，", size); }, true},
+        {"emoji", [](std::size_t size) { return Repeated("\U0001F600", size); }, true},
+    };
+    const auto leftOut = [](const Kind& kind, std::size_t kilobytes) {
+        if (kind.slowest > 10000) {
+            std::printf("%-8s %9zu  left out: a command took over ten seconds at the size before\n",
+                        kind.name.c_str(), kilobytes);
+        }
+        return kind.slowest > 10000;
     };
     for (const std::size_t kilobytes : sizes) {
         const std::size_t size = kilobytes << 10;
         const int runs = size > (std::size_t{1} << 20) ? 1 : 3;
         for (Kind& kind : kinds) {
-            if (kind.slowest > 10000) {
-                std::printf("%-8s %9zu  left out: a command took over ten seconds at the size "
-                            "before\n",
-                            kind.name.c_str(), kilobytes);
-                continue;
+            if (!leftOut(kind, kilobytes)) {
+                kind.slowest = MeasureCommands(kind.name, kind.text(size), runs);
+                kind.measured.push_back(kilobytes);
             }
-            kind.slowest = MeasureCommands(kind.name, kind.text(size), runs);
         }
     }
+    std::printf("\nMilliseconds for edits of the whole text in the left box, until it is "
+                "painted (paste with putting the text on the clipboard), and for a fresh copy of "
+                "the text's UTF-16 in memory, with the slowest edit's ratio to it.\n");
+    std::printf("%-8s %9s %10s %10s %10s %10s %10s %10s %8s\n", "text", "size (KB)", "select all",
+                "delete", "undo", "paste", "redo", "copy", "ratio");
+    for (const std::size_t kilobytes : sizes) {
+        const std::size_t size = kilobytes << 10;
+        const int runs = size > (std::size_t{1} << 20) ? 1 : 3;
+        for (const Kind& kind : kinds) {
+            if (kind.wholeTextEdits && std::ranges::count(kind.measured, kilobytes) > 0) {
+                MeasureWholeTextEdits(kind.name, kind.text(size), runs);
+            }
+        }
+    }
+    std::printf("\n");
     // Editing, for ASCII words as the yardstick and for text beyond ASCII.
     const std::size_t largest = sizes.empty() ? 0 : *std::ranges::max_element(sizes) << 10;
     for (const std::size_t size : {std::size_t{1} << 20, std::size_t{10} << 20}) {
@@ -239,6 +432,6 @@ int main(int argc, char** argv) {
                            runs);
         }
     }
-    std::printf("peak memory %zu MB\n", PeakMemoryMegabytes());
+    std::printf("peak memory %zu MB\n", PeakMemory() >> 20);
     Application->Shutdown();
 }

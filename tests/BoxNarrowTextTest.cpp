@@ -134,11 +134,69 @@ TEST_P(BoxText, BytesComeBackWhereverKeptBytesStand) {
     }
 }
 
+// The box's text compared with narrow text a chunk at a time, cut anywhere it can be: equal
+// exactly where the whole conversion is, whatever byte differs.
+TEST_P(BoxText, ComparesAsTheWholeConversionWould) {
+    std::mt19937 random(2112);
+    for (int round = 0; round < 2000 && !HasFailure(); ++round) {
+        std::u16string text;
+        for (int i = static_cast<int>(random() % 16); i > 0; --i) {
+            const TPiece piece = RandomPiece(random);
+            if (piece.Escape != 0 && Keeps(piece.Escape)) {
+                text.push_back(piece.Escape);
+            } else if (piece.Escape == 0) {
+                Append(text, random() % 2 != 0 ? piece.Character
+                                               : static_cast<char32_t>(U'a' + random() % 26));
+            }
+        }
+        const std::string narrow = BoxNarrowText::ToNarrow(text, set_);
+        std::string other = narrow;
+        switch (random() % 3) {
+        case 0:
+            other.push_back(static_cast<char>(random()));
+            break;
+        case 1:
+            if (!other.empty()) {
+                other.pop_back();
+            }
+            break;
+        default:
+            if (!other.empty()) {
+                other[random() % other.size()] ^= static_cast<char>(1 + random() % 255);
+            }
+            break;
+        }
+        const std::size_t chunk = 1 + random() % 6;
+        EXPECT_TRUE(BoxNarrowText::IsNarrow(text, narrow, set_, chunk))
+            << "box text " << Hex(text) << "in chunks of " << chunk;
+        EXPECT_EQ(BoxNarrowText::IsNarrow(text, other, set_, chunk), other == narrow)
+            << "box text " << Hex(text) << "against " << Hex(other);
+    }
+}
+
 TEST_P(BoxText, LineBreaksAreCrLfAndLoneOnesAreKept) {
     const std::u16string text = u"a\nb\xDC0D"
                                 u"c\xDC0A\n";
     EXPECT_EQ(BoxNarrowText::ToNarrow(text, set_), "a\r\nb\rc\n\r\n");
     EXPECT_EQ(BoxNarrowText::FromNarrow("a\r\nb\rc\n\r\n", set_), text);
+}
+
+// Line breaks and lone CR and LF at every offset in a run of letters, where the box's text is
+// read a few units at a time, beside characters whose code units hold the bytes 0A and 0D
+// (上 U+4E0A, 不 U+4E0D) and are none of them.
+TEST_P(BoxText, LineBreaksAnywhereInALongRunAreFound) {
+    for (std::size_t at = 0; at < 12; ++at) {
+        for (const char16_t unit : {u'\n', u'\xDC0D', u'\xDC0A', u'上', u'不'}) {
+            std::u16string text(12, u'x');
+            text.insert(at, 1, unit);
+            text += u"上不yy";
+            const std::string narrow = BoxNarrowText::ToNarrow(text, set_);
+            const std::size_t lineBreak = narrow.find_first_of("\r\n");
+            EXPECT_EQ(lineBreak, unit == u'上' || unit == u'不' ? std::string::npos : at)
+                << Hex(text) << "as " << Hex(narrow);
+            EXPECT_EQ(Hex(BoxNarrowText::FromNarrow(narrow, set_)), Hex(text)) << Hex(narrow);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sets, BoxText, testing::Values("UTF-8", "GB18030", "BIG5-HKSCS"),

@@ -406,6 +406,13 @@ TEST_F(Box, CompositionIsLaidOutInsideTheText) {
     EXPECT_EQ(Text(), u"a\U0001F40D\n\U0001F40Dz"_qs);
 }
 
+// Where a character is shown: lines down from the first one, and pixels from the left.
+std::pair<int, int> PlaceOf(const MemoBox& memo, qsizetype position) {
+    const QRect first = memo.CharacterRect(0);
+    const QRect at = memo.CharacterRect(position);
+    return {(at.top() - first.top()) / first.height(), at.left()};
+}
+
 // Typing into evenly spaced hex moves a group onto the next line in every line after the
 // caret. The box wraps what the view shows at once and the rest while idle; either way the lines
 // end up as a box given the whole text at once lays them out.
@@ -415,17 +422,33 @@ TEST_F(Box, AnEditThatMovesEveryLineAfterItEndsWithTheSameLinesAsAFreshLayout) {
     MemoBox fresh(window.get());
     fresh.setGeometry(box->geometry());
     fresh.SetText(Text());
-    // Where a character is shown: lines down from the first one, and pixels from the left.
-    const auto placeOf = [](const MemoBox& memo, qsizetype position) {
-        const QRect first = memo.CharacterRect(0);
-        const QRect at = memo.CharacterRect(position);
-        return std::pair((at.top() - first.top()) / first.height(), at.left());
-    };
+    const auto placeOf = PlaceOf;
     const qsizetype nearCaret = box->CaretPosition() + 200;
     EXPECT_EQ(placeOf(*box, nearCaret), placeOf(fresh, nearCaret));
     QTest::qWait(500);
     for (const qsizetype position : {qsizetype{60001}, qsizetype{75002}, box->Text().size() - 1}) {
         EXPECT_EQ(placeOf(*box, position), placeOf(fresh, position)) << "at " << position;
+    }
+}
+
+// A text of over a million units is wrapped at once only as far as the view needs, the rest
+// while idle, or as far as a caret placed far away needs at that moment; the lines are those of
+// a box that wraps the whole text at once, as an edit inserting it does.
+TEST_F(Box, ALongTextGetsTheLinesOfAWholeWrapAsFarAsTheViewNeeds) {
+    const QString text = QString(u"Zorvane 5A 中文，"_qs).repeated(80000);
+    MemoBox whole(window.get());
+    whole.setGeometry(box->geometry());
+    whole.ReplaceText(0, 0, text);
+    box->SetText(text);
+    for (const qsizetype position : {qsizetype{0}, qsizetype{101}, qsizetype{2000}}) {
+        EXPECT_EQ(PlaceOf(*box, position), PlaceOf(whole, position)) << "at " << position;
+    }
+    const qsizetype far = 2 * text.size() / 3;
+    box->SetCaretPosition(far);
+    EXPECT_EQ(PlaceOf(*box, far), PlaceOf(whole, far));
+    QTest::qWait(1000);
+    for (const qsizetype position : {text.size() / 3, text.size() - 1}) {
+        EXPECT_EQ(PlaceOf(*box, position), PlaceOf(whole, position)) << "at " << position;
     }
 }
 

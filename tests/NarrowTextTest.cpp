@@ -230,6 +230,47 @@ TEST(NarrowText, BytesThatWouldComeBackOtherwiseAreKept) {
 }
 #endif
 
+// Runs of ASCII pass through in bulk: beside kept bytes, characters a converter holds back, a
+// shift state and stray surrogates they start and end as any character would.
+TEST(NarrowText, AsciiRunsJoinWhatStandsBesideThem) {
+    ExpectExact({
+        {kUtf8, "xy\xFF\xFExy", u"xy\xDCFF\xDCFExy"},
+        {kUtf8, "\xE4\xB8xy\xE4\xB8\xAD", u"\xDCE4\xDCB8xy中"},
+        {kGbk, "\xD6\xD0xyz\r\n\xCE\xC4", u"中xyz\r\n文"},
+#ifndef _WIN32
+        {"CP1255", "\xF9xy\xEC", u"שxyל"},
+        {"ISO-2022-JP", "xy\x1B$B0!\x1B(Bzw", u"xy亜zw"},
+#endif
+    });
+    const TNarrowText utf8(kUtf8);
+    EXPECT_EQ(utf8.FromUtf16(u"xy\xD83Dzw\xDC0Axy"), "xy?zw?xy");
+    EXPECT_EQ(utf8.FromUtf16(u"xy\U0001F40Azw"), "xy\xF0\x9F\x90\x8Azw");
+}
+
+// Runs of ASCII of every length at every offset, between a character and a kept byte: they
+// are read eight bytes at a time, and no byte at the seams may go missing or pass unread.
+TEST(NarrowText, AsciiRunsOfAnyLengthComeThroughWhole) {
+    const TNarrowText utf8(kUtf8);
+    for (std::size_t lead = 0; lead < 9; ++lead) {
+        for (std::size_t length = 0; length < 20; ++length) {
+            std::string bytes;
+            std::u16string text;
+            for (std::size_t i = 0; i < lead; ++i) {
+                bytes += "\xC3\xA9";
+                text += u'\u00E9';
+            }
+            for (std::size_t i = 0; i < length; ++i) {
+                bytes += static_cast<char>('a' + i);
+                text += static_cast<char16_t>(u'a' + i);
+            }
+            bytes += "\x80z";
+            text += u"\xDC80z";
+            EXPECT_EQ(Hex(utf8.ToUtf16(bytes)), Hex(text)) << Hex(bytes);
+            EXPECT_EQ(Hex(utf8.FromUtf16(text)), Hex(bytes)) << Hex(text);
+        }
+    }
+}
+
 TEST(NarrowText, OnlyTheEscapesABoxMakesAreKeptBytes) {
     for (const char* name : {kUtf8, kGbk}) {
         const TNarrowText set(name);

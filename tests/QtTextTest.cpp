@@ -44,6 +44,52 @@ TEST(UnicodeLineBreaks, FollowTheUnicodeRules) {
     }
 }
 
+// Random text of mostly plain ASCII words and numbers, with every other ASCII character and some
+// beyond ASCII in between: the table for plain runs gives the very breaks the rules give.
+TEST(UnicodeLineBreaks, PlainRunsBreakAsTheRulesSay) {
+    static const std::u16string kOthers[] = {
+        u"\n",     u"\t", u"\u00A0",     u"\u200B", u"\u0301", u"中",     u"，",
+        u"。",     u"（", u"）",         u"\u05D0", u"\u0E01", u"\u2014", u"\u00AB",
+        u"\u00BB", u"€",  u"\U0001F600", u"\u200D", u"\u3000", u"é",      u"\U0001F1E8\U0001F1F3",
+    };
+    std::mt19937 random(1221);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const TUnicodeLineBreaks table;
+    for (int round = 0; round < 30000 && !HasFailure(); ++round) {
+        std::u16string text;
+        const int length = round < 29990 ? pick(24) : 20000;
+        // Some texts stay plain, some have ASCII punctuation, the rest anything.
+        const int kinds = round % 3 == 0 ? 4 : round % 3 == 1 ? 5 : 6;
+        while (static_cast<int>(text.size()) < length) {
+            switch (pick(kinds)) {
+            case 0:
+                text += static_cast<char16_t>((pick(2) != 0 ? u'a' : u'A') + pick(26));
+                break;
+            case 1:
+                text += static_cast<char16_t>(u'0' + pick(10));
+                break;
+            case 2:
+                text += u' ';
+                break;
+            case 3:
+                text += u".,:;"[pick(4)];
+                break;
+            case 4:
+                text += static_cast<char16_t>(0x21 + pick(0x5E));
+                break;
+            default:
+                text += kOthers[pick(std::size(kOthers))];
+                break;
+            }
+        }
+        std::vector<std::size_t> byTable;
+        std::vector<std::size_t> byRules;
+        table.Find(text, byTable);
+        UnicodeLineBreaks::FindByRules(text, byRules);
+        EXPECT_EQ(byTable, byRules) << '"' << Utf8(text) << '"';
+    }
+}
+
 TEST(UnicodeLineBreaks, KeepPunctuationOffTheStartOfALine) {
     const TCharacterWidths widths([](char32_t c) { return c < 0x80 ? 6 : 12; });
     struct Case {

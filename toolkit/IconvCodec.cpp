@@ -1,7 +1,9 @@
 #include "IconvCodec.h"
 
 #include "NarrowTextUnits.h"
+#include "UnitScans.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <stdexcept>
@@ -74,10 +76,28 @@ TIconvConverter& TIconvCodec::Decoder() {
     return *decoder_;
 }
 
+template <class In, class Out>
+std::size_t TIconvCodec::AppendAscii(std::basic_string_view<In> in, std::size_t start, Out& out) {
+    const std::size_t end = UnitScans::AsciiRunEnd(in, start);
+    const std::size_t at = out.size();
+    out.resize(at + (end - start));
+    std::transform(in.begin() + static_cast<std::ptrdiff_t>(start),
+                   in.begin() + static_cast<std::ptrdiff_t>(end),
+                   out.begin() + static_cast<std::ptrdiff_t>(at),
+                   [](In unit) { return static_cast<typename Out::value_type>(unit); });
+    return end;
+}
+
 void TIconvCodec::AppendNarrow(std::u16string_view text, std::string& out) {
     std::size_t runStart = 0;
     std::size_t i = 0;
     while (i < text.size()) {
+        if (traits_.AsciiTransparent && text[i] < 0x80) {
+            // A run of ASCII is its own bytes, between runs for the converter.
+            EncodeRun(text.substr(runStart, i - runStart), out);
+            runStart = i = AppendAscii(text, i, out);
+            continue;
+        }
         const TUnit unit = Classify(text, i, traits_.AsciiTransparent);
         if (unit.Kind == TKind::Character && !IsTagCharacter(text, i)) {
             i += unit.Length;
@@ -138,7 +158,9 @@ void TIconvCodec::AppendText(std::string_view narrow, std::u16string& out) {
     lineBreak_ = std::string_view::npos;
     std::size_t i = 0;
     while (i < narrow.size()) {
-        if (IsPassByte(static_cast<unsigned char>(narrow[i]), traits_.AsciiTransparent)) {
+        if (traits_.AsciiTransparent && static_cast<unsigned char>(narrow[i]) < 0x80) {
+            i = AppendAscii(narrow, i, out);
+        } else if (IsPassByte(static_cast<unsigned char>(narrow[i]), traits_.AsciiTransparent)) {
             out.push_back(static_cast<unsigned char>(narrow[i++]));
         } else {
             i = DecodeSpan(narrow, i, out);

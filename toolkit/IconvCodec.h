@@ -50,6 +50,11 @@ public:
     void AppendText(std::string_view narrow, std::u16string& out);
 
 private:
+    // Appends in[start...], up to the first unit from 0x80 on, unit for unit to out, and returns
+    // where it stopped: ASCII in an ASCII-transparent set, moved in bulk.
+    template <class In, class Out>
+    static std::size_t AppendAscii(std::basic_string_view<In> in, std::size_t start, Out& out);
+
     // Converts one run of characters; a character the set cannot hold becomes "?".
     void EncodeRun(std::u16string_view run, std::string& out);
 

@@ -60,9 +60,11 @@ enum class Key {
 // Presses key on the focused control, with Shift held down if shift.
 void Press(const TForm& form, Key key, bool shift = false);
 void TypeText(const TForm& form, const std::string& utf8);
-// Puts utf8 on the clipboard and pastes it into the focused control; undoes its last edit.
+// Puts utf8 on the clipboard and pastes it into the focused control; undoes its last edit, and
+// redoes the edit last undone (the Windows boxes' one-step undo undoes its undo).
 void Paste(const TForm& form, const std::string& utf8);
 void Undo(const TForm& form);
+void Redo(const TForm& form);
 #ifndef _WIN32
 // Sends the focused control an input method's composition (empty: the composition ends). The
 // Windows boxes compose through the system's IME, which nothing here can drive.

@@ -21,4 +21,9 @@ std::u16string FromNarrow(std::string_view narrow, const TNarrowText& set);
 std::string ToNarrow(std::u16string_view box, const TNarrowText& set,
                      std::size_t* replaced = nullptr);
 
+// Whether ToNarrow(box, set) is narrow, found by converting the box's text some chunk units at
+// a time (more where the text cannot be cut there) and stopping at the first difference.
+bool IsNarrow(std::u16string_view box, std::string_view narrow, const TNarrowText& set,
+              std::size_t chunk = 1 << 16);
+
 } // namespace BoxNarrowText

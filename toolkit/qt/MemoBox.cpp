@@ -29,6 +29,8 @@ const TUnicodeLineBreaks kLineBreaks;
 // time while the box is idle: a few milliseconds' work each.
 constexpr qsizetype kEditWrapMargin = 200;
 constexpr std::size_t kIdleWrapLines = 20000;
+// A text up to this many units is wrapped whole when it is set, in a few milliseconds.
+constexpr std::size_t kWrapAtOnce = 1 << 20;
 
 std::u16string_view View(QStringView text) {
     return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
@@ -219,17 +221,22 @@ void MemoBox::RewrapAfterEdit(std::u16string_view text, TScreenLines& lines,
 
 void MemoBox::WrapOnThrough(qsizetype line) {
     TScreenLines& lines = ShownScreenLines();
-    while (!lines.UpToDate() && LineOf(static_cast<qsizetype>(lines.StaleFrom)) <= line) {
-        ContinueWrapping(View(Shown()), TextArea().width(), widths_, kLineBreaks, lines,
-                         kIdleWrapLines);
+    while (!lines.UpToDate()) {
+        // As many lines as the stale ones say lie between, in one go: each call moves the lines
+        // after the ones it wraps.
+        const qsizetype stale = LineOf(static_cast<qsizetype>(lines.StaleFrom));
+        if (stale > line) {
+            break;
+        }
+        const auto limit = std::max(kIdleWrapLines, static_cast<std::size_t>(line - stale) + 2);
+        ContinueWrapping(View(Shown()), TextArea().width(), widths_, kLineBreaks, lines, limit);
     }
 }
 
 void MemoBox::WrapOnThroughPosition(qsizetype position) {
     TScreenLines& lines = ShownScreenLines();
     while (!lines.UpToDate() && static_cast<qsizetype>(lines.StaleFrom) <= position) {
-        ContinueWrapping(View(Shown()), TextArea().width(), widths_, kLineBreaks, lines,
-                         kIdleWrapLines);
+        WrapOnThrough(LineOf(position));
     }
 }
 
@@ -242,11 +249,40 @@ bool MemoBox::CaretAtLineEnd() const {
 }
 
 void MemoBox::Relayout() {
-    lines_ = {WrapLines(buffer_.Text(), TextArea().width(), widths_, kLineBreaks)};
+    lines_ = FirstLines(buffer_.Text());
     if (Composing()) {
-        composedLines_ = {WrapLines(composedText_, TextArea().width(), widths_, kLineBreaks)};
+        composedLines_ = FirstLines(composedText_);
+    }
+    if (!ShownScreenLines().UpToDate()) {
+        wrapOn_.start(0, this);
     }
     topLine_ = std::clamp<qsizetype>(topLine_, 0, LastTopLine());
+}
+
+TScreenLines MemoBox::FirstLines(std::u16string_view text) const {
+    const int width = TextArea().width();
+    if (text.size() <= kWrapAtOnce) {
+        return {WrapLines(text, width, widths_, kLineBreaks)};
+    }
+    // The lines the view may show soon, exactly; after them, lines of the length of those stand
+    // in until the box wraps the rest while idle, or as far as a jump needs.
+    TScreenLines lines{{0}, 0};
+    const auto now = static_cast<std::size_t>(topLine_ + 4 * VisibleLines() + kEditWrapMargin);
+    if (ContinueWrapping(text, width, widths_, kLineBreaks, lines, now)) {
+        return lines;
+    }
+    const std::size_t known = lines.StaleFrom;
+    const std::size_t length = std::max<std::size_t>(1, known / (lines.Starts.size() - 1));
+    lines.Starts.reserve(lines.Starts.size() + (text.size() - known) / length + 1);
+    for (std::size_t start = known + length; start < text.size(); start += length) {
+        // Not inside a surrogate pair.
+        const bool secondHalf = text[start] >= 0xDC00 && text[start] < 0xE000;
+        lines.Starts.push_back(secondHalf ? ++start : start);
+    }
+    if (lines.Starts.back() >= text.size()) {
+        lines.Starts.pop_back();
+    }
+    return lines;
 }
 
 QRect MemoBox::TextArea() const {

@@ -134,7 +134,9 @@ private:
     qsizetype TextPosition(qsizetype shown) const;
     bool CaretAtLineEnd() const;
 
+    // Lays the text out anew: the lines in and near the view at once, the rest while idle.
     void Relayout();
+    TScreenLines FirstLines(std::u16string_view text) const;
     void ScrollToCaret();
     void RestartBlinking();
     // Runs action; an exception escaping it shows the error box, the text as before.

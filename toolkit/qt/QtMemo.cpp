@@ -38,7 +38,13 @@ std::string TMemo::Text() const {
 }
 
 void TMemo::SetText(std::string_view text) {
-    if (text == NarrowText(*peer_->widget, *peer_->narrow)) {
+    // Nothing to do when the box holds the text already, found without converting all of it.
+    const QStringView box = peer_->widget->Text();
+    if (MemoNotices::Converting([&] {
+            return BoxNarrowText::IsNarrow({reinterpret_cast<const char16_t*>(box.utf16()),
+                                            static_cast<std::size_t>(box.size())},
+                                           text, *peer_->narrow);
+        })) {
         return;
     }
     const std::string_view handedOver = text.substr(0, text.find('\0'));

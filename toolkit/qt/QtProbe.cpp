@@ -180,6 +180,11 @@ void Undo(const TForm& form) {
     QTest::keyClick(WindowOf(form)->focusWidget(), Qt::Key_Z, Qt::ControlModifier);
 }
 
+void Redo(const TForm& form) {
+    QTest::keyClick(WindowOf(form)->focusWidget(), Qt::Key_Z,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+}
+
 void Compose(const TForm& form, const std::string& utf8) {
     QInputMethodEvent composing(QString::fromStdString(utf8), {});
     QApplication::sendEvent(WindowOf(form)->focusWidget(), &composing);

@@ -4,8 +4,62 @@
 
 #include <QChar>
 #include <QTextBoundaryFinder>
+#include <array>
 
-void TUnicodeLineBreaks::Find(std::u16string_view text, std::vector<std::size_t>& breaks) const {
+namespace {
+
+// How the table sees a code unit: what a run of plain text is made of, and where such a run
+// may be cut off from the text around it.
+enum TPlain : unsigned char {
+    kOther,  // not plain: the general analysis decides around it
+    kLetter, // ASCII letters
+    kDigit,  // ASCII digits
+    kSpace,  // U+0020
+    kJoiner, // punctuation that never allows a break before or after it on its own: ". , : ;"
+};
+
+constexpr std::array<TPlain, 128> PlainClasses() {
+    std::array<TPlain, 128> classes{};
+    for (char c = 'a'; c <= 'z'; ++c) {
+        classes[static_cast<unsigned char>(c)] = kLetter;
+        classes[static_cast<unsigned char>(c - 'a' + 'A')] = kLetter;
+    }
+    for (char c = '0'; c <= '9'; ++c) {
+        classes[static_cast<unsigned char>(c)] = kDigit;
+    }
+    classes[' '] = kSpace;
+    for (const char c : {'.', ',', ':', ';'}) {
+        classes[static_cast<unsigned char>(c)] = kJoiner;
+    }
+    return classes;
+}
+
+constexpr std::array<TPlain, 128> kPlainClasses = PlainClasses();
+
+TPlain PlainClass(char16_t unit) {
+    return unit < 0x80 ? kPlainClasses[unit] : kOther;
+}
+
+// In plain text a line may break only after a run of spaces, before a letter or digit (between
+// numbers too, as FindByRules adds).
+bool PlainBreakBefore(std::u16string_view text, std::size_t i) {
+    const TPlain here = PlainClass(text[i]);
+    return text[i - 1] == u' ' && (here == kLetter || here == kDigit);
+}
+
+// Whether a piece with these classes is plain. Qt reads punctuation after a digit as part of a
+// number, even across spaces ("1 .5", "5,54" break by rules of its own), so punctuation is plain
+// only in a piece without digits.
+bool IsPlain(unsigned classes) {
+    constexpr unsigned kNumber = 1U << kDigit | 1U << kJoiner;
+    return (classes & 1U << kOther) == 0 && (classes & kNumber) != kNumber;
+}
+
+} // namespace
+
+namespace UnicodeLineBreaks {
+
+void FindByRules(std::u16string_view text, std::vector<std::size_t>& breaks) {
     QTextBoundaryFinder finder(QTextBoundaryFinder::Line,
                                reinterpret_cast<const QChar*>(text.data()),
                                static_cast<qsizetype>(text.size()));
@@ -25,6 +79,58 @@ void TUnicodeLineBreaks::Find(std::u16string_view text, std::vector<std::size_t>
                    QChar::isDigit(text[at])) {
             breaks.push_back(at);
         }
+    }
+}
+
+} // namespace UnicodeLineBreaks
+
+void TUnicodeLineBreaks::Find(std::u16string_view text, std::vector<std::size_t>& breaks) const {
+    // The text is cut into pieces where the rules decide alike whatever stands on the other
+    // side: before a letter after spaces that follow plain text, which is always a break
+    // (nothing the rules look back at passes a letter, nor do they look ahead past spaces).
+    // Pieces of plain text take their breaks from the table; the others, run together, from
+    // the rules.
+    std::size_t rulesFrom = 0;      // where the text not yet handed to the rules starts
+    std::size_t pieceStart = 0;     // where the piece being read starts
+    unsigned pieceHas = 0;          // the classes in it so far, a bit each
+    bool plainBeforeSpaces = false; // whether the last unit but spaces is plain
+    const auto byRules = [&](std::size_t end) {
+        if (rulesFrom < end) {
+            const std::size_t first = breaks.size();
+            UnicodeLineBreaks::FindByRules(text.substr(rulesFrom, end - rulesFrom), breaks);
+            for (std::size_t i = first; i < breaks.size(); ++i) {
+                breaks[i] += rulesFrom;
+            }
+        }
+    };
+    const auto endPiece = [&](std::size_t end) {
+        if (!IsPlain(pieceHas)) {
+            return; // the rules take it along with what follows
+        }
+        byRules(pieceStart);
+        for (std::size_t i = pieceStart + 1; i < end; ++i) {
+            if (PlainBreakBefore(text, i)) {
+                breaks.push_back(i);
+            }
+        }
+        breaks.push_back(end);
+        rulesFrom = end;
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const TPlain here = PlainClass(text[i]);
+        if (here == kLetter && plainBeforeSpaces && text[i - 1] == u' ') {
+            endPiece(i);
+            pieceStart = i;
+            pieceHas = 0;
+        }
+        pieceHas |= 1U << here;
+        if (here != kSpace) {
+            plainBeforeSpaces = here != kOther;
+        }
+    }
+    if (!text.empty()) {
+        endPiece(text.size());
+        byRules(text.size());
     }
 }
 

@@ -8,9 +8,19 @@ class TUnicodeLineBreaks : public TLineBreaks {
 public:
     // The offsets where QTextBoundaryFinder finds a line break opportunity in text (after
     // spaces, beside ideographs but never before closing punctuation such as "。" and "，",
-    // after hyphens, after each line break), and after spaces between numbers.
+    // after hyphens, after each line break), and after spaces between numbers. Runs of plain
+    // ASCII (letters, digits, spaces and the punctuation that only ever joins what it stands
+    // beside) take their breaks from a table; they are the same breaks.
     void Find(std::u16string_view text, std::vector<std::size_t>& breaks) const override;
 
     // The start of the grapheme cluster holding position, by QTextBoundaryFinder.
     std::size_t CharacterStart(std::u16string_view text, std::size_t position) const override;
 };
+
+namespace UnicodeLineBreaks {
+
+// The breaks Find gives, found by the general analysis for every character: what the table
+// stands in for, so that the two can be compared.
+void FindByRules(std::u16string_view text, std::vector<std::size_t>& breaks);
+
+} // namespace UnicodeLineBreaks

@@ -295,6 +295,10 @@ void Undo(const TForm& /*form*/) {
     ProcessEvents();
 }
 
+void Redo(const TForm& form) {
+    Undo(form);
+}
+
 int CaretPosition(const TMemo& memo) {
     DWORD start = 0;
     SendMessageW(EditOf(memo), EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);

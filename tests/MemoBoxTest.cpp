@@ -452,6 +452,24 @@ TEST_F(Box, ALongTextGetsTheLinesOfAWholeWrapAsFarAsTheViewNeeds) {
     }
 }
 
+// A composition replaces the selection; one that cannot start, out of memory, leaves the
+// selection and its text as they were.
+TEST_F(Box, ACompositionThatRunsOutOfMemoryLeavesTheSelection) {
+    const QString text(600000, u'x'); // the composed copy of it is over a megabyte
+    Start(text, 0);
+    box->SetSelection(10, 20);
+    std::string message;
+    Probe::OnNextErrorBox([&](const Probe::ErrorBox& error) { message = error.Text; });
+    failLargeAllocations = true;
+    QInputMethodEvent composing(u"n"_qs, {});
+    QApplication::sendEvent(box, &composing);
+    failLargeAllocations = false;
+    EXPECT_FALSE(message.empty());
+    EXPECT_EQ(Text(), text);
+    EXPECT_EQ(box->SelectionStart(), 10);
+    EXPECT_EQ(box->SelectionEnd(), 20);
+}
+
 TEST_F(Box, AnEditThatRunsOutOfMemoryShowsTheErrorAndChangesNothing) {
     Start(u"kept"_qs, 4);
     QApplication::clipboard()->setText(QString(1 << 20, u'x'));

@@ -592,21 +592,40 @@ void MemoBox::SetComposition(const QString& preedit,
         EndComposition();
         return;
     }
+    // The text and lines with the composition are made aside, and kept only once all is made.
+    std::u16string composed;
+    TScreenLines lines;
     if (!Composing()) {
-        // Composing replaces the selection, as typing does.
+        // Composing replaces the selection, as typing does; a composition that cannot start
+        // leaves it as it was, as a failed edit does.
+        const bool replacing = buffer_.HasSelection();
+        const qsizetype from = SelectionStart();
         DeleteSelectionOr(0, 0, TEditKind::Other);
-        composedText_ = buffer_.Text();
-        composedText_.insert(buffer_.Caret(), View(preedit));
-        composedLines_ = lines_;
-        RewrapAfterEdit(composedText_, composedLines_,
-                        {buffer_.Caret(), 0, static_cast<std::size_t>(preedit.size())});
+        try {
+            composed = buffer_.Text();
+            composed.insert(buffer_.Caret(), View(preedit));
+            lines = lines_;
+            RewrapAfterEdit(composed, lines,
+                            {buffer_.Caret(), 0, static_cast<std::size_t>(preedit.size())});
+        } catch (...) {
+            if (replacing) {
+                buffer_.RollBack();
+                Relayout();
+                MemoAccessible::TextChanged(*this, from, {},
+                                            Text().mid(from, SelectionEnd() - from));
+            }
+            throw;
+        }
     } else {
-        composedText_.replace(buffer_.Caret(), static_cast<std::size_t>(preedit_.size()),
-                              View(preedit));
-        RewrapAfterEdit(composedText_, composedLines_,
+        composed = composedText_;
+        composed.replace(buffer_.Caret(), static_cast<std::size_t>(preedit_.size()), View(preedit));
+        lines = composedLines_;
+        RewrapAfterEdit(composed, lines,
                         {buffer_.Caret(), static_cast<std::size_t>(preedit_.size()),
                          static_cast<std::size_t>(preedit.size())});
     }
+    composedText_ = std::move(composed);
+    composedLines_ = std::move(lines);
     preedit_ = preedit;
     preeditAttributes_ = attributes;
     preeditCursor_ = static_cast<int>(preedit.size());

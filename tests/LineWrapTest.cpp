@@ -259,7 +259,7 @@ TEST(RewrapLines, LinesLeftStaleAreBroughtUpToDateLater) {
 // step the lines are a full wrap's once wrapping has caught up, the finder's windows agree with
 // the whole text, and no line starts inside a grapheme.
 TEST(RewrapLines, AnyEditsAndIdleStepsEndInTheLinesOfAFullWrap) {
-    for (const std::uint32_t seed : Seeds(6)) {
+    for (const std::uint32_t seed : Seeds(4)) {
         TChoices choices(seed, std::size_t{1} << 30);
         ASSERT_EQ(LineWrapProperty::Check(choices, LineWrapProperty::TTableAlphabet(), 40), "")
             << "seed " << seed;

@@ -100,7 +100,15 @@ TextSegments::TSegment WordAt(QStringView text, qsizetype position) {
     // Right of a line's end the character before is meant.
     const qsizetype at = std::min(position, paragraph.End - 1);
     const TextSegments::TSegment word = TextSegments::At(text, at, QTextBoundaryFinder::Word);
-    return {std::max(word.Start, paragraph.Start), std::min(word.End, paragraph.End)};
+    // Unicode's words can start or end inside a grapheme (marks after a kept byte, a mark
+    // between regional indicators): a double-click selects whole graphemes.
+    const qsizetype start =
+        TextSegments::GraphemeStart(text, std::max(word.Start, paragraph.Start));
+    qsizetype end = std::min(word.End, paragraph.End);
+    if (end < text.size() && TextSegments::GraphemeStart(text, end) != end) {
+        end = TextSegments::At(text, end, QTextBoundaryFinder::Grapheme).End;
+    }
+    return {start, end};
 }
 
 } // namespace TextBoundaries

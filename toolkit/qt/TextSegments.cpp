@@ -85,6 +85,18 @@ qsizetype OnOverJoiners(QStringView text, qsizetype high) {
     return high;
 }
 
+// A sentence window's end moved on past what is no letter (up to a line break), and past the
+// letter after it: whether a sentence ends after a full stop depends on whether the next letter
+// is a small one, however far on it is.
+qsizetype OnToALetter(QStringView text, qsizetype high) {
+    qsizetype length = 1;
+    while (high < text.size() && text[high] != u'\n' &&
+           !QChar::isLetter(CodePointAt(text, high, length))) {
+        high += length;
+    }
+    return OnOverJoiners(text, high);
+}
+
 // Characters between which a grapheme always ends, whatever stands around them: Latin before
 // the combining marks, CJK punctuation, kana and ideographs, full-width forms, and the emoji
 // but for their skin tones and the regional indicators. Neither joins with what follows nor
@@ -153,7 +165,10 @@ TSegment FoundAt(QStringView text, qsizetype inside, QTextBoundaryFinder::Bounda
     const qsizetype size = text.size();
     for (qsizetype reach = kFirstReach;; reach *= 4) {
         const qsizetype low = BackOverJoiners(text, std::max<qsizetype>(0, inside - reach));
-        const qsizetype high = OnOverJoiners(text, std::min(size, inside + 1 + reach));
+        qsizetype high = OnOverJoiners(text, std::min(size, inside + 1 + reach));
+        if (kind == QTextBoundaryFinder::Sentence) {
+            high = OnToALetter(text, high);
+        }
         QTextBoundaryFinder finder(kind, text.sliced(low, high - low));
         finder.setPosition(inside - low);
         qsizetype start = inside - low;

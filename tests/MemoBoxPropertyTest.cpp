@@ -635,8 +635,11 @@ std::string TRun::Read() {
     // Words and sentences are Unicode's, which can end inside a grapheme where a mark stands
     // between regional indicators (🇳⃣🇦🇨 is the word 🇳⃣🇦 and the flag 🇦🇨); those are held to
     // the whole text's words and sentences instead.
-    const bool byGraphemes =
-        type != QAccessible::WordBoundary && type != QAccessible::SentenceBoundary;
+    // Lines on screen are the lines of what is shown, with a composition in it (a flag's half
+    // composed before a run of flags pairs them anew).
+    const bool byGraphemes = type != QAccessible::WordBoundary &&
+                             type != QAccessible::SentenceBoundary &&
+                             !(type == QAccessible::LineBoundary && composing_);
     const auto wrong = [&](int start, int end, const QString& read) {
         if (start == -1 && end == -1) {
             return false;

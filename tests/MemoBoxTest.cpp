@@ -470,6 +470,27 @@ TEST_F(Box, ACompositionThatRunsOutOfMemoryLeavesTheSelection) {
     EXPECT_EQ(box->SelectionEnd(), 20);
 }
 
+// An undo that runs out of memory laying the text out again leaves text, selection and history
+// as they were.
+TEST_F(Box, AnUndoThatRunsOutOfMemoryLeavesTheSelection) {
+    // More than a megabyte of line starts, so that laying out the end again copies that much.
+    const QString lines = QString(u"x\n"_qs).repeated(140000);
+    Start(lines + u"end"_qs, lines.size() + 3);
+    Press(Qt::Key_Backspace);
+    box->SetSelection(0, 5);
+    std::string message;
+    Probe::OnNextErrorBox([&](const Probe::ErrorBox& error) { message = error.Text; });
+    failLargeAllocations = true;
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    failLargeAllocations = false;
+    EXPECT_FALSE(message.empty());
+    EXPECT_EQ(Text(), lines + u"en"_qs);
+    EXPECT_EQ(box->SelectionStart(), 0);
+    EXPECT_EQ(box->SelectionEnd(), 5);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Text(), lines + u"end"_qs);
+}
+
 TEST_F(Box, AnEditThatRunsOutOfMemoryShowsTheErrorAndChangesNothing) {
     Start(u"kept"_qs, 4);
     QApplication::clipboard()->setText(QString(1 << 20, u'x'));

@@ -471,12 +471,16 @@ void MemoBox::StepThroughHistory(const std::optional<TTextChange>& next,
     if (QAccessible::isActive()) {
         removed = buffer_.Text().substr(next->From, next->Removed);
     }
+    const std::size_t anchor = buffer_.Anchor();
+    const std::size_t caret = buffer_.Caret();
     if (const auto change = (buffer_.*step)()) {
         try {
             RewrapAfterEdit(buffer_.Text(), lines_, *change);
         } catch (...) {
-            // The step goes back on its history, the text as it was, as after a failed edit.
+            // The step goes back on its history, the text and selection as they were, as after
+            // a failed edit.
             step == &TEditBuffer::Undo ? buffer_.Redo() : buffer_.Undo();
+            buffer_.Select(anchor, caret);
             Relayout();
             throw;
         }

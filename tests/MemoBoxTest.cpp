@@ -404,6 +404,14 @@ TEST_F(Box, CompositionIsLaidOutInsideTheText) {
         EXPECT_EQ(box->CaretPosition(), move.caret) << move.key;
     }
     EXPECT_EQ(Text(), u"a\U0001F40D\n\U0001F40Dz"_qs);
+
+    // Composing half a flag before a run of flags pairs them anew as shown; End still stops
+    // between the text's flags.
+    Start(QString(u"🇨🇳"_qs).repeated(30), 0);
+    QInputMethodEvent half(u"🇦"_qs, {});
+    QApplication::sendEvent(box, &half);
+    Press(Qt::Key_End);
+    EXPECT_EQ(box->CaretPosition() % 4, 0) << box->CaretPosition();
 }
 
 // Where a character is shown: lines down from the first one, and pixels from the left.

@@ -176,8 +176,9 @@ qsizetype MemoBox::TextPosition(qsizetype shown) const {
     if (!Composing() || shown <= CaretPosition()) {
         return shown;
     }
-    // Within the composition is at the caret; after it, the text's own position.
-    return std::max(CaretPosition(), shown - preedit_.size());
+    // Within the composition is at the caret; after it, the text's own position, at the start
+    // of the text's grapheme (a composition before a run of flags pairs them anew as shown).
+    return TextSegments::GraphemeStart(Text(), std::max(CaretPosition(), shown - preedit_.size()));
 }
 
 void MemoBox::SetTopLine(qsizetype line) {

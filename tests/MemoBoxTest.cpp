@@ -499,6 +499,21 @@ TEST_F(Box, AnUndoThatRunsOutOfMemoryLeavesTheSelection) {
     EXPECT_EQ(Text(), lines + u"end"_qs);
 }
 
+// The composition goes along with the caret; where there is no memory to compose anew, the
+// composition ends and the caret moves on, and nothing escapes (a screen reader's move would
+// take it into Qt).
+TEST_F(Box, AMoveDuringACompositionOutOfMemoryEndsIt) {
+    const QString text(600000, u'x'); // the composed copy of it is over a megabyte
+    Start(text, 0);
+    QInputMethodEvent composing(u"n"_qs, {});
+    QApplication::sendEvent(box, &composing);
+    failLargeAllocations = true;
+    EXPECT_NO_THROW(box->SetCaretPosition(5));
+    failLargeAllocations = false;
+    EXPECT_EQ(box->CaretPosition(), 5);
+    EXPECT_EQ(Text(), text);
+}
+
 TEST_F(Box, AnEditThatRunsOutOfMemoryShowsTheErrorAndChangesNothing) {
     Start(u"kept"_qs, 4);
     QApplication::clipboard()->setText(QString(1 << 20, u'x'));

@@ -75,13 +75,14 @@ void AccessibleMemo::addSelection(int startOffset, int endOffset) {
 void AccessibleMemo::removeSelection(int selectionIndex) {
     if (selectionIndex == 0) {
         const qsizetype caret = Box().CaretPosition();
-        Box().SetSelection(caret, caret);
+        Application->Guarded([&] { Box().SetSelection(caret, caret); });
     }
 }
 
 void AccessibleMemo::setSelection(int selectionIndex, int startOffset, int endOffset) {
     if (selectionIndex == 0) {
-        Box().SetSelection(startOffset, endOffset);
+        // Moves can run out of memory too (wrapping what comes into view): never into Qt.
+        Application->Guarded([&] { Box().SetSelection(startOffset, endOffset); });
     }
 }
 
@@ -91,7 +92,7 @@ int AccessibleMemo::cursorPosition() const {
 
 void AccessibleMemo::setCursorPosition(int position) {
     const qsizetype at = Resolve(position);
-    Box().SetSelection(at, at);
+    Application->Guarded([&] { Box().SetSelection(at, at); });
 }
 
 // --- Text ---------------------------------------------------------------------------------------

@@ -538,10 +538,16 @@ void MemoBox::MoveCaret(qsizetype position, bool extend, bool atLineEnd) {
         EndComposition();
     }
     buffer_.Select(extend ? buffer_.Anchor() : at, at);
-    if (composing && buffer_.HasSelection()) {
+    if (composing && !buffer_.HasSelection()) {
+        try {
+            SetComposition(preedit, preeditAttributes);
+        } catch (const std::exception&) {
+            // Without the memory to compose there, the caret goes on alone, as with a selection.
+            EndComposition();
+        }
+    }
+    if (composing && !Composing()) {
         QGuiApplication::inputMethod()->reset();
-    } else if (composing) {
-        SetComposition(preedit, preeditAttributes);
     }
     caretAtLineEnd_ = atLineEnd;
     ScrollToCaret();

@@ -3,35 +3,12 @@
 
 #include "editor/EditBuffer.h"
 
-#include <atomic>
-#include <cstdlib>
+#include "EditBufferProperty.h"
+
 #include <gtest/gtest.h>
-#include <new>
 #include <random>
 #include <string>
 #include <vector>
-
-// Every byte the program asks for, counted: the way to see how much an edit's history costs.
-namespace {
-std::atomic<std::size_t> bytesAllocated{0};
-} // namespace
-
-void* operator new(std::size_t size) {
-    bytesAllocated += size;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-
-// Not inlined, so that the compiler does not take free() of what new gave for a mistake.
-[[gnu::noinline]] void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-
-[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
 
 namespace {
 
@@ -248,13 +225,22 @@ TEST(EditBuffer, RollBackUndoesExactlyTheLastEdit) {
     }
 }
 
+// Edits, moves, undos, redos and roll-backs at random, with allocations failing at random: each
+// edit changes just what it asks for, a failed one nothing, a roll-back exactly the last edit.
+TEST(EditBuffer, RandomEditsChangeWhatTheyAskAndFailedOnesNothing) {
+    for (const std::uint32_t seed : Seeds(300)) {
+        TChoices choices(seed, 600);
+        ASSERT_EQ(EditBufferProperty::Check(choices), "") << "seed " << seed;
+    }
+}
+
 // Each separate edit adds a step; the history grows by a share of itself at a time, not by one
 // step with a copy of all the others, and so does the redo history.
 TEST(EditBuffer, AHistoryOfManyStepsCostsMemoryInProportionToItsLength) {
     constexpr std::size_t kEdits = 20000;
     TEditBuffer buffer;
     buffer.SetText(u"");
-    const std::size_t before = bytesAllocated;
+    const std::size_t before = AllocationFailures::bytesAllocated;
     for (std::size_t i = 0; i < kEdits; ++i) {
         const std::size_t at = i % 2 == 0 ? 0 : buffer.Size();
         buffer.Replace(at, at, u"x", TEditKind::Other);
@@ -264,7 +250,7 @@ TEST(EditBuffer, AHistoryOfManyStepsCostsMemoryInProportionToItsLength) {
     while (buffer.Redo()) {
     }
     EXPECT_EQ(buffer.Size(), kEdits);
-    EXPECT_LT(bytesAllocated - before, kEdits * 1024);
+    EXPECT_LT(AllocationFailures::bytesAllocated - before, kEdits * 1024);
 }
 
 TEST(EditBuffer, RefusesATextPastItsLimit) {

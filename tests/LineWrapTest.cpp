@@ -4,6 +4,8 @@
 
 #include "editor/LineWrap.h"
 
+#include "LineWrapProperty.h"
+
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
@@ -250,6 +252,18 @@ TEST(RewrapLines, LinesLeftStaleAreBroughtUpToDateLater) {
     while (!ContinueWrapping(text, 40, kWidths, kBreaks, lines, 50)) {
     }
     EXPECT_EQ(lines.Starts, WrapLines(text, 40, kWidths, kBreaks));
+}
+
+// Random texts with long runs of flags, marks and letters, edited at random with random limits on
+// how far each edit re-wraps, and wrapped on a little at a time between the edits: after every
+// step the lines are a full wrap's once wrapping has caught up, the finder's windows agree with
+// the whole text, and no line starts inside a grapheme.
+TEST(RewrapLines, AnyEditsAndIdleStepsEndInTheLinesOfAFullWrap) {
+    for (const std::uint32_t seed : Seeds(4)) {
+        TChoices choices(seed, std::size_t{1} << 30);
+        ASSERT_EQ(LineWrapProperty::Check(choices, LineWrapProperty::TTableAlphabet(), 40), "")
+            << "seed " << seed;
+    }
 }
 
 TEST(CharacterWidths, MeasuresEachCharacterOnceInEveryPlane) {

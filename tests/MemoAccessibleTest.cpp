@@ -11,6 +11,7 @@
 #include "qt/AccessibleMemo.h"
 #include "qt/MemoBox.h"
 #include "qt/Peers.h"
+#include "qt/TextBoundaries.h"
 #include "qt/TextSegments.h"
 #include "qt/WordBreaks.h"
 
@@ -58,6 +59,10 @@ TEST(TextSegments, AgreeWithTheWholeTextAtEveryOffset) {
         QStringLiteral("\U0001F1E8\U0001F1F3").repeated(40) + QStringLiteral("\U0001F1E6 x"),
         QStringLiteral("a") + QString(200, QChar(0x301)) + QStringLiteral(" b.") +
             QString(200, QChar(0x2060)) + QStringLiteral("c d"),
+        // A full stop, then no letter for longer than a window, then a small letter: one
+        // sentence.
+        QStringLiteral("It ends. ") + QStringLiteral("\U0001F600 ").repeated(60) +
+            QStringLiteral("here."),
     };
     for (const QString& text : texts) {
         for (const auto kind : {QTextBoundaryFinder::Grapheme, QTextBoundaryFinder::Word,
@@ -70,6 +75,14 @@ TEST(TextSegments, AgreeWithTheWholeTextAtEveryOffset) {
         }
     }
     EXPECT_EQ(TextSegments::At(u"", 0, QTextBoundaryFinder::Word), (TSegment{0, 0}));
+}
+
+// Unicode's words can start inside a grapheme, after a byte kept as a lone surrogate that marks
+// follow; a double-click takes the whole grapheme.
+TEST(TextBoundaries, ADoubleClickedWordIsWholeGraphemes) {
+    const std::u16string text = u"\xDC80\u0301\u0301x y";
+    const QStringView view(text.data(), static_cast<qsizetype>(text.size()));
+    EXPECT_EQ(TextBoundaries::WordAt(view, 2), (TSegment{0, 3}));
 }
 
 TEST(TextSegments, ParagraphsEndAfterTheirLineBreak) {
@@ -156,6 +169,9 @@ TEST_F(AccessibleBox, EditsAreTheUsersAndCanBeUndone) {
     QKeyEvent undo(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
     QCoreApplication::sendEvent(box, &undo);
     EXPECT_EQ(box->Text(), QStringLiteral("Goodbye world\nbye"));
+    // An insertion at -1, the end as everywhere else, takes nothing out.
+    editable->insertText(-1, QStringLiteral("!"));
+    EXPECT_EQ(box->Text(), QStringLiteral("Goodbye world\nbye!"));
 }
 
 // Offsets from a screen reader that fall inside a character: edits take the whole surrogate

@@ -166,6 +166,20 @@ TEST_F(Box, KeysMoveAndDeleteAsInAStandardBox) {
          0,
          0},
         {"Backspace takes a whole flag", u"🇨🇳x"_qs, 4, {{Qt::Key_Backspace}}, u"x"_qs, 0, 0},
+        {"Backspace takes a whole flag after an emoji",
+         u"😀🇨🇳"_qs,
+         6,
+         {{Qt::Key_Backspace}},
+         u"😀"_qs,
+         2,
+         2},
+        {"Delete takes a flag after an emoji with the joiner after it",
+         u"😀🇨🇳\u200D"_qs,
+         2,
+         {{Qt::Key_Delete}},
+         u"😀"_qs,
+         2,
+         2},
         {"Backspace after a run of flags takes only the lone indicator",
          u"🇨🇳"_qs.repeated(20) + u"🇦"_qs,
          82,
@@ -251,6 +265,15 @@ TEST_F(Box, DoubleClickRightOfALineSelectsItsLastWordNotTheLineBreak) {
     Start(u"a\n\nb"_qs, 0);
     QTest::mouseDClick(box, Qt::LeftButton, Qt::NoModifier, At(2) + QPoint(20, 0));
     EXPECT_EQ(Selected(), QString());
+}
+
+TEST_F(Box, AClickNeverPutsTheCaretInsideAFlagAfterAnEmoji) {
+    Start(u"😀🇨🇳🇨🇳"_qs, 0);
+    const int y = At(0).y();
+    for (int x = 0; x < box->width(); ++x) {
+        const qsizetype position = box->PositionAt({x, y});
+        EXPECT_TRUE(position % 4 == 2 || position == 0) << "at " << x << ": " << position;
+    }
 }
 
 TEST_F(Box, TripleClickSelectsTheParagraphWithItsBreakAndDragsGoByWholeWords) {
@@ -366,6 +389,29 @@ TEST_F(Box, CompositionIsLaidOutInsideTheText) {
     QInputMethodEvent replacing(u"n"_qs, {});
     QApplication::sendEvent(box, &replacing);
     EXPECT_EQ(Text(), QString());
+
+    // End, Home, Down and Up go by the lines as shown but to places in the text, the
+    // composition not counted: never past a line's end, nor inside a surrogate pair.
+    const struct {
+        Qt::Key key;
+        qsizetype caret;
+    } moves[] = {{Qt::Key_End, 3}, {Qt::Key_Home, 0}, {Qt::Key_Down, 4}, {Qt::Key_Up, 0}};
+    Start(u"a\U0001F40D\n\U0001F40Dz"_qs, 1);
+    QInputMethodEvent xy(u"xy"_qs, {});
+    QApplication::sendEvent(box, &xy);
+    for (const auto& move : moves) {
+        Press(move.key);
+        EXPECT_EQ(box->CaretPosition(), move.caret) << move.key;
+    }
+    EXPECT_EQ(Text(), u"a\U0001F40D\n\U0001F40Dz"_qs);
+
+    // Composing half a flag before a run of flags pairs them anew as shown; End still stops
+    // between the text's flags.
+    Start(QString(u"🇨🇳"_qs).repeated(30), 0);
+    QInputMethodEvent half(u"🇦"_qs, {});
+    QApplication::sendEvent(box, &half);
+    Press(Qt::Key_End);
+    EXPECT_EQ(box->CaretPosition() % 4, 0) << box->CaretPosition();
 }
 
 // Where a character is shown: lines down from the first one, and pixels from the left.
@@ -412,6 +458,60 @@ TEST_F(Box, ALongTextGetsTheLinesOfAWholeWrapAsFarAsTheViewNeeds) {
     for (const qsizetype position : {text.size() / 3, text.size() - 1}) {
         EXPECT_EQ(PlaceOf(*box, position), PlaceOf(whole, position)) << "at " << position;
     }
+}
+
+// A composition replaces the selection; one that cannot start, out of memory, leaves the
+// selection and its text as they were.
+TEST_F(Box, ACompositionThatRunsOutOfMemoryLeavesTheSelection) {
+    const QString text(600000, u'x'); // the composed copy of it is over a megabyte
+    Start(text, 0);
+    box->SetSelection(10, 20);
+    std::string message;
+    Probe::OnNextErrorBox([&](const Probe::ErrorBox& error) { message = error.Text; });
+    failLargeAllocations = true;
+    QInputMethodEvent composing(u"n"_qs, {});
+    QApplication::sendEvent(box, &composing);
+    failLargeAllocations = false;
+    EXPECT_FALSE(message.empty());
+    EXPECT_EQ(Text(), text);
+    EXPECT_EQ(box->SelectionStart(), 10);
+    EXPECT_EQ(box->SelectionEnd(), 20);
+}
+
+// An undo that runs out of memory laying the text out again leaves text, selection and history
+// as they were.
+TEST_F(Box, AnUndoThatRunsOutOfMemoryLeavesTheSelection) {
+    // More than a megabyte of line starts, so that laying out the end again copies that much.
+    const QString lines = QString(u"x\n"_qs).repeated(140000);
+    Start(lines + u"end"_qs, lines.size() + 3);
+    Press(Qt::Key_Backspace);
+    box->SetSelection(0, 5);
+    std::string message;
+    Probe::OnNextErrorBox([&](const Probe::ErrorBox& error) { message = error.Text; });
+    failLargeAllocations = true;
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    failLargeAllocations = false;
+    EXPECT_FALSE(message.empty());
+    EXPECT_EQ(Text(), lines + u"en"_qs);
+    EXPECT_EQ(box->SelectionStart(), 0);
+    EXPECT_EQ(box->SelectionEnd(), 5);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Text(), lines + u"end"_qs);
+}
+
+// The composition goes along with the caret; where there is no memory to compose anew, the
+// composition ends and the caret moves on, and nothing escapes (a screen reader's move would
+// take it into Qt).
+TEST_F(Box, AMoveDuringACompositionOutOfMemoryEndsIt) {
+    const QString text(600000, u'x'); // the composed copy of it is over a megabyte
+    Start(text, 0);
+    QInputMethodEvent composing(u"n"_qs, {});
+    QApplication::sendEvent(box, &composing);
+    failLargeAllocations = true;
+    EXPECT_NO_THROW(box->SetCaretPosition(5));
+    failLargeAllocations = false;
+    EXPECT_EQ(box->CaretPosition(), 5);
+    EXPECT_EQ(Text(), text);
 }
 
 TEST_F(Box, AnEditThatRunsOutOfMemoryShowsTheErrorAndChangesNothing) {

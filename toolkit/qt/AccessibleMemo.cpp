@@ -72,13 +72,14 @@ void AccessibleMemo::addSelection(int startOffset, int endOffset) {
 void AccessibleMemo::removeSelection(int selectionIndex) {
     if (selectionIndex == 0) {
         const qsizetype caret = Box().CaretPosition();
-        Box().SetSelection(caret, caret);
+        Application->Guarded([&] { Box().SetSelection(caret, caret); });
     }
 }
 
 void AccessibleMemo::setSelection(int selectionIndex, int startOffset, int endOffset) {
     if (selectionIndex == 0) {
-        Box().SetSelection(startOffset, endOffset);
+        // Moves can run out of memory too (wrapping what comes into view): never into Qt.
+        Application->Guarded([&] { Box().SetSelection(startOffset, endOffset); });
     }
 }
 
@@ -88,7 +89,7 @@ int AccessibleMemo::cursorPosition() const {
 
 void AccessibleMemo::setCursorPosition(int position) {
     const qsizetype at = Resolve(position);
-    Box().SetSelection(at, at);
+    Application->Guarded([&] { Box().SetSelection(at, at); });
 }
 
 // --- Text ---------------------------------------------------------------------------------------
@@ -217,7 +218,9 @@ void AccessibleMemo::deleteText(int startOffset, int endOffset) {
 }
 
 void AccessibleMemo::insertText(int offset, const QString& text) {
-    replaceText(offset, offset, text);
+    // At the text's end for -1, as everywhere; an insertion takes nothing out.
+    const qsizetype at = Resolve(offset);
+    Application->Guarded([&] { Box().ReplaceText(at, at, text); });
 }
 
 void AccessibleMemo::replaceText(int startOffset, int endOffset, const QString& text) {

@@ -181,13 +181,16 @@ QRect MemoBox::CharacterRect(qsizetype position) const {
 
 qsizetype MemoBox::PositionAt(QPoint point) const {
     bool atLineEnd = false;
-    const qsizetype shown =
-        PositionAtX(LineAtY(point.y()), point.x() - TextArea().left(), atLineEnd);
+    return TextPosition(PositionAtX(LineAtY(point.y()), point.x() - TextArea().left(), atLineEnd));
+}
+
+qsizetype MemoBox::TextPosition(qsizetype shown) const {
     if (!Composing() || shown <= CaretPosition()) {
         return shown;
     }
-    // Within the composition is at the caret; after it, the text's own position.
-    return std::max(CaretPosition(), shown - preedit_.size());
+    // Within the composition is at the caret; after it, the text's own position, at the start
+    // of the text's grapheme (a composition before a run of flags pairs them anew as shown).
+    return TextSegments::GraphemeStart(Text(), std::max(CaretPosition(), shown - preedit_.size()));
 }
 
 TextSegments::TSegment MemoBox::ScreenLineAt(qsizetype position) {
@@ -532,12 +535,16 @@ void MemoBox::StepThroughHistory(const std::optional<TTextChange>& next,
     if (QAccessible::isActive()) {
         removed = buffer_.Text().substr(next->From, next->Removed);
     }
+    const std::size_t anchor = buffer_.Anchor();
+    const std::size_t caret = buffer_.Caret();
     if (const auto change = (buffer_.*step)()) {
         try {
             RewrapAfterEdit(buffer_.Text(), lines_, *change);
         } catch (...) {
-            // The step goes back on its history, the text as it was, as after a failed edit.
+            // The step goes back on its history, the text and selection as they were, as after
+            // a failed edit.
             step == &TEditBuffer::Undo ? buffer_.Redo() : buffer_.Undo();
+            buffer_.Select(anchor, caret);
             Relayout();
             throw;
         }
@@ -593,10 +600,16 @@ void MemoBox::MoveCaret(qsizetype position, bool extend, bool atLineEnd) {
         EndComposition();
     }
     buffer_.Select(extend ? buffer_.Anchor() : at, at);
-    if (composing && buffer_.HasSelection()) {
+    if (composing && !buffer_.HasSelection()) {
+        try {
+            SetComposition(preedit, preeditAttributes);
+        } catch (const std::exception&) {
+            // Without the memory to compose there, the caret goes on alone, as with a selection.
+            EndComposition();
+        }
+    }
+    if (composing && !Composing()) {
         QGuiApplication::inputMethod()->reset();
-    } else if (composing) {
-        SetComposition(preedit, preeditAttributes);
     }
     caretAtLineEnd_ = atLineEnd;
     goalX_ = -1; // Up and Down aim anew from where the caret now is
@@ -634,21 +647,40 @@ void MemoBox::SetComposition(const QString& preedit,
         EndComposition();
         return;
     }
+    // The text and lines with the composition are made aside, and kept only once all is made.
+    std::u16string composed;
+    TScreenLines lines;
     if (!Composing()) {
-        // Composing replaces the selection, as typing does.
+        // Composing replaces the selection, as typing does; a composition that cannot start
+        // leaves it as it was, as a failed edit does.
+        const bool replacing = buffer_.HasSelection();
+        const qsizetype from = SelectionStart();
         DeleteSelectionOr(0, 0, TEditKind::Other);
-        composedText_ = buffer_.Text();
-        composedText_.insert(buffer_.Caret(), View(preedit));
-        composedLines_ = lines_;
-        RewrapAfterEdit(composedText_, composedLines_,
-                        {buffer_.Caret(), 0, static_cast<std::size_t>(preedit.size())});
+        try {
+            composed = buffer_.Text();
+            composed.insert(buffer_.Caret(), View(preedit));
+            lines = lines_;
+            RewrapAfterEdit(composed, lines,
+                            {buffer_.Caret(), 0, static_cast<std::size_t>(preedit.size())});
+        } catch (...) {
+            if (replacing) {
+                buffer_.RollBack();
+                Relayout();
+                MemoAccessible::TextChanged(*this, from, {},
+                                            Text().mid(from, SelectionEnd() - from));
+            }
+            throw;
+        }
     } else {
-        composedText_.replace(buffer_.Caret(), static_cast<std::size_t>(preedit_.size()),
-                              View(preedit));
-        RewrapAfterEdit(composedText_, composedLines_,
+        composed = composedText_;
+        composed.replace(buffer_.Caret(), static_cast<std::size_t>(preedit_.size()), View(preedit));
+        lines = composedLines_;
+        RewrapAfterEdit(composed, lines,
                         {buffer_.Caret(), static_cast<std::size_t>(preedit_.size()),
                          static_cast<std::size_t>(preedit.size())});
     }
+    composedText_ = std::move(composed);
+    composedLines_ = std::move(lines);
     preedit_ = preedit;
     preeditAttributes_ = attributes;
     preeditCursor_ = static_cast<int>(preedit.size());

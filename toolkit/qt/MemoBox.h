@@ -146,6 +146,8 @@ private:
     void WrapOnThrough(qsizetype line);
     void WrapOnThroughPosition(qsizetype position);
     qsizetype ShownCaret() const;
+    // The text's position for a position in what is shown: within a composition, the caret.
+    qsizetype TextPosition(qsizetype shown) const;
     bool CaretAtLineEnd() const;
 
     // Lays the text out anew: the lines in and near the view at once, the rest while idle.

@@ -43,7 +43,7 @@ void MemoBox::MoveByPage(int direction, bool extend) {
     }
     const int goal = goalX_;
     bool atLineEnd = false;
-    MoveCaret(PositionAtX(to, goal, atLineEnd), extend, atLineEnd);
+    MoveCaret(TextPosition(PositionAtX(to, goal, atLineEnd)), extend, atLineEnd);
     goalX_ = goal;
 }
 
@@ -53,7 +53,8 @@ void MemoBox::MoveToLineEnd(qsizetype line, bool extend) {
     // At a soft wrap the caret stops before the space the line ends with, so that it stays on
     // the line, as it is drawn and as a screen reader reads it.
     // Where a word is cut, the line's end is the next line's start, and the caret goes there.
-    MoveCaret(softWrap && end > LineStart(line) && Shown()[end - 1].isSpace() ? end - 1 : end,
+    MoveCaret(TextPosition(softWrap && end > LineStart(line) && Shown()[end - 1].isSpace() ? end - 1
+                                                                                           : end),
               extend);
 }
 
@@ -71,7 +72,7 @@ void MemoBox::MoveVertically(qsizetype lines, bool extend) {
         MoveCaret(lines < 0 ? 0 : Shown().size(), true);
     } else if (target != line) {
         bool atLineEnd = false;
-        const qsizetype position = PositionAtX(target, goal, atLineEnd);
+        const qsizetype position = TextPosition(PositionAtX(target, goal, atLineEnd));
         MoveCaret(position, extend, atLineEnd);
     }
     goalX_ = goal;
@@ -96,7 +97,7 @@ bool MemoBox::HandleStandardKey(QKeyEvent* event) {
         {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument,
          [&] { return text.size(); }},
         {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine,
-         [&] { return LineStart(line); }},
+         [&] { return TextPosition(LineStart(line)); }},
     };
     for (std::size_t i = 0; i < std::size(motions); ++i) {
         const Motion& motion = motions[i];

@@ -118,9 +118,16 @@ TextSegments::TSegment WordAt(QStringView text, qsizetype position) {
     if (paragraph.Start == paragraph.End) {
         return {position, position};
     }
+    // Within the paragraph, and whole graphemes: Unicode's words can start or end inside one
+    // (marks after a kept byte, a mark between regional indicators).
     const auto clipped = [&](TextSegments::TSegment segment) {
-        return TextSegments::TSegment{std::max(segment.Start, paragraph.Start),
-                                      std::min(segment.End, paragraph.End)};
+        const qsizetype start =
+            TextSegments::GraphemeStart(text, std::max(segment.Start, paragraph.Start));
+        qsizetype end = std::min(segment.End, paragraph.End);
+        if (end < text.size() && TextSegments::GraphemeStart(text, end) != end) {
+            end = TextSegments::At(text, end, QTextBoundaryFinder::Grapheme).End;
+        }
+        return TextSegments::TSegment{start, end};
     };
     const auto isWord = [&](TextSegments::TSegment segment) {
         return segment.Start < segment.End && text[segment.Start].isLetterOrNumber();

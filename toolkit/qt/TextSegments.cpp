@@ -4,6 +4,7 @@
 
 #include <QChar>
 #include <algorithm>
+#include <optional>
 
 namespace TextSegments {
 
@@ -86,6 +87,18 @@ qsizetype OnOverJoiners(QStringView text, qsizetype high) {
     return high;
 }
 
+// A sentence window's end moved on past what is no letter (up to a line break), and past the
+// letter after it: whether a sentence ends after a full stop depends on whether the next letter
+// is a small one, however far on it is.
+qsizetype OnToALetter(QStringView text, qsizetype high) {
+    qsizetype length = 1;
+    while (high < text.size() && text[high] != u'\n' &&
+           !QChar::isLetter(CodePointAt(text, high, length))) {
+        high += length;
+    }
+    return OnOverJoiners(text, high);
+}
+
 // Characters between which a grapheme always ends, whatever stands around them: Latin before
 // the combining marks, CJK punctuation, kana and ideographs, full-width forms, and the emoji
 // but for their skin tones and the regional indicators. Neither joins with what follows nor
@@ -127,15 +140,64 @@ TSegment WordIn(QStringView window, qsizetype offset) {
 
 } // namespace
 
-TSegment At(QStringView text, qsizetype offset, QTextBoundaryFinder::BoundaryType kind) {
-    const qsizetype size = text.size();
-    if (size == 0) {
-        return {};
+namespace {
+
+bool IsRegionalIndicator(QStringView text, qsizetype i) {
+    return i >= 0 && i + 1 < text.size() && text[i] == QChar(0xD83C) &&
+           text[i + 1] >= QChar(0xDDE6) && text[i + 1] <= QChar(0xDDFF);
+}
+
+// The run of regional indicators that holds the one at at, from its start to its end.
+TSegment RunOfFlags(QStringView text, qsizetype at) {
+    qsizetype start = at;
+    while (IsRegionalIndicator(text, start - 2)) {
+        start -= 2;
     }
-    const qsizetype inside = std::clamp<qsizetype>(offset, 0, size - 1);
+    qsizetype end = at + 2;
+    while (IsRegionalIndicator(text, end)) {
+        end += 2;
+    }
+    return {start, end};
+}
+
+// The flag that holds the regional indicator at at: they pair up from the start of their run.
+TSegment FlagAt(TSegment run, qsizetype at) {
+    const qsizetype start = run.Start + (at - run.Start) / 4 * 4;
+    return {start, std::min(start + 4, run.End)};
+}
+
+// The grapheme at inside, when inside is in a flag inside a run of them, away from either end,
+// where a mark may join the run: found without the finder.
+std::optional<TSegment> FlagWithinRun(QStringView text, qsizetype inside) {
+    const qsizetype at = IsRegionalIndicator(text, inside - 1) && !IsRegionalIndicator(text, inside)
+                             ? inside - 1
+                             : inside;
+    if (!IsRegionalIndicator(text, at)) {
+        return std::nullopt;
+    }
+    qsizetype runStart = at;
+    while (IsRegionalIndicator(text, runStart - 2)) {
+        runStart -= 2;
+    }
+    const qsizetype start = runStart + (at - runStart) / 4 * 4;
+    // A flag with more of the run after it.
+    if (start == runStart || !IsRegionalIndicator(text, start + 2) ||
+        !IsRegionalIndicator(text, start + 4)) {
+        return std::nullopt;
+    }
+    return TSegment{start, start + 4};
+}
+
+// At, as the finder finds the segment in a window that grows until the text beyond it cannot
+// change the segment.
+TSegment FoundAt(QStringView text, qsizetype inside, QTextBoundaryFinder::BoundaryType kind) {
+    const qsizetype size = text.size();
     for (qsizetype reach = kFirstReach;; reach *= 4) {
         const qsizetype low = BackOverJoiners(text, std::max<qsizetype>(0, inside - reach));
-        const qsizetype high = OnOverJoiners(text, std::min(size, inside + 1 + reach));
+        qsizetype high = OnOverJoiners(text, std::min(size, inside + 1 + reach));
+        if (kind == QTextBoundaryFinder::Sentence) {
+            high = OnToALetter(text, high);
+        }
         const auto [start, end] = kind == QTextBoundaryFinder::Word
                                       ? WordIn(text.sliced(low, high - low), inside - low)
                                       : SegmentIn(kind, text.sliced(low, high - low), inside - low);
@@ -145,6 +207,52 @@ TSegment At(QStringView text, qsizetype offset, QTextBoundaryFinder::BoundaryTyp
             return {low + start, low + end};
         }
     }
+}
+
+// The grapheme at inside as the finder found it, with the flags of a run of regional indicators
+// paired from the run's start: Qt's finder (6.4) pairs those right after a pictograph from the
+// second one on, and finds three graphemes in 😀🇨🇳.
+TSegment PairFlags(QStringView text, qsizetype inside, TSegment found) {
+    // The regional indicator at inside, or the last one before the mark or joiner at inside in
+    // the grapheme found.
+    qsizetype at = inside;
+    if (IsRegionalIndicator(text, at - 1) && !IsRegionalIndicator(text, at)) {
+        --at;
+    } else if (!IsRegionalIndicator(text, at)) {
+        at = found.Start;
+        if (!IsRegionalIndicator(text, at)) {
+            return found;
+        }
+        while (at + 2 < inside && IsRegionalIndicator(text, at + 2)) {
+            at += 2;
+        }
+    }
+    const TSegment run = RunOfFlags(text, at);
+    const TSegment flag = FlagAt(run, at);
+    // At the run's ends, what the finder joins to its first and last halves (marks after it)
+    // stays joined.
+    const auto joined = [&](qsizetype half) {
+        return half == inside ? found : FoundAt(text, half, QTextBoundaryFinder::Grapheme);
+    };
+    return {flag.Start == run.Start ? std::min(flag.Start, joined(run.Start).Start) : flag.Start,
+            flag.End == run.End ? std::max(flag.End, joined(run.End - 2).End) : flag.End};
+}
+
+} // namespace
+
+TSegment At(QStringView text, qsizetype offset, QTextBoundaryFinder::BoundaryType kind) {
+    if (text.isEmpty()) {
+        return {};
+    }
+    const qsizetype inside = std::clamp<qsizetype>(offset, 0, text.size() - 1);
+    if (kind != QTextBoundaryFinder::Grapheme) {
+        return FoundAt(text, inside, kind);
+    }
+    // Within a long run of flags, the finder would be shown all of it for each one.
+    if (const std::optional<TSegment> flag = FlagWithinRun(text, inside)) {
+        return *flag;
+    }
+    return PairFlags(text, inside, FoundAt(text, inside, kind));
 }
 
 qsizetype GraphemeStart(QStringView text, qsizetype offset) {

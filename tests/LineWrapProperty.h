@@ -1,0 +1,413 @@
+#pragma once
+
+// A property of the edit box's line wrapping over any sequence of edits and idle steps: lines
+// re-wrapped near each edit and brought up to date later equal the lines of a full wrap, the
+// break finder's windows give the breaks it finds in the whole text, and no line starts inside a
+// character as the user sees it (a grapheme). The text is drawn from an alphabet small enough
+// that its line-breaking and grapheme rules fit in a table here: letters, digits, spaces, tabs,
+// hyphens, ideographs, closing punctuation, line breaks, combining marks, emoji with skin tones
+// and joiners, keycaps, regional indicators (flags), bytes kept as lone surrogates, and long runs
+// of marks, flags and letters, longer than the finder looks back.
+
+#include "Choices.h"
+#include "editor/BreakCursor.h"
+#include "editor/LineWrap.h"
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace LineWrapProperty {
+
+enum class TClass { Letter, Digit, Space, LineBreak, Hyphen, Wide, Closing, Mark, Joiner, Flag };
+
+inline TClass ClassOf(char32_t c) {
+    switch (c) {
+    case U'\n':
+        return TClass::LineBreak;
+    case U' ':
+    case U'\t':
+        return TClass::Space;
+    case U'-':
+        return TClass::Hyphen;
+    case U'。':
+    case U'，':
+        return TClass::Closing;
+    case 0x301:
+    case 0xFE0F:
+    case 0x20E3:
+    case 0x1F3FD: // a skin tone: attached to its emoji, though it has a width of its own
+        return TClass::Mark;
+    case 0x200D:
+        return TClass::Joiner;
+    default:
+        break;
+    }
+    if (c >= U'0' && c <= U'9') {
+        return TClass::Digit;
+    }
+    if (c >= 0x1F1E6 && c <= 0x1F1FF) {
+        return TClass::Flag;
+    }
+    if (c >= 0x2E80 && (c < 0xD800 || c >= 0xE000)) {
+        return TClass::Wide;
+    }
+    return TClass::Letter; // letters, and the lone surrogates of kept bytes
+}
+
+inline bool IsPictograph(char32_t c) {
+    return c == 0x1F600 || c == 0x1F466;
+}
+
+inline int Width(char32_t c) {
+    const TClass kind = ClassOf(c);
+    if (kind == TClass::Joiner || (kind == TClass::Mark && c != 0x1F3FD)) {
+        return 0;
+    }
+    return kind == TClass::Wide || kind == TClass::Flag || c == 0x1F3FD ? 12 : 6;
+}
+
+inline bool InsidePair(std::u16string_view text, std::size_t at) {
+    return at > 0 && at < text.size() && text[at] >= 0xDC00 && text[at] < 0xE000 &&
+           text[at - 1] >= 0xD800 && text[at - 1] < 0xDC00;
+}
+
+// For each offset of text, its end included, whether a grapheme may end there.
+inline std::vector<bool> TableGraphemeBoundaries(std::u16string_view text) {
+    std::vector<bool> boundaries(text.size() + 1, false);
+    boundaries.front() = boundaries.back() = true;
+    const auto control = [](char32_t c) {
+        return c == U'\n' || c == U'\t' || (c >= 0xD800 && c < 0xE000);
+    };
+    // The character before, how many flag halves run up to it, and whether the last character
+    // before it that is no mark is a pictograph (which a joiner joins to the next one).
+    char32_t before = 0;
+    std::size_t flags = 0;
+    bool pictograph = false;
+    bool joinsPictograph = false;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t length = 1;
+        const char32_t c = CharacterAt(text, at, length);
+        const TClass kind = ClassOf(c);
+        if (at > 0) {
+            bool boundary = true;
+            if (control(before) || control(c)) {
+                boundary = true;
+            } else if (kind == TClass::Mark || kind == TClass::Joiner) {
+                boundary = false;
+            } else if (ClassOf(before) == TClass::Joiner && IsPictograph(c)) {
+                boundary = !joinsPictograph;
+            } else if (ClassOf(before) == TClass::Flag && kind == TClass::Flag) {
+                boundary = flags % 2 == 0;
+            }
+            boundaries[at] = boundary;
+        }
+        flags = kind == TClass::Flag ? flags + 1 : 0;
+        if (kind == TClass::Joiner) {
+            joinsPictograph = pictograph;
+        } else if (kind != TClass::Mark) {
+            pictograph = IsPictograph(c);
+        }
+        before = c;
+        at += length;
+    }
+    return boundaries;
+}
+
+// The line-breaking rules for the alphabet, as the Unicode ones have them: marks and joiners
+// take the class of the character they follow (a letter's at a text's or a line's start or after
+// a space), flags pair up from the start of their run, no break before spaces, closing
+// punctuation, hyphens or marks, a break after spaces, a hyphen (not before a digit), beside
+// ideographs, between flags and letters, and none between letters and digits.
+class TRuleBreaks : public TLineBreaks {
+public:
+    void Find(std::u16string_view text, std::vector<std::size_t>& breaks) const override {
+        // What came before: the last character's class, the class marks take on after it, and
+        // how many flag halves run up to it.
+        TClass last = TClass::LineBreak;
+        TClass base = TClass::Letter;
+        std::size_t flags = 0;
+        for (std::size_t at = 0; at < text.size();) {
+            std::size_t length = 1;
+            const TClass next = ClassOf(CharacterAt(text, at, length));
+            if (at > 0 && MayBreak(last, base, flags, next)) {
+                breaks.push_back(at);
+            }
+            if (next == TClass::Mark || next == TClass::Joiner) {
+                if (last == TClass::Space || last == TClass::LineBreak) {
+                    base = TClass::Letter;
+                }
+                flags = 0; // a flag half with a mark is a character of its own
+            } else {
+                base = next;
+                flags = next == TClass::Flag ? flags + 1 : 0;
+            }
+            last = next;
+            at += length;
+        }
+        breaks.push_back(text.size());
+    }
+
+private:
+    static bool MayBreak(TClass last, TClass base, std::size_t flags, TClass next) {
+        if (last == TClass::LineBreak) {
+            return true;
+        }
+        if (next == TClass::LineBreak || next == TClass::Space || next == TClass::Mark ||
+            next == TClass::Joiner || last == TClass::Joiner) {
+            return false;
+        }
+        if (base == TClass::Space) {
+            return true;
+        }
+        if (next == TClass::Closing || next == TClass::Hyphen) {
+            return false;
+        }
+        if (base == TClass::Flag && next == TClass::Flag) {
+            return flags % 2 == 0;
+        }
+        if (base == TClass::Hyphen) {
+            return next != TClass::Digit;
+        }
+        const auto word = [](TClass c) { return c == TClass::Letter || c == TClass::Digit; };
+        return !(word(base) && word(next));
+    }
+};
+
+// What a run of the property is made of: the pieces of its texts, the widths of their
+// characters, their line-breaking rules and where their graphemes end.
+class TAlphabet {
+public:
+    virtual ~TAlphabet() = default;
+    virtual std::u16string Piece(TChoices& choices) const = 0;
+    virtual const TCharacterWidths& Widths() const = 0;
+    // The break finder, as the box asks it about windows of the text.
+    virtual const TLineBreaks& Breaks() const = 0;
+    // For each offset of text, its end included, whether a grapheme may end there.
+    virtual std::vector<bool> GraphemeBoundaries(std::u16string_view text) const = 0;
+};
+
+// The breaks a finder gives for the whole text, whatever window of it is asked about: what the
+// windows of a wrap must agree with.
+class TWholeTextBreaks : public TLineBreaks {
+public:
+    TWholeTextBreaks(std::u16string_view text, const TLineBreaks& finder)
+        : text_(text), finder_(finder) {
+        finder.Find(text, breaks_);
+    }
+
+    std::size_t CharacterStart(std::u16string_view text, std::size_t position) const override {
+        return finder_.CharacterStart(text, position);
+    }
+
+    void Find(std::u16string_view window, std::vector<std::size_t>& breaks) const override {
+        const auto start = static_cast<std::size_t>(window.data() - text_.data());
+        const std::size_t end = start + window.size();
+        for (auto at = std::upper_bound(breaks_.begin(), breaks_.end(), start);
+             at != breaks_.end() && *at <= end; ++at) {
+            breaks.push_back(*at - start);
+        }
+        if (breaks.empty() || breaks.back() != window.size()) {
+            breaks.push_back(window.size()); // a window's end is the end of its text
+        }
+    }
+
+private:
+    std::u16string_view text_;
+    const TLineBreaks& finder_;
+    std::vector<std::size_t> breaks_;
+};
+
+// The alphabet whose rules are the tables above.
+class TTableAlphabet : public TAlphabet {
+public:
+    std::u16string Piece(TChoices& choices) const override { return RandomPiece(choices); }
+    const TCharacterWidths& Widths() const override { return widths_; }
+    const TLineBreaks& Breaks() const override { return breaks_; }
+    std::vector<bool> GraphemeBoundaries(std::u16string_view text) const override {
+        return TableGraphemeBoundaries(text);
+    }
+
+private:
+    static std::u16string RandomPiece(TChoices& choices) {
+        static const std::u16string pieces[] = {u"a",
+                                                u"bcd",
+                                                u"efghijklmno",
+                                                u" ",
+                                                u"  ",
+                                                u"\t",
+                                                u"\n",
+                                                u"-",
+                                                u"5F -20 ",
+                                                u"4A ",
+                                                u"3",
+                                                u"中",
+                                                u"。",
+                                                u"，",
+                                                u"e\u0301",
+                                                u"\u0301",
+                                                u"\U0001F600",
+                                                u"\U0001F466\U0001F3FD",
+                                                u"\U0001F1E6",
+                                                u"\U0001F466\u200D\U0001F466\u200D\U0001F466",
+                                                u"\U0001F1E8\U0001F1F3",
+                                                u"1\uFE0F\u20E3",
+                                                u"\xDC8A",
+                                                u"\xDCFF",
+                                                u"\xDC0D"};
+        switch (choices.Below(40)) {
+        case 0: // runs longer than the break finder looks back
+            return std::u16string(100 + choices.Below(300), u'x');
+        case 1: {
+            std::u16string flags;
+            for (std::size_t n = 100 + choices.Below(1500); n > 0; --n) {
+                flags += u"\U0001F1E8";
+            }
+            return flags;
+        }
+        case 2: {
+            std::u16string marks(100 + choices.Below(300), u'\u0301');
+            marks.front() = u'-';
+            return marks;
+        }
+        default:
+            return choices.Pick(pieces);
+        }
+    }
+
+    TCharacterWidths widths_{Width};
+    TRuleBreaks breaks_;
+};
+
+// The code units around offset at, in hex, "|" at at.
+inline std::string Units(std::u16string_view text, std::size_t at) {
+    std::ostringstream out;
+    out << std::hex;
+    for (std::size_t i = at < 8 ? 0 : at - 8; i < std::min(text.size(), at + 8); ++i) {
+        out << (i == at ? "| " : "") << static_cast<unsigned>(text[i]) << ' ';
+    }
+    return out.str();
+}
+
+inline std::string Describe(const std::vector<std::size_t>& starts) {
+    std::ostringstream out;
+    for (const std::size_t start : starts) {
+        out << start << ' ';
+    }
+    return out.str();
+}
+
+// Runs the property for up to steps edits and idle steps, or for as long as choices last; gives
+// what went wrong, or nothing. Each width is wider than any grapheme of the alphabet.
+inline std::string Check(TChoices& choices, const TAlphabet& alphabet,
+                         std::size_t steps = kUpToDate) {
+    static const int widths[] = {40, 63, 100, 120, 165};
+    const int width = choices.Pick(widths);
+    const TCharacterWidths& measure = alphabet.Widths();
+    const TLineBreaks& finder = alphabet.Breaks();
+    std::u16string text;
+    if (choices.OneIn(3)) {
+        // Evenly spaced hex, where an edit moves every line after it and lines go stale.
+        for (std::size_t groups = 10 + choices.Below(1000); groups > 0; --groups) {
+            text += u"5A ";
+        }
+    }
+    // Short texts, of a few lines, where every edit is near a stale line, and long ones, longer
+    // than the break finder is shown at once.
+    static const std::size_t lengths[] = {100, 3000, 20000};
+    for (std::size_t length = text.size() + choices.Below(choices.Pick(lengths));
+         text.size() < length;) {
+        text += alphabet.Piece(choices);
+    }
+    std::ostringstream log;
+    log << "width " << width << ", " << text.size() << " units; ";
+    const auto full = [&] {
+        return WrapLines(text, width, measure, TWholeTextBreaks(text, finder));
+    };
+    TScreenLines lines{full()};
+    std::vector<bool> graphemes = alphabet.GraphemeBoundaries(text);
+    for (std::size_t step = 0; step < steps && choices.More(); ++step) {
+        if (choices.OneIn(3)) {
+            const std::size_t limit = 1 + choices.Below(50);
+            log << "wrap on " << limit << "; ";
+            ContinueWrapping(text, width, measure, finder, lines, limit);
+        } else {
+            // Between graphemes, as the box edits, and often at a line's start, where an edit can
+            // change the line before it most.
+            std::size_t from = choices.OneIn(2) ? lines.Starts[choices.Below(lines.Starts.size())]
+                                                : choices.Below(text.size() + 1);
+            from = std::min(from, text.size());
+            while (!graphemes[from]) {
+                --from;
+            }
+            std::size_t removed = std::min(choices.Below(6), text.size() - from);
+            while (!graphemes[from + removed]) {
+                ++removed;
+            }
+            std::u16string inserted;
+            for (std::size_t count = choices.Below(3); count > 0; --count) {
+                inserted += alphabet.Piece(choices);
+            }
+            const std::size_t limit = choices.OneIn(3) ? kUpToDate : 1 + choices.Below(8);
+            log << "replace " << removed << " at " << from << " by " << inserted.size() << " limit "
+                << (limit == kUpToDate ? 0 : limit) << "; ";
+            text.replace(from, removed, inserted);
+            graphemes = alphabet.GraphemeBoundaries(text);
+            RewrapLines(text, width, measure, finder, lines, from, removed, inserted.size(), limit);
+        }
+        // The break cursor, started anywhere, finds the whole text's breaks after its start.
+        std::vector<std::size_t> breaks;
+        finder.Find(text, breaks);
+        for (int probe = 0; probe < 3; ++probe) {
+            std::size_t from = choices.Below(text.size() + 1);
+            if (InsidePair(text, from)) {
+                --from;
+            }
+            TBreakCursor cursor(text, finder, from);
+            for (std::size_t at = from + 1; at <= std::min(text.size(), from + 3000); ++at) {
+                if ((cursor.LastBreak(from, at) == at) !=
+                    std::binary_search(breaks.begin(), breaks.end(), at)) {
+                    return "the break cursor from " + std::to_string(from) + " is wrong at " +
+                           std::to_string(at) + " (" + Units(text, at) + ") after " + log.str();
+                }
+            }
+        }
+        const std::vector<std::size_t> expected = full();
+        const std::vector<std::size_t> windowed = WrapLines(text, width, measure, finder);
+        if (windowed != expected) {
+            const auto differ =
+                std::mismatch(windowed.begin(), windowed.end(), expected.begin(), expected.end());
+            const std::size_t at = differ.first != windowed.end() ? *differ.first : text.size();
+            return "the break finder's windows wrap otherwise than the whole text, a line at " +
+                   std::to_string(at) + " (" + Units(text, at) + "): " + Describe(windowed) +
+                   "instead of " + Describe(expected) + "after " + log.str();
+        }
+        for (const std::size_t start : expected) {
+            if (!graphemes[start]) {
+                return "a line starts inside a grapheme at " + std::to_string(start) + " (" +
+                       Units(text, start) + ") after " + log.str();
+            }
+        }
+        if (!std::is_sorted(lines.Starts.begin(), lines.Starts.end()) || lines.Starts[0] != 0) {
+            return "the lines are out of order after " + log.str();
+        }
+        for (std::size_t line = 0; line < expected.size() && expected[line] <= lines.StaleFrom;
+             ++line) {
+            if (line >= lines.Starts.size() || lines.Starts[line] != expected[line]) {
+                return "a line before the stale ones is wrong: " + Describe(lines.Starts) +
+                       "instead of " + Describe(expected) + "after " + log.str();
+            }
+        }
+        TScreenLines finished = lines;
+        while (!ContinueWrapping(text, width, measure, finder, finished, 50)) {
+        }
+        if (finished.Starts != expected) {
+            return "wrapping on gives " + Describe(finished.Starts) + "instead of " +
+                   Describe(expected) + "after " + log.str();
+        }
+    }
+    return {};
+}
+
+} // namespace LineWrapProperty

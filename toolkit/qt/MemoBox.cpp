@@ -573,10 +573,10 @@ void MemoBox::Paste(QClipboard::Mode mode) {
 }
 
 void MemoBox::SelectAll() {
-    // The view stays where it is, as in a standard box.
-    const qsizetype top = topLine_;
-    SetSelection(0, Text().size());
-    SetTopLine(top);
+    // The view stays where it is, as in a standard box, so the lines up to the text's end need
+    // not be wrapped for it.
+    buffer_.Select(0, buffer_.Caret());
+    MoveCaret(Text().size(), true, false, ViewAfterMove::Stays);
     PublishPrimarySelection();
 }
 
@@ -589,7 +589,7 @@ void MemoBox::PublishPrimarySelection() const {
     }
 }
 
-void MemoBox::MoveCaret(qsizetype position, bool extend, bool atLineEnd) {
+void MemoBox::MoveCaret(qsizetype position, bool extend, bool atLineEnd, ViewAfterMove view) {
     const auto at = static_cast<std::size_t>(position);
     // What is being composed goes along to where the caret goes; a selection ends it, and the
     // input method starts afresh.
@@ -613,7 +613,9 @@ void MemoBox::MoveCaret(qsizetype position, bool extend, bool atLineEnd) {
     }
     caretAtLineEnd_ = atLineEnd;
     goalX_ = -1; // Up and Down aim anew from where the caret now is
-    ScrollToCaret();
+    if (view == ViewAfterMove::FollowsCaret) {
+        ScrollToCaret();
+    }
     RestartBlinking();
     MemoAccessible::CaretMoved(*this);
     TellSelection();

@@ -112,9 +112,11 @@ private:
     // A range from outside, within the text, never cutting a surrogate pair.
     TextSegments::TSegment WholeCharacters(qsizetype from, qsizetype to) const;
 
-    // Moves the caret, extending the selection from its anchor or not; a composition moves
-    // along, or ends where the move selects.
-    void MoveCaret(qsizetype position, bool extend, bool atLineEnd = false);
+    // Moves the caret, extending the selection from its anchor or not, and the view along with
+    // it unless it stays; a composition moves along, or ends where the move selects.
+    enum class ViewAfterMove { FollowsCaret, Stays };
+    void MoveCaret(qsizetype position, bool extend, bool atLineEnd = false,
+                   ViewAfterMove view = ViewAfterMove::FollowsCaret);
     void MoveVertically(qsizetype lines, bool extend);
     // Page Up and Page Down (direction -1 or 1).
     void MoveByPage(int direction, bool extend);

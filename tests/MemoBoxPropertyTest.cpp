@@ -9,6 +9,7 @@
 #include "RandomText.h"
 #include "TextBoundariesOracle.h"
 #include "qt/MemoBox.h"
+#include "qt/TextBoundaries.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -412,11 +413,13 @@ TRun::TAsk TRun::Key(const TState& before) {
     }
     case 8: {
         log_ << "Backspace";
-        const TBoundaries graphemes(text, QTextBoundaryFinder::Grapheme);
+        // Where Backspace starts (a whole character as the user sees it, or the last code point
+        // of a combining sequence) is held to a standard box by the side-by-side test; here,
+        // that it takes that and nothing else.
         const qsizetype caret = before.Caret;
         Press(Qt::Key_Backspace);
         return selection ? removing(before.Start(), before.End())
-                         : removing(graphemes.Before(caret), caret);
+                         : removing(TextBoundaries::BackspaceStart(text, caret), caret);
     }
     case 9: {
         log_ << "Delete";

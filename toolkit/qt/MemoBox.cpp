@@ -126,9 +126,12 @@ void MemoBox::ReplaceText(qsizetype from, qsizetype to, const QString& with) {
         }
         return std::min(position, start);
     };
-    const qsizetype anchor = shifted(static_cast<qsizetype>(buffer_.Anchor()));
-    const qsizetype caret = shifted(CaretPosition());
+    qsizetype anchor = shifted(static_cast<qsizetype>(buffer_.Anchor()));
+    qsizetype caret = shifted(CaretPosition());
     Replace(start, end, inserted, TEditKind::Other);
+    // An edit beside them may have joined characters into one: they go to its start.
+    anchor = CaretStop(anchor);
+    caret = CaretStop(caret);
     if (anchor != CaretPosition() || caret != CaretPosition()) {
         buffer_.Select(static_cast<std::size_t>(anchor), static_cast<std::size_t>(caret));
         MemoAccessible::CaretMoved(*this);
@@ -548,6 +551,11 @@ void MemoBox::StepThroughHistory(const std::optional<TTextChange>& next,
             Relayout();
             throw;
         }
+        // A step may bring back text that a screen reader cut inside a character as the user
+        // sees it: the caret and anchor go to the character's start.
+        buffer_.Select(
+            static_cast<std::size_t>(CaretStop(static_cast<qsizetype>(buffer_.Anchor()))),
+            static_cast<std::size_t>(CaretStop(CaretPosition())));
         TextChanged(*change, QtView(removed));
     }
 }
@@ -649,10 +657,26 @@ void MemoBox::SetComposition(const QString& preedit,
         EndComposition();
         return;
     }
-    // The text and lines with the composition are made aside, and kept only once all is made.
+    if (Composing()) {
+        // In place: a failure takes the text with the composition back to how it was.
+        const TTextChange change{buffer_.Caret(), static_cast<std::size_t>(preedit_.size()),
+                                 static_cast<std::size_t>(preedit.size())};
+        composedText_.replace(change.From, change.Removed, View(preedit));
+        try {
+            RewrapAfterEdit(composedText_, composedLines_, change);
+        } catch (...) {
+            composedText_.replace(change.From, change.Inserted, View(preedit_));
+            throw;
+        }
+        TakeComposition(preedit, attributes);
+        return;
+    }
+    // The text and lines with a new composition are made aside, and kept only once all is
+    // made; the lines up to the caret are wrapped first, once for the text's own lines.
+    WrapOnThroughPosition(CaretPosition());
     std::u16string composed;
     TScreenLines lines;
-    if (!Composing()) {
+    {
         // Composing replaces the selection, as typing does; a composition that cannot start
         // leaves it as it was, as a failed edit does.
         const bool replacing = buffer_.HasSelection();
@@ -673,16 +697,14 @@ void MemoBox::SetComposition(const QString& preedit,
             }
             throw;
         }
-    } else {
-        composed = composedText_;
-        composed.replace(buffer_.Caret(), static_cast<std::size_t>(preedit_.size()), View(preedit));
-        lines = composedLines_;
-        RewrapAfterEdit(composed, lines,
-                        {buffer_.Caret(), static_cast<std::size_t>(preedit_.size()),
-                         static_cast<std::size_t>(preedit.size())});
     }
     composedText_ = std::move(composed);
     composedLines_ = std::move(lines);
+    TakeComposition(preedit, attributes);
+}
+
+void MemoBox::TakeComposition(const QString& preedit,
+                              const QList<QInputMethodEvent::Attribute>& attributes) {
     preedit_ = preedit;
     preeditAttributes_ = attributes;
     preeditCursor_ = static_cast<int>(preedit.size());

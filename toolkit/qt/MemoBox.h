@@ -128,6 +128,9 @@ private:
     // Composition: what an input method is composing, shown inside the text at the caret.
     void SetComposition(const QString& preedit,
                         const QList<QInputMethodEvent::Attribute>& attributes);
+    // Takes preedit as what is composed, with the input method's formats and cursor.
+    void TakeComposition(const QString& preedit,
+                         const QList<QInputMethodEvent::Attribute>& attributes);
     void EndComposition();
     void CommitComposition();
     // A click at point while composing: the caret moves there, the composition with it.

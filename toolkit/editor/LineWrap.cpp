@@ -159,6 +159,49 @@ private:
 
 // Wraps text from start, the start of a line, calling line(offset) with the start of each line
 // after it until line returns false.
+bool IsRegionalIndicator(char32_t c) {
+    return c >= 0x1F1E6 && c <= 0x1F1FF;
+}
+
+// The run of regional indicators that the wrap is in, which pair up into flags counted from the
+// run's start: followed as the wrap walks, so that a break inside a long run of flags needs no
+// look back to where it began.
+class TFlagRun {
+public:
+    TFlagRun(std::u16string_view text, std::size_t start) : text_(text), wrapStart_(start) {}
+
+    // Notes the character c at i.
+    void See(std::size_t i, char32_t c) {
+        if (!IsRegionalIndicator(c)) {
+            return;
+        }
+        if (i != end_) {
+            std::size_t length = 0;
+            // A run that began before the wrap did has a start unknown here.
+            const bool before =
+                i == wrapStart_ && i >= 2 && IsRegionalIndicator(CharacterAt(text_, i - 2, length));
+            start_ = before ? kUpToDate : i;
+        }
+        end_ = i + 2;
+    }
+
+    // Whether position lies between two indicators of the run, and if so the start of the flag
+    // that holds it.
+    bool Holds(std::size_t position, std::size_t& flagStart) const {
+        if (start_ == kUpToDate || position <= start_ || position >= end_) {
+            return false;
+        }
+        flagStart = (position - start_) % 4 == 0 ? position : position - 2;
+        return true;
+    }
+
+private:
+    std::u16string_view text_;
+    std::size_t wrapStart_;
+    std::size_t start_ = kUpToDate;
+    std::size_t end_ = kUpToDate;
+};
+
 template <class OnLine>
 void Wrap(std::u16string_view text, int width, const TCharacterWidths& widths,
           const TLineBreaks& breaks, std::size_t start, OnLine&& line) {
@@ -172,9 +215,15 @@ void Wrap(std::u16string_view text, int width, const TCharacterWidths& widths,
         x = advances.WidthOf(at, i);
         return line(at);
     };
+    TFlagRun flags(text, start);
+    const auto characterStart = [&](std::size_t at) {
+        std::size_t flagStart = at;
+        return flags.Holds(at, flagStart) ? flagStart : breaks.CharacterStart(text, at);
+    };
     while (i < text.size()) {
         std::size_t length = 1;
         const char32_t c = CharacterAt(text, i, length);
+        flags.See(i, c);
         if (IsLineBreak(c)) {
             i += length;
             if (!breakAt(i)) {
@@ -184,7 +233,7 @@ void Wrap(std::u16string_view text, int width, const TCharacterWidths& widths,
         }
         if (i - lineStart >= kMostUnitsOnALine && (i - lineStart) % kMostUnitsOnALine == 0) {
             // A line of characters of no width is drawn a line at a time like any other.
-            const std::size_t at = breaks.CharacterStart(text, i);
+            const std::size_t at = characterStart(i);
             if (at > lineStart && !breakAt(at)) {
                 return;
             }
@@ -206,10 +255,10 @@ void Wrap(std::u16string_view text, int width, const TCharacterWidths& widths,
                 std::size_t at = opportunities.LastBreak(lineStart, i);
                 if (at > lineStart) {
                     // The rules allow a break before a mark that follows a space.
-                    at = breaks.CharacterStart(text, at);
+                    at = characterStart(at);
                 }
                 if (at <= lineStart) {
-                    at = breaks.CharacterStart(text, i);
+                    at = characterStart(i);
                 }
                 if (at <= lineStart) {
                     break;

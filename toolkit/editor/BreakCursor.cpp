@@ -1,5 +1,7 @@
 #include "BreakCursor.h"
 
+#include "LineWrap.h"
+
 #include <algorithm>
 
 namespace {
@@ -19,9 +21,8 @@ bool IsAsciiLetterOrDigit(char16_t c) {
 }
 
 bool IsRegionalIndicatorAt(std::u16string_view text, std::size_t i) {
-    // U+1F1E6-U+1F1FF: U+D83C U+DDE6-U+DDFF.
-    return i + 1 < text.size() && text[i] == 0xD83C && text[i + 1] >= 0xDDE6 &&
-           text[i + 1] <= 0xDDFF;
+    std::size_t length = 0;
+    return i < text.size() && IsRegionalIndicator(CharacterAt(text, i, length));
 }
 
 } // namespace

@@ -159,10 +159,6 @@ private:
 
 // Wraps text from start, the start of a line, calling line(offset) with the start of each line
 // after it until line returns false.
-bool IsRegionalIndicator(char32_t c) {
-    return c >= 0x1F1E6 && c <= 0x1F1FF;
-}
-
 // The run of regional indicators that the wrap is in, which pair up into flags counted from the
 // run's start: followed as the wrap walks, so that a break inside a long run of flags needs no
 // look back to where it began.

@@ -13,6 +13,11 @@
 #include <string_view>
 #include <vector>
 
+// Whether c is a regional indicator, half of a flag: they pair up from the start of their run.
+inline bool IsRegionalIndicator(char32_t c) {
+    return c >= 0x1F1E6 && c <= 0x1F1FF;
+}
+
 // The character at text[i]: a surrogate pair is one; its length in code units is 1 or 2.
 inline char32_t CharacterAt(std::u16string_view text, std::size_t i, std::size_t& length) {
     const char16_t unit = text[i];

@@ -23,8 +23,7 @@ std::size_t NextSpecial(std::u16string_view box, std::size_t from) {
     // Each of them has a byte 0A or 0D, which few units have: those are skipped in bulk.
     for (std::size_t i = UnitScans::SkipUnitsWithout(box, from, 0x0A, 0x0D); i < box.size();
          i = UnitScans::SkipUnitsWithout(box, i + 1, 0x0A, 0x0D)) {
-        if ((box[i] == u'\n' || box[i] == kEscapedCr || box[i] == kEscapedLf) &&
-            IsSpecial(box, i)) {
+        if (IsSpecial(box, i)) {
             return i;
         }
     }

@@ -150,20 +150,16 @@ TextSegments::TSegment MemoBox::WholeCharacters(qsizetype from, qsizetype to) co
     // A range from outside that cuts a surrogate pair takes all of it: half a pair left beside
     // a kept byte would read as another character.
     const QStringView text = Text();
-    const auto inPair = [&](qsizetype at) {
-        return at > 0 && at < text.size() && text[at].isLowSurrogate() &&
-               text[at - 1].isHighSurrogate();
-    };
     from = std::clamp<qsizetype>(from, 0, text.size());
     to = std::clamp<qsizetype>(to, from, text.size());
     const bool insertion = from == to;
-    if (inPair(from)) {
+    if (TextSegments::SplitsPair(text, from)) {
         --from;
     }
     if (insertion) {
         return {from, from}; // before the pair, taking nothing
     }
-    if (inPair(to)) {
+    if (TextSegments::SplitsPair(text, to)) {
         ++to;
     }
     return {from, to};
@@ -840,10 +836,10 @@ TextSegments::TSegment MemoBox::SurroundingText() const {
     constexpr qsizetype kReach = 1000;
     const QStringView text = Text();
     auto [start, end] = TextSegments::ParagraphAround(text, CaretPosition(), kReach);
-    if (start > 0 && text[start].isLowSurrogate() && text[start - 1].isHighSurrogate()) {
+    if (TextSegments::SplitsPair(text, start)) {
         ++start;
     }
-    if (end < text.size() && text[end].isLowSurrogate() && text[end - 1].isHighSurrogate()) {
+    if (TextSegments::SplitsPair(text, end)) {
         --end;
     }
     return {start, end};

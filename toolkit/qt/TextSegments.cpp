@@ -56,8 +56,7 @@ bool Joins(char32_t c) {
 // A window's start moved back past any run of joining characters to the character they join,
 // and its end on past such a run and one character more, whole surrogate pairs always.
 qsizetype BackOverJoiners(QStringView text, qsizetype low) {
-    if (low > 0 && low < text.size() && text[low].isLowSurrogate() &&
-        text[low - 1].isHighSurrogate()) {
+    if (SplitsPair(text, low)) {
         --low;
     }
     qsizetype length = 1;
@@ -72,8 +71,7 @@ qsizetype BackOverJoiners(QStringView text, qsizetype low) {
 }
 
 qsizetype OnOverJoiners(QStringView text, qsizetype high) {
-    if (high > 0 && high < text.size() && text[high].isLowSurrogate() &&
-        text[high - 1].isHighSurrogate()) {
+    if (SplitsPair(text, high)) {
         ++high;
     }
     qsizetype length = 1;
@@ -138,10 +136,6 @@ TSegment WordIn(QStringView window, qsizetype offset) {
     return {start, end};
 }
 
-} // namespace
-
-namespace {
-
 bool IsRegionalIndicator(QStringView text, qsizetype i) {
     return i >= 0 && i + 1 < text.size() && text[i] == QChar(0xD83C) &&
            text[i + 1] >= QChar(0xDDE6) && text[i + 1] <= QChar(0xDDFF);
@@ -166,26 +160,29 @@ TSegment FlagAt(TSegment run, qsizetype at) {
     return {start, std::min(start + 4, run.End)};
 }
 
+// The regional indicator at inside, or the one just before it where inside is right after
+// one; -1 where there is none.
+qsizetype IndicatorAtOrBefore(QStringView text, qsizetype inside) {
+    if (IsRegionalIndicator(text, inside)) {
+        return inside;
+    }
+    return IsRegionalIndicator(text, inside - 1) ? inside - 1 : -1;
+}
+
 // The grapheme at inside, when inside is in a flag inside a run of them, away from either end,
 // where a mark may join the run: found without the finder.
 std::optional<TSegment> FlagWithinRun(QStringView text, qsizetype inside) {
-    const qsizetype at = IsRegionalIndicator(text, inside - 1) && !IsRegionalIndicator(text, inside)
-                             ? inside - 1
-                             : inside;
-    if (!IsRegionalIndicator(text, at)) {
+    const qsizetype at = IndicatorAtOrBefore(text, inside);
+    if (at < 0) {
         return std::nullopt;
     }
-    qsizetype runStart = at;
-    while (IsRegionalIndicator(text, runStart - 2)) {
-        runStart -= 2;
-    }
-    const qsizetype start = runStart + (at - runStart) / 4 * 4;
+    const TSegment run = RunOfFlags(text, at);
+    const TSegment flag = FlagAt(run, at);
     // A flag with more of the run after it.
-    if (start == runStart || !IsRegionalIndicator(text, start + 2) ||
-        !IsRegionalIndicator(text, start + 4)) {
+    if (flag.Start == run.Start || flag.End + 2 > run.End) {
         return std::nullopt;
     }
-    return TSegment{start, start + 4};
+    return flag;
 }
 
 // At, as the finder finds the segment in a window that grows until the text beyond it cannot
@@ -215,10 +212,8 @@ TSegment FoundAt(QStringView text, qsizetype inside, QTextBoundaryFinder::Bounda
 TSegment PairFlags(QStringView text, qsizetype inside, TSegment found) {
     // The regional indicator at inside, or the last one before the mark or joiner at inside in
     // the grapheme found.
-    qsizetype at = inside;
-    if (IsRegionalIndicator(text, at - 1) && !IsRegionalIndicator(text, at)) {
-        --at;
-    } else if (!IsRegionalIndicator(text, at)) {
+    qsizetype at = IndicatorAtOrBefore(text, inside);
+    if (at < 0) {
         at = found.Start;
         if (!IsRegionalIndicator(text, at)) {
             return found;
@@ -260,13 +255,13 @@ qsizetype GraphemeStart(QStringView text, qsizetype offset) {
         return std::clamp<qsizetype>(offset, 0, text.size());
     }
     qsizetype length = 1;
-    if (!(text[offset].isLowSurrogate() && text[offset - 1].isHighSurrogate()) &&
-        IsSimple(CodePointBefore(text, offset, length)) &&
+    if (!SplitsPair(text, offset) && IsSimple(CodePointBefore(text, offset, length)) &&
         IsSimple(CodePointAt(text, offset, length))) {
         return offset;
     }
     return At(text, offset, QTextBoundaryFinder::Grapheme).Start;
 }
+
 TSegment ParagraphAround(QStringView text, qsizetype offset, qsizetype reach) {
     const qsizetype at = std::clamp<qsizetype>(offset, 0, text.size());
     const qsizetype first = reach < 0 ? 0 : std::max<qsizetype>(0, at - reach);

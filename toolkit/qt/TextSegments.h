@@ -21,6 +21,12 @@ struct TSegment {
 // between them, as QTextBoundaryFinder finds them.
 TSegment At(QStringView text, qsizetype offset, QTextBoundaryFinder::BoundaryType kind);
 
+// Whether offset falls between the two halves of a surrogate pair.
+inline bool SplitsPair(QStringView text, qsizetype offset) {
+    return offset > 0 && offset < text.size() && text[offset].isLowSurrogate() &&
+           text[offset - 1].isHighSurrogate();
+}
+
 // The start of the grapheme (the character as a user sees it) holding offset: offset itself
 // where a grapheme starts, and at either end of text.
 qsizetype GraphemeStart(QStringView text, qsizetype offset);

@@ -305,12 +305,15 @@ std::string TRun::Go(int steps) {
 
 TState TRun::UndoOnce() {
     const TState was(box_);
+    if (!box_.CanUndo()) {
+        return was;
+    }
+    // Redone whatever it shows: a step can bring back just what the text holds (a commit that
+    // replaced text by the same), and still be gone from the history once undone.
     Press(Qt::Key_Z, Qt::ControlModifier);
     const TState undone(box_);
-    if (undone != was) {
-        Press(Qt::Key_Y, Qt::ControlModifier);
-        box_.SetSelection(was.Anchor, was.Caret);
-    }
+    Press(Qt::Key_Y, Qt::ControlModifier);
+    box_.SetSelection(was.Anchor, was.Caret);
     composing_ = false; // undo ends a composition
     return undone;
 }

@@ -57,6 +57,10 @@ public:
     // its line break, or the spaces a soft wrap leaves at its end).
     TextSegments::TSegment ScreenLineAt(qsizetype position);
 
+    // Whether there is an edit to undo or redo, as the context menu's entries show.
+    bool CanUndo() const { return buffer_.CanUndo(); }
+    bool CanRedo() const { return buffer_.CanRedo(); }
+
     // Whether an input method is composing, its composition shown at the caret.
     bool Composing() const { return !preedit_.isEmpty(); }
 

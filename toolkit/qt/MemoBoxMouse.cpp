@@ -165,8 +165,8 @@ void MemoBox::ShowContextMenu(QPoint globalPosition) {
                                  : caption + u'\t' + shortcut.toString(QKeySequence::NativeText);
         menu.addAction(text, this, [this, action] { Guarded(action); })->setEnabled(enabled);
     };
-    add(QStringLiteral("撤消(&U)"), QKeySequence::Undo, buffer_.CanUndo(), [this] { Undo(); });
-    add(QStringLiteral("重做(&R)"), QKeySequence::Redo, buffer_.CanRedo(), [this] { Redo(); });
+    add(QStringLiteral("撤消(&U)"), QKeySequence::Undo, CanUndo(), [this] { Undo(); });
+    add(QStringLiteral("重做(&R)"), QKeySequence::Redo, CanRedo(), [this] { Redo(); });
     menu.addSeparator();
     add(QStringLiteral("剪切(&T)"), QKeySequence::Cut, selection, [this] { Cut(); });
     add(QStringLiteral("复制(&C)"), QKeySequence::Copy, selection, [this] { Copy(); });

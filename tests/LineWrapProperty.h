@@ -389,21 +389,22 @@ inline std::string Check(TChoices& choices, const TAlphabet& alphabet,
                        Units(text, start) + ") after " + log.str();
             }
         }
-        if (!std::is_sorted(lines.Starts.begin(), lines.Starts.end()) || lines.Starts[0] != 0) {
+        const std::vector<std::size_t> starts = lines.Starts.ToVector();
+        if (!std::is_sorted(starts.begin(), starts.end()) || starts[0] != 0) {
             return "the lines are out of order after " + log.str();
         }
         for (std::size_t line = 0; line < expected.size() && expected[line] <= lines.StaleFrom;
              ++line) {
             if (line >= lines.Starts.size() || lines.Starts[line] != expected[line]) {
-                return "a line before the stale ones is wrong: " + Describe(lines.Starts) +
+                return "a line before the stale ones is wrong: " + Describe(starts) +
                        "instead of " + Describe(expected) + "after " + log.str();
             }
         }
         TScreenLines finished = lines;
         while (!ContinueWrapping(text, width, measure, finder, finished, 50)) {
         }
-        if (finished.Starts != expected) {
-            return "wrapping on gives " + Describe(finished.Starts) + "instead of " +
+        if (!(finished.Starts == expected)) {
+            return "wrapping on gives " + Describe(finished.Starts.ToVector()) + "instead of " +
                    Describe(expected) + "after " + log.str();
         }
     }

@@ -130,11 +130,11 @@ TEST(RewrapLines, RestartsEarlyEnoughForALineThatMovedAWord) {
     // " aaaa" fits in 30 pixels, but "。" after it may not start a line, so the word moves down,
     // and then "。" goes on a line of its own. Deleting "。" brings the word back up.
     std::u16string text = u" aaaa。";
-    std::vector<std::size_t> starts = WrapLines(text, 30, kWidths, kBreaks);
-    ASSERT_EQ(starts, (std::vector<std::size_t>{0, 1, 5}));
+    TLineStarts starts = WrapLines(text, 30, kWidths, kBreaks);
+    ASSERT_EQ(starts.ToVector(), (std::vector<std::size_t>{0, 1, 5}));
     text.erase(5, 1);
     RewrapLines(text, 30, kWidths, kBreaks, starts, 5, 1, 0);
-    EXPECT_EQ(starts, std::vector<std::size_t>{0});
+    EXPECT_EQ(starts.ToVector(), std::vector<std::size_t>{0});
 }
 
 // A break finder that notes which parts of the text it was shown.
@@ -163,12 +163,12 @@ TEST(RewrapLines, LooksOnlyAtTheTextNearTheEdit) {
     while (text.size() < 1000000) {
         text += u"Zorvane translates text. ";
     }
-    std::vector<std::size_t> starts = WrapLines(text, 165, kWidths, kBreaks);
+    TLineStarts starts = WrapLines(text, 165, kWidths, kBreaks);
     const std::size_t from = text.size() / 2;
     text.insert(from, 1, u'x');
     const TRecordingBreaks recording(text);
     RewrapLines(text, 165, kWidths, recording, starts, from, 0, 1);
-    EXPECT_EQ(starts, WrapLines(text, 165, kWidths, kBreaks));
+    EXPECT_EQ(starts.ToVector(), WrapLines(text, 165, kWidths, kBreaks));
     EXPECT_LT(recording.shown, 20000u);
     EXPECT_GT(recording.first + 20000, from);
     EXPECT_LT(recording.last, from + 20000);
@@ -190,7 +190,7 @@ TEST(RewrapLines, AgreesWithWrappingTheWholeTextAfterAnyEdit) {
         while (text.size() < 10000) {
             text += piece();
         }
-        std::vector<std::size_t> starts = WrapLines(text, width, kWidths, kBreaks);
+        TLineStarts starts = WrapLines(text, width, kWidths, kBreaks);
         for (int edit = 0; edit < 600; ++edit) {
             std::size_t from =
                 random() % 2 == 0 ? starts[random() % starts.size()] : random() % (text.size() + 1);
@@ -207,7 +207,7 @@ TEST(RewrapLines, AgreesWithWrappingTheWholeTextAfterAnyEdit) {
             }
             text.replace(from, removed, inserted);
             RewrapLines(text, width, kWidths, kBreaks, starts, from, removed, inserted.size());
-            ASSERT_EQ(starts, WrapLines(text, width, kWidths, kBreaks))
+            ASSERT_EQ(starts.ToVector(), WrapLines(text, width, kWidths, kBreaks))
                 << "edit " << edit << " at " << from << " in " << width;
         }
     }
@@ -242,7 +242,8 @@ TEST(RewrapLines, LinesLeftStaleAreBroughtUpToDateLater) {
         everStale = everStale || !lines.UpToDate();
         const std::vector<std::size_t> full = WrapLines(text, 40, kWidths, kBreaks);
         ASSERT_TRUE(exactBefore(full)) << "edit " << edit;
-        ASSERT_TRUE(std::is_sorted(lines.Starts.begin(), lines.Starts.end()));
+        const std::vector<std::size_t> starts = lines.Starts.ToVector();
+        ASSERT_TRUE(std::is_sorted(starts.begin(), starts.end()));
         if (random() % 4 == 0) {
             ContinueWrapping(text, 40, kWidths, kBreaks, lines, 50);
             ASSERT_TRUE(exactBefore(full)) << "after wrapping on, edit " << edit;
@@ -251,7 +252,7 @@ TEST(RewrapLines, LinesLeftStaleAreBroughtUpToDateLater) {
     EXPECT_TRUE(everStale) << "no edit ran into the limit";
     while (!ContinueWrapping(text, 40, kWidths, kBreaks, lines, 50)) {
     }
-    EXPECT_EQ(lines.Starts, WrapLines(text, 40, kWidths, kBreaks));
+    EXPECT_EQ(lines.Starts.ToVector(), WrapLines(text, 40, kWidths, kBreaks));
 }
 
 // Random texts with long runs of flags, marks and letters, edited at random with random limits on

@@ -173,7 +173,7 @@ TEST(UnicodeLineBreaks, WrappingAnewAgreesWithAFullWrapAndKeepsCharactersWhole) 
             text += piece();
         }
         TScreenLines lines{WrapLines(text, width, widths, rules)};
-        ASSERT_EQ(StartsInsideCharacters(text, lines.Starts), "");
+        ASSERT_EQ(StartsInsideCharacters(text, lines.Starts.ToVector()), "");
         for (int edit = 0; edit < 150; ++edit) {
             std::size_t from = random() % 2 == 0 ? lines.Starts[random() % lines.Starts.size()]
                                                  : random() % (text.size() + 1);
@@ -199,7 +199,7 @@ TEST(UnicodeLineBreaks, WrappingAnewAgreesWithAFullWrapAndKeepsCharactersWhole) 
         while (!ContinueWrapping(text, width, widths, rules, lines, 20)) {
         }
         const std::vector<std::size_t> full = WrapLines(text, width, widths, rules);
-        EXPECT_EQ(lines.Starts, full) << "in " << width;
+        EXPECT_EQ(lines.Starts.ToVector(), full) << "in " << width;
         EXPECT_EQ(StartsInsideCharacters(text, full), "") << "in " << width;
     }
 }

@@ -294,7 +294,7 @@ std::size_t FirstBreakAnEditCanChange(std::u16string_view text, std::size_t from
 // offsets) are out of date already: no line rejoins them, and the re-wrap stops on reaching
 // them.
 std::size_t Rewrap(std::u16string_view text, int width, const TCharacterWidths& widths,
-                   const TLineBreaks& breaks, std::vector<std::size_t>& starts, std::size_t from,
+                   const TLineBreaks& breaks, TLineStarts& starts, std::size_t from,
                    std::size_t removed, std::size_t inserted, std::size_t lineLimit,
                    std::size_t staleAt) {
     // A line's end depends on the text up to the character that did not fit on it, and on the
@@ -302,32 +302,25 @@ std::size_t Rewrap(std::u16string_view text, int width, const TCharacterWidths& 
     // most the first of the line after next, so lines more than one before the line holding
     // the text that can decide breaks at the edit stay as they are.
     const std::size_t decides = FirstBreakAnEditCanChange(text, from);
-    const auto touched = static_cast<std::size_t>(
-        std::upper_bound(starts.begin(), starts.end(), decides) - starts.begin() - 1);
+    const std::size_t touched = starts.LineOf(decides);
     const std::size_t restart = touched > 0 ? touched - 1 : 0;
-    std::vector<std::size_t> rewrapped(starts.begin(),
-                                       starts.begin() + static_cast<std::ptrdiff_t>(restart) + 1);
+    // The lines after restart as the text now breaks, until they meet the old ones.
+    std::vector<std::size_t> rewrapped;
     // Once a line starts where one started before, past the edit and past the text that could
     // change the breaks after it, the rest is as it was.
     const std::size_t editEnd = from + inserted;
     std::size_t rejoined = starts.size();
     std::size_t linesPastEdit = 0;
     std::size_t stale = kUpToDate;
-    // Where a line start of the new text was in the old one, and an old start in the new one
-    // (none inside what the edit removed).
+    // Where a line start of the new text was in the old one.
     const auto oldStart = [&](std::size_t start) {
         return start >= editEnd ? start - inserted + removed : start;
     };
-    const auto moved = [&](std::size_t old) {
-        return old < from ? old : old < from + removed ? kUpToDate : old - removed + inserted;
-    };
     Wrap(text, width, widths, breaks, starts[restart], [&](std::size_t start) {
         if (start < staleAt && start >= editEnd && BreakContextStart(text, start) >= editEnd) {
-            const auto same =
-                std::lower_bound(starts.begin() + static_cast<std::ptrdiff_t>(restart),
-                                 starts.end(), oldStart(start));
-            if (same != starts.end() && *same == oldStart(start)) {
-                rejoined = static_cast<std::size_t>(same - starts.begin());
+            const std::size_t same = starts.FirstAtOrAfter(oldStart(start));
+            if (same < starts.size() && same > restart && starts[same] == oldStart(start)) {
+                rejoined = same;
                 return false;
             }
         }
@@ -336,41 +329,39 @@ std::size_t Rewrap(std::u16string_view text, int width, const TCharacterWidths& 
             // Lines out of date ahead, or enough for now: the old lines after this one, shifted,
             // stand in until wrapped again.
             stale = start;
-            rejoined = static_cast<std::size_t>(
-                std::upper_bound(starts.begin() + static_cast<std::ptrdiff_t>(restart),
-                                 starts.end(), oldStart(start)) -
-                starts.begin());
+            rejoined = std::max(restart + 1, starts.FirstAfter(oldStart(start)));
             return false;
         }
         return true;
     });
-    for (std::size_t line = rejoined; line < starts.size(); ++line) {
-        if (const std::size_t start = moved(starts[line]); start != kUpToDate) {
-            rewrapped.push_back(start);
-        }
+    // The old lines from rejoined on move with the text, but for those inside what the edit
+    // removed, which go; those before the edit stay.
+    const std::size_t firstMoved = std::max(rejoined, starts.FirstAtOrAfter(from + removed));
+    const std::size_t firstGone = std::max(rejoined, starts.FirstAtOrAfter(from));
+    std::vector<std::size_t> before(rewrapped.size() + (firstGone - rejoined));
+    std::copy(rewrapped.begin(), rewrapped.end(), before.begin());
+    for (std::size_t line = rejoined; line < firstGone; ++line) {
+        before[rewrapped.size() + line - rejoined] = starts[line];
     }
-    starts = std::move(rewrapped);
+    starts.Replace(restart + 1, firstMoved, before,
+                   static_cast<std::ptrdiff_t>(inserted) - static_cast<std::ptrdiff_t>(removed));
     return stale;
 }
 
 // Moves the line starts after an edit along with the text, dropping those inside what it
 // removed.
-void ShiftStarts(std::vector<std::size_t>& starts, std::size_t from, std::size_t removed,
-                 std::size_t inserted) {
-    const auto first = std::lower_bound(starts.begin() + 1, starts.end(), from);
-    const auto kept = std::lower_bound(first, starts.end(), from + removed);
-    for (auto line = kept; line != starts.end(); ++line) {
-        *line = *line - removed + inserted;
-    }
-    starts.erase(first, kept);
+void ShiftStarts(TLineStarts& starts, std::size_t from, std::size_t removed, std::size_t inserted) {
+    const std::size_t first = std::max<std::size_t>(1, starts.FirstAtOrAfter(from));
+    const std::size_t kept = std::max(first, starts.FirstAtOrAfter(from + removed));
+    starts.Replace(first, kept, {},
+                   static_cast<std::ptrdiff_t>(inserted) - static_cast<std::ptrdiff_t>(removed));
 }
 
 } // namespace
 
 std::size_t RewrapLines(std::u16string_view text, int width, const TCharacterWidths& widths,
-                        const TLineBreaks& breaks, std::vector<std::size_t>& starts,
-                        std::size_t from, std::size_t removed, std::size_t inserted,
-                        std::size_t lineLimit) {
+                        const TLineBreaks& breaks, TLineStarts& starts, std::size_t from,
+                        std::size_t removed, std::size_t inserted, std::size_t lineLimit) {
     return Rewrap(text, width, widths, breaks, starts, from, removed, inserted, lineLimit,
                   kUpToDate);
 }
@@ -404,11 +395,10 @@ bool ContinueWrapping(std::u16string_view text, int width, const TCharacterWidth
     if (lines.StaleFrom == kUpToDate) {
         return true;
     }
-    std::vector<std::size_t>& starts = lines.Starts;
+    TLineStarts& starts = lines.Starts;
     // From the last line known to be right, every line anew: the old ones after it may come
     // from several edits, so meeting one of them proves nothing.
-    const auto first = static_cast<std::size_t>(
-        std::upper_bound(starts.begin(), starts.end(), lines.StaleFrom) - starts.begin() - 1);
+    const std::size_t first = starts.LineOf(lines.StaleFrom);
     std::vector<std::size_t> wrapped;
     std::size_t stale = kUpToDate;
     Wrap(text, width, widths, breaks, starts[first], [&](std::size_t start) {
@@ -419,12 +409,8 @@ bool ContinueWrapping(std::u16string_view text, int width, const TCharacterWidth
         }
         return true;
     });
-    const auto keptFrom =
-        stale == kUpToDate ? starts.end() : std::upper_bound(starts.begin(), starts.end(), stale);
-    std::vector<std::size_t> rest(keptFrom, starts.end());
-    starts.resize(first + 1);
-    starts.insert(starts.end(), wrapped.begin(), wrapped.end());
-    starts.insert(starts.end(), rest.begin(), rest.end());
+    const std::size_t keptFrom = stale == kUpToDate ? starts.size() : starts.FirstAfter(stale);
+    starts.Replace(first + 1, std::max(first + 1, keptFrom), wrapped, 0);
     lines.StaleFrom = stale;
     return stale == kUpToDate;
 }

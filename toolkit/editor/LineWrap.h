@@ -7,6 +7,7 @@
 
 #include "CharacterWidths.h"
 #include "LineBreaks.h"
+#include "LineStarts.h"
 
 #include <cstddef>
 #include <limits>
@@ -55,14 +56,14 @@ inline constexpr std::size_t kUpToDate = std::numeric_limits<std::size_t>::max()
 // it (a line of evenly spaced hex that gains a group), it stops after lineLimit lines past the
 // edit and gives the offset from which the old lines, shifted, stand in; else kUpToDate.
 std::size_t RewrapLines(std::u16string_view text, int width, const TCharacterWidths& widths,
-                        const TLineBreaks& breaks, std::vector<std::size_t>& starts,
+                        const TLineBreaks& breaks, TLineStarts& starts,
                         std::size_t from, std::size_t removed, std::size_t inserted,
                         std::size_t lineLimit = kUpToDate);
 
 // The lines of a box's text as it keeps them: exact up to StaleFrom; after it, lines of an
 // earlier text shifted along with the edits, which ContinueWrapping brings up to date bit by bit.
 struct TScreenLines {
-    std::vector<std::size_t> Starts{0};
+    TLineStarts Starts;
     std::size_t StaleFrom = kUpToDate;
 
     bool UpToDate() const { return StaleFrom == kUpToDate; }

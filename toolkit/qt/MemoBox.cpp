@@ -27,9 +27,10 @@ using namespace MemoBoxParts;
 constexpr int kLayoutReach = 1'000'000;
 const TUnicodeLineBreaks kLineBreaks;
 // How many lines past an edit are wrapped at once beyond a few views' worth, and how many at a
-// time while the box is idle: a few milliseconds' work each.
+// time while the box is idle: a millisecond or two of work each, so that a key pressed meanwhile
+// waits no longer.
 constexpr qsizetype kEditWrapMargin = 200;
-constexpr std::size_t kIdleWrapLines = 20000;
+constexpr std::size_t kIdleWrapLines = 2000;
 // A text up to this many units is wrapped whole when it is set, in a few milliseconds.
 constexpr std::size_t kWrapAtOnce = 1 << 20;
 
@@ -229,7 +230,7 @@ QStringView MemoBox::Shown() const {
     return Composing() ? QtView(composedText_) : Text();
 }
 
-const std::vector<std::size_t>& MemoBox::ShownLines() const {
+const TLineStarts& MemoBox::ShownLines() const {
     return Composing() ? composedLines_.Starts : lines_.Starts;
 }
 
@@ -295,7 +296,7 @@ TScreenLines MemoBox::FirstLines(std::u16string_view text) const {
     }
     // The lines the view may show soon, exactly; after them, lines of the length of those stand
     // in until the box wraps the rest while idle, or as far as a jump needs.
-    TScreenLines lines{{0}, 0};
+    TScreenLines lines{TLineStarts(), 0};
     const auto now = static_cast<std::size_t>(topLine_ + 4 * VisibleLines() + kEditWrapMargin);
     if (ContinueWrapping(text, width, widths_, kLineBreaks, lines, now)) {
         return lines;
@@ -346,10 +347,7 @@ qsizetype MemoBox::LineEnd(qsizetype line) const {
 }
 
 qsizetype MemoBox::LineOf(qsizetype position, bool atLineEnd) const {
-    const std::vector<std::size_t>& lines = ShownLines();
-    const auto after =
-        std::upper_bound(lines.begin(), lines.end(), static_cast<std::size_t>(position));
-    qsizetype line = (after - lines.begin()) - 1;
+    auto line = static_cast<qsizetype>(ShownLines().LineOf(static_cast<std::size_t>(position)));
     // At a soft wrap, the caret may belong to the end of the upper line.
     if (atLineEnd && line > 0 && position == LineStart(line) &&
         !IsLineBreak(Shown()[position - 1].unicode())) {

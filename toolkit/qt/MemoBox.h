@@ -147,7 +147,7 @@ private:
     // The text and lines on screen: the text's own, or while composing the text with the
     // composition in it.
     QStringView Shown() const;
-    const std::vector<std::size_t>& ShownLines() const;
+    const TLineStarts& ShownLines() const;
     TScreenLines& ShownScreenLines();
     // Lines an edit left out of date are wrapped anew a little at a time while the box is idle,
     // and at once where they are about to be shown.

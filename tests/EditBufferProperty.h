@@ -24,9 +24,19 @@ struct TState {
     std::optional<TTextChange> NextRedo;
 
     explicit TState(const TEditBuffer& buffer)
-        : Text(buffer.Text()), Caret(buffer.Caret()), Anchor(buffer.Anchor()),
+        : Text(AcrossTheGap(buffer)), Caret(buffer.Caret()), Anchor(buffer.Anchor()),
           NextUndo(buffer.NextUndo()), NextRedo(buffer.NextRedo()) {}
     bool operator==(const TState&) const = default;
+
+    // The text read unit by unit across the store's gap, which leaves the gap where it is.
+    static std::u16string AcrossTheGap(const TEditBuffer& buffer) {
+        const TTextView view = buffer.View();
+        std::u16string text(view.size(), u'\0');
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            text[i] = view[i];
+        }
+        return text;
+    }
 };
 
 inline std::u16string RandomPiece(TChoices& choices) {
@@ -52,7 +62,7 @@ inline std::string Check(TChoices& choices) {
         const std::size_t size = buffer.Size();
         const std::size_t caret = buffer.Caret();
         const long succeeding = choices.OneIn(3) ? static_cast<long>(choices.Below(4)) : -1;
-        switch (choices.Below(9)) {
+        switch (choices.Below(11)) {
         case 0:
         case 1:
         case 2: {
@@ -101,7 +111,7 @@ inline std::string Check(TChoices& choices) {
             const std::size_t end = std::clamp(to, start, size);
             std::u16string expected = before.Text;
             expected.replace(start, end - start, with);
-            if (buffer.Text() != expected) {
+            if (TState::AcrossTheGap(buffer) != expected) {
                 return failure("the text is not what the edit asked for");
             }
             // An edit that changes nothing may leave the selection as it was.
@@ -171,6 +181,50 @@ inline std::string Check(TChoices& choices) {
             log << "EndRun; ";
             buffer.EndRun();
             break;
+        case 7: {
+            // A reader's look at the text in one piece, from its start or anywhere in it, which
+            // may move the gap but changes nothing.
+            const std::size_t end = choices.Below(size + 2);
+            const std::size_t from = choices.Below(size + 2);
+            const std::size_t count = choices.Below(size + 2);
+            log << "Prefix(" << end << "), Copy(" << from << ", " << count << "); ";
+            const std::u16string_view start = std::u16string_view(before.Text).substr(0, end);
+            if (buffer.Prefix(end).substr(0, start.size()) != start ||
+                buffer.Prefix(end).size() < start.size() ||
+                buffer.Copy(from, count) !=
+                    std::u16string_view(before.Text).substr(std::min(from, size), count) ||
+                TState(buffer) != before) {
+                return failure("reading the text went wrong");
+            }
+            break;
+        }
+        case 8: {
+            // What an input method composes, held in the text and shown with it while readers
+            // look near it or at all of it, and no part of the text.
+            const std::size_t at = choices.Below(size + 1);
+            const std::u16string units = RandomPiece(choices) + u"composed";
+            const std::size_t look = choices.OneIn(3) ? size : choices.Below(size / 4 + 2);
+            log << "Hold(" << at << ", " << units.size() << " units), look at " << look << "; ";
+            buffer.Hold(at, units);
+            const std::u16string shown = before.Text.substr(0, at) + units + before.Text.substr(at);
+            const auto read = [](const TTextView& view) {
+                std::u16string text(view.size(), u'\0');
+                for (std::size_t i = 0; i < text.size(); ++i) {
+                    text[i] = view[i];
+                }
+                return text;
+            };
+            const std::u16string_view looked = buffer.Prefix(at + look);
+            const std::u16string held = read(buffer.HeldView());
+            if (held != shown || looked != std::u16string_view(before.Text).substr(0, at + look) ||
+                read(buffer.HeldView()) != shown || TState(buffer) != before) {
+                return failure("what is held shows wrong, or changes the text");
+            }
+            if (choices.OneIn(2)) {
+                buffer.Drop();
+            }
+            break;
+        }
         default: {
             const std::size_t anchor = choices.Below(size + 2);
             const std::size_t to = choices.Below(size + 2);

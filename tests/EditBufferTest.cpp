@@ -4,6 +4,7 @@
 #include "editor/EditBuffer.h"
 
 #include "EditBufferProperty.h"
+#include "editor/GapText.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -265,3 +266,31 @@ TEST(EditBuffer, RefusesATextPastItsLimit) {
 }
 
 } // namespace
+
+// What an input method composes is shown in a long text wherever readers looked in between,
+// near it or over the whole text, and readers' views of the text stay as they were given.
+TEST(GapText, HeldUnitsShowHoweverFarReadersLook) {
+    std::u16string text;
+    for (int i = 0; text.size() < 3 * TGapText::kHeldReach; ++i) {
+        text += static_cast<char16_t>(u'a' + i % 26);
+    }
+    const std::size_t at = 1000;
+    const std::u16string units = u"zhong";
+    const std::u16string shown = text.substr(0, at) + units + text.substr(at);
+    for (const std::size_t look : {std::size_t{0}, std::size_t{5000}, TGapText::kHeldReach - 10,
+                                   TGapText::kHeldReach + 10, text.size()}) {
+        TGapText store;
+        store.Assign(text);
+        store.Hold(at, units);
+        const std::u16string_view looked = store.Prefix(at + look);
+        const TTextView view = store.HeldView();
+        std::u16string read(view.size(), u'\0');
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            read[i] = view[i];
+        }
+        EXPECT_EQ(read, shown) << "looking " << look << " past it";
+        EXPECT_EQ(looked, std::u16string_view(text).substr(0, at + look)) << "looking " << look;
+        store.Drop();
+        EXPECT_EQ(store.Whole(), text);
+    }
+}

@@ -197,7 +197,7 @@ public:
         finder.Find(text, breaks_);
     }
 
-    std::size_t CharacterStart(std::u16string_view text, std::size_t position) const override {
+    std::size_t CharacterStart(const TTextView& text, std::size_t position) const override {
         return finder_.CharacterStart(text, position);
     }
 

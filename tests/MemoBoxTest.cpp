@@ -463,13 +463,15 @@ TEST_F(Box, ALongTextGetsTheLinesOfAWholeWrapAsFarAsTheViewNeeds) {
 // A composition replaces the selection; one that cannot start, out of memory, leaves the
 // selection and its text as they were.
 TEST_F(Box, ACompositionThatRunsOutOfMemoryLeavesTheSelection) {
-    const QString text(600000, u'x'); // the composed copy of it is over a megabyte
+    // The text store has no room beyond the text set and the selection taken out, so that
+    // holding a composition longer than that grows it, by over a megabyte.
+    const QString text(600000, u'x');
     Start(text, 0);
     box->SetSelection(10, 20);
     std::string message;
     Probe::OnNextErrorBox([&](const Probe::ErrorBox& error) { message = error.Text; });
     failLargeAllocations = true;
-    QInputMethodEvent composing(u"n"_qs, {});
+    QInputMethodEvent composing(u"zhongwenzhongwenzhongwen"_qs, {});
     QApplication::sendEvent(box, &composing);
     failLargeAllocations = false;
     EXPECT_FALSE(message.empty());
@@ -481,20 +483,21 @@ TEST_F(Box, ACompositionThatRunsOutOfMemoryLeavesTheSelection) {
 // An undo that runs out of memory laying the text out again leaves text, selection and history
 // as they were.
 TEST_F(Box, AnUndoThatRunsOutOfMemoryLeavesTheSelection) {
-    // More than a megabyte of line starts, so that laying out the end again copies that much.
+    // More than a megabyte of line starts, which laying out what the undo brings back needs.
     const QString lines = QString(u"x\n"_qs).repeated(140000);
-    Start(lines + u"end"_qs, lines.size() + 3);
+    Start(lines + u"end"_qs, 0);
+    box->SetSelection(0, lines.size());
     Press(Qt::Key_Backspace);
-    box->SetSelection(0, 5);
+    box->SetSelection(1, 2);
     std::string message;
     Probe::OnNextErrorBox([&](const Probe::ErrorBox& error) { message = error.Text; });
     failLargeAllocations = true;
     Press(Qt::Key_Z, Qt::ControlModifier);
     failLargeAllocations = false;
     EXPECT_FALSE(message.empty());
-    EXPECT_EQ(Text(), lines + u"en"_qs);
-    EXPECT_EQ(box->SelectionStart(), 0);
-    EXPECT_EQ(box->SelectionEnd(), 5);
+    EXPECT_EQ(Text(), u"end"_qs);
+    EXPECT_EQ(box->SelectionStart(), 1);
+    EXPECT_EQ(box->SelectionEnd(), 2);
     Press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Text(), lines + u"end"_qs);
 }
@@ -544,25 +547,27 @@ TEST_F(Box, ACharacterFarBelowTheViewIsPlacedBelowIt) {
 // of nothing (a screen reader deleting an empty range) takes back nothing, an undo or a redo
 // goes back on its history.
 TEST_F(Box, AFailedLayoutTakesBackOnlyWhatFailed) {
-    // Enough lines that laying them out again needs more than the allocations that fail.
-    Start(u"a\n"_qs.repeated(200000), 0);
-    Type(u"x"_qs);
+    // Enough lines that laying out what the undo brings back needs more than the allocations
+    // that fail.
+    const QString lines = u"a\n"_qs.repeated(200000);
+    Start(lines + u"end"_qs, 0);
+    box->SetSelection(0, lines.size());
+    Press(Qt::Key_Backspace);
     QAccessibleEditableTextInterface* editable =
         QAccessible::queryAccessibleInterface(box)->editableTextInterface();
     ASSERT_NE(editable, nullptr);
-    const int end = static_cast<int>(box->Text().size());
     int errors = 0;
     Probe::OnNextErrorBox([&](const Probe::ErrorBox&) { ++errors; });
     failLargeAllocations = true;
-    editable->deleteText(end, end);
+    editable->deleteText(3, 3);
     Press(Qt::Key_Z, Qt::ControlModifier);
     failLargeAllocations = false;
     EXPECT_EQ(errors, 1); // the undo's
-    EXPECT_EQ(Text().left(3), u"xa\n"_qs);
+    EXPECT_EQ(Text(), u"end"_qs);
     Press(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(Text().left(3), u"a\na"_qs);
+    EXPECT_EQ(Text(), lines + u"end"_qs);
     Press(Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(Text().left(3), u"xa\n"_qs);
+    EXPECT_EQ(Text(), u"end"_qs);
 }
 
 // A screen reader may ask for the whole text; where there is no memory for a copy it gets

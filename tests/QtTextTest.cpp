@@ -1,6 +1,7 @@
 // The Qt services behind the Linux edit box's lines: the Unicode line-breaking rules through
 // QTextBoundaryFinder, and the widths of characters in a font.
 
+#include "editor/GapText.h"
 #include "editor/LineWrap.h"
 #include "qt/FontWidths.h"
 #include "qt/TextSegments.h"
@@ -135,7 +136,8 @@ std::string StartsInsideCharacters(std::u16string_view text,
 // their punctuation, across line breaks, and through runs of flags, which pair up from the
 // run's start. No line starts inside a character as the user sees it, not even where the rules
 // would break before a mark that follows a space. The text is longer than what the break
-// finder is shown at once.
+// finder is shown at once, and is read from a store with a gap where it was last edited (or
+// anywhere), as the box holds it.
 TEST(UnicodeLineBreaks, WrappingAnewAgreesWithAFullWrapAndKeepsCharactersWhole) {
     const std::u16string pieces[] = {u"a",
                                      u"bc",
@@ -174,6 +176,8 @@ TEST(UnicodeLineBreaks, WrappingAnewAgreesWithAFullWrapAndKeepsCharactersWhole) 
         }
         TScreenLines lines{WrapLines(text, width, widths, rules)};
         ASSERT_EQ(StartsInsideCharacters(text, lines.Starts.ToVector()), "");
+        TGapText store;
+        store.Assign(text);
         for (int edit = 0; edit < 150; ++edit) {
             std::size_t from = random() % 2 == 0 ? lines.Starts[random() % lines.Starts.size()]
                                                  : random() % (text.size() + 1);
@@ -190,15 +194,20 @@ TEST(UnicodeLineBreaks, WrappingAnewAgreesWithAFullWrapAndKeepsCharactersWhole) 
                 inserted += piece();
             }
             text.replace(from, removed, inserted);
-            RewrapLines(text, width, widths, rules, lines, from, removed, inserted.size(),
+            store.Replace(from, removed, inserted);
+            if (random() % 4 == 0) {
+                store.Replace(random() % (text.size() + 1), 0, {}); // the gap anywhere
+            }
+            RewrapLines(store.View(), width, widths, rules, lines, from, removed, inserted.size(),
                         random() % 3 == 0 ? 3 : kUpToDate);
             if (random() % 4 == 0) {
-                ContinueWrapping(text, width, widths, rules, lines, 20);
+                ContinueWrapping(store.View(), width, widths, rules, lines, 20);
             }
         }
-        while (!ContinueWrapping(text, width, widths, rules, lines, 20)) {
+        while (!ContinueWrapping(store.View(), width, widths, rules, lines, 20)) {
         }
         const std::vector<std::size_t> full = WrapLines(text, width, widths, rules);
+        EXPECT_EQ(WrapLines(store.View(), width, widths, rules), full) << "in " << width;
         EXPECT_EQ(lines.Starts.ToVector(), full) << "in " << width;
         EXPECT_EQ(StartsInsideCharacters(text, full), "") << "in " << width;
     }

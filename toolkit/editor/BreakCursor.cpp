@@ -20,7 +20,7 @@ bool IsAsciiLetterOrDigit(char16_t c) {
     return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
 }
 
-bool IsRegionalIndicatorAt(std::u16string_view text, std::size_t i) {
+bool IsRegionalIndicatorAt(const TTextView& text, std::size_t i) {
     std::size_t length = 0;
     return i < text.size() && IsRegionalIndicator(CharacterAt(text, i, length));
 }
@@ -33,7 +33,7 @@ bool IsRegionalIndicatorAt(std::u16string_view text, std::size_t i) {
 // joiners, and through runs of regional indicators, which pair up into flags. Neither reaches
 // past a letter or ideograph that follows a plain character, nor past the start of a group of
 // two letters or digits standing between spaces, as in hex text. The text's start counts too.
-bool StartsCleanly(std::u16string_view text, std::size_t p) {
+bool StartsCleanly(const TTextView& text, std::size_t p) {
     if (p == 0) {
         return true;
     }
@@ -49,7 +49,7 @@ bool StartsCleanly(std::u16string_view text, std::size_t p) {
            IsAsciiLetterOrDigit(text[p + 1]) && (p + 2 == text.size() || text[p + 2] == u' ');
 }
 
-std::size_t BreakContextStart(std::u16string_view text, std::size_t p) {
+std::size_t BreakContextStart(const TTextView& text, std::size_t p) {
     p = std::min(p, text.size());
     const std::size_t limit = p > kContext ? p - kContext : 0;
     for (std::size_t q = p; q > limit; --q) {
@@ -70,7 +70,7 @@ std::size_t BreakContextStart(std::u16string_view text, std::size_t p) {
     return start;
 }
 
-TBreakCursor::TBreakCursor(std::u16string_view text, const TLineBreaks& breaks, std::size_t from)
+TBreakCursor::TBreakCursor(const TTextView& text, const TLineBreaks& breaks, std::size_t from)
     : text_(text), breaks_(breaks), known_(from) {}
 
 std::size_t TBreakCursor::LastBreak(std::size_t after, std::size_t at) {
@@ -88,7 +88,7 @@ void TBreakCursor::FindMore(std::size_t after) {
     const std::size_t end = std::min(text_.size(), known_ + kWindow + kBreakLookahead);
     const std::size_t trusted = TrustedEnd(end);
     window_.clear();
-    breaks_.Find(text_.substr(start, end - start), window_);
+    breaks_.Find(text_.Piece(start, end - start, piece_), window_);
     for (const std::size_t offset : window_) {
         const std::size_t at = start + offset;
         if (at > known_ && at <= trusted) {

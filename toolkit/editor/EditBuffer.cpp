@@ -18,7 +18,7 @@ void TEditBuffer::SetText(std::u16string text) {
     if (text.size() > MaxLength) {
         throw std::length_error("文本超出编辑框的容量");
     }
-    text_ = std::move(text);
+    text_.Assign(std::move(text));
     caret_ = anchor_ = 0;
     undo_.clear();
     redo_.clear();
@@ -27,8 +27,8 @@ void TEditBuffer::SetText(std::u16string text) {
 }
 
 void TEditBuffer::Select(std::size_t anchor, std::size_t caret) {
-    anchor_ = std::min(anchor, text_.size());
-    caret_ = std::min(caret, text_.size());
+    anchor_ = std::min(anchor, text_.Size());
+    caret_ = std::min(caret, text_.Size());
     runOpen_ = false;
 }
 
@@ -52,16 +52,16 @@ bool TEditBuffer::ContinuesRun(std::size_t from, std::size_t to, TEditKind kind)
 
 TTextChange TEditBuffer::Replace(std::size_t from, std::size_t to, std::u16string_view with,
                                  TEditKind kind) {
-    from = std::min(from, text_.size());
-    to = std::clamp(to, from, text_.size());
-    if (text_.size() - (to - from) + with.size() > MaxLength) {
+    from = std::min(from, text_.Size());
+    to = std::clamp(to, from, text_.Size());
+    if (text_.Size() - (to - from) + with.size() > MaxLength) {
         throw std::length_error("文本超出编辑框的容量");
     }
     if (from == to && with.empty()) {
         last_.reset(); // nothing to roll back: the edit before this one stands
         return {from, 0, 0};
     }
-    const std::u16string_view removed = std::u16string_view(text_).substr(from, to - from);
+    std::u16string removed = text_.Copy(from, to - from);
     const bool merged = ContinuesRun(from, to, kind);
     // Everything that can fail happens before the text changes.
     TStep fresh;
@@ -70,18 +70,14 @@ TTextChange TEditBuffer::Replace(std::size_t from, std::size_t to, std::u16strin
         step.Inserted.reserve(step.Inserted.size() + with.size());
         step.Removed.reserve(step.Removed.size() + removed.size());
     } else {
-        fresh = {from, std::u16string(removed), std::u16string(with), caret_, anchor_, kind};
+        fresh = {from, std::move(removed), std::u16string(with), caret_, anchor_, kind};
         RoomForOneMore(undo_);
     }
-    std::u16string saved;
-    if (merged && !removed.empty()) {
-        saved = removed; // the view goes stale once the text changes
-    }
     const TLastEdit last{{from, to - from, with.size()}, merged, runOpen_, caret_, anchor_};
-    text_.replace(from, to - from, with);
+    text_.Replace(from, to - from, with);
     // From here on nothing throws: the strings have their room already.
     if (merged) {
-        Merge(undo_.back(), from, saved, with);
+        Merge(undo_.back(), from, removed, with);
     } else {
         undo_.push_back(std::move(fresh));
     }
@@ -120,7 +116,7 @@ void TEditBuffer::RollBack() noexcept {
         removed = std::u16string_view(step.Removed).substr(step.Removed.size() - change.Removed);
     }
     // Shrinking back needs no memory, and growing back fits the room the text had before.
-    text_.replace(change.From, change.Inserted, removed);
+    text_.Replace(change.From, change.Inserted, removed);
     if (!last.Merged) {
         undo_.pop_back();
     } else {
@@ -167,7 +163,7 @@ std::optional<TTextChange> TEditBuffer::Step(std::vector<TStep>& from, std::vect
     RoomForOneMore(to);
     TStep& step = from.back();
     const TTextChange change = ChangeOf(step, undoing);
-    text_.replace(change.From, change.Removed, undoing ? step.Removed : step.Inserted);
+    text_.Replace(change.From, change.Removed, undoing ? step.Removed : step.Inserted);
     // Undo and redo leave the caret after what they bring back, selecting nothing.
     caret_ = anchor_ = change.From + change.Inserted;
     to.push_back(std::move(step));

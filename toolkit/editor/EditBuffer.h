@@ -4,6 +4,8 @@
 // the caret and the selection, and the undo and redo history. Every edit goes through Replace,
 // which either happens whole or, when it throws, leaves everything as it was.
 
+#include "GapText.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <optional>
@@ -30,8 +32,23 @@ public:
     // accessibility and input-method interfaces count them.
     static constexpr std::size_t MaxLength = 0x7FFFFFFF;
 
-    std::u16string_view Text() const { return text_; }
-    std::size_t Size() const { return text_.size(); }
+    // The whole text in one piece (which moves the store's gap to its end), read across the
+    // gap, from its start to at least end in one piece, and a part of it copied out.
+    std::u16string_view Text() const { return text_.Whole(); }
+    TTextView View() const { return text_.View(); }
+    std::u16string_view Prefix(std::size_t end) const { return text_.Prefix(end); }
+    std::u16string Copy(std::size_t from, std::size_t count) const {
+        return text_.Copy(from, count);
+    }
+    std::size_t Size() const { return text_.Size(); }
+
+    // What an input method composes, shown at position but no part of the text, which no edit
+    // or step of the history keeps (see TGapText::Hold).
+    std::u16string Hold(std::size_t position, std::u16string units) {
+        return text_.Hold(position, std::move(units));
+    }
+    void Drop() { text_.Drop(); }
+    TTextView HeldView() const { return text_.HeldView(); }
 
     std::size_t Caret() const { return caret_; }
     std::size_t Anchor() const { return anchor_; }
@@ -101,7 +118,7 @@ private:
         std::size_t AnchorBefore = 0;
     };
 
-    std::u16string text_;
+    TGapText text_;
     std::optional<TLastEdit> last_;
     std::size_t caret_ = 0;
     std::size_t anchor_ = 0;

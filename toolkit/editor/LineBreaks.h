@@ -4,6 +4,8 @@
 // opportunities for the line wrapping, kept apart from it so that the wrapping needs no
 // particular text library.
 
+#include "TextView.h"
+
 #include <cstddef>
 #include <string_view>
 #include <vector>
@@ -20,7 +22,7 @@ public:
     // Where a line that must break inside a word may break at the latest, at or before
     // position (a character's start in text): the start of the character as a user sees it
     // (a flag, an emoji sequence, a letter with its marks) that holds position.
-    virtual std::size_t CharacterStart(std::u16string_view text, std::size_t position) const {
+    virtual std::size_t CharacterStart(const TTextView& text, std::size_t position) const {
         (void)text;
         return position;
     }

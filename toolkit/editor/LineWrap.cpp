@@ -19,7 +19,7 @@ bool IsSpace(char32_t c) {
 // their widths alone.
 class TAdvances {
 public:
-    TAdvances(std::u16string_view text, const TCharacterWidths& widths)
+    TAdvances(const TTextView& text, const TCharacterWidths& widths)
         : text_(text), widths_(widths) {}
 
     // The advance of c, the character at text[i], drawn x pixels from the line's start.
@@ -143,15 +143,16 @@ private:
             run_[0] = widths_.Advance(first, 0);
         } else {
             const std::vector<int>& advances =
-                widths_.RunAdvances(text_.substr(start, end - start));
+                widths_.RunAdvances(text_.Piece(start, end - start, piece_));
             run_.assign(advances.begin(), advances.end());
         }
         runStart_ = start;
         runEnd_ = end;
     }
 
-    std::u16string_view text_;
+    TTextView text_;
     const TCharacterWidths& widths_;
+    std::u16string piece_; // a run that lies on both sides of the text's gap
     std::size_t runStart_ = 0;
     std::size_t runEnd_ = 0;
     std::vector<int> run_; // the advance at each unit of the run measured last
@@ -164,7 +165,7 @@ private:
 // look back to where it began.
 class TFlagRun {
 public:
-    TFlagRun(std::u16string_view text, std::size_t start) : text_(text), wrapStart_(start) {}
+    TFlagRun(const TTextView& text, std::size_t start) : text_(text), wrapStart_(start) {}
 
     // Notes the character c at i.
     void See(std::size_t i, char32_t c) {
@@ -192,14 +193,14 @@ public:
     }
 
 private:
-    std::u16string_view text_;
+    TTextView text_;
     std::size_t wrapStart_;
     std::size_t start_ = kUpToDate;
     std::size_t end_ = kUpToDate;
 };
 
 template <class OnLine>
-void Wrap(std::u16string_view text, int width, const TCharacterWidths& widths,
+void Wrap(const TTextView& text, int width, const TCharacterWidths& widths,
           const TLineBreaks& breaks, std::size_t start, OnLine&& line) {
     TBreakCursor opportunities(text, breaks, start);
     TAdvances advances(text, widths);
@@ -272,8 +273,8 @@ void Wrap(std::u16string_view text, int width, const TCharacterWidths& widths,
 
 } // namespace
 
-std::vector<std::size_t> WrapLines(std::u16string_view text, int width,
-                                   const TCharacterWidths& widths, const TLineBreaks& breaks) {
+std::vector<std::size_t> WrapLines(const TTextView& text, int width, const TCharacterWidths& widths,
+                                   const TLineBreaks& breaks) {
     std::vector<std::size_t> starts{0};
     Wrap(text, width, widths, breaks, 0, [&starts](std::size_t start) {
         starts.push_back(start);
@@ -286,14 +287,14 @@ namespace {
 
 // The offset after which an edit at from may change where lines may break: the breaks up to it
 // follow from the text before it and the text after it up to the edit.
-std::size_t FirstBreakAnEditCanChange(std::u16string_view text, std::size_t from) {
+std::size_t FirstBreakAnEditCanChange(const TTextView& text, std::size_t from) {
     return from > kBreakLookahead ? BreakContextStart(text, from - kBreakLookahead) : 0;
 }
 
 // RewrapLines, where the old lines that start at staleAt or after it (in the new text's
 // offsets) are out of date already: no line rejoins them, and the re-wrap stops on reaching
 // them.
-std::size_t Rewrap(std::u16string_view text, int width, const TCharacterWidths& widths,
+std::size_t Rewrap(const TTextView& text, int width, const TCharacterWidths& widths,
                    const TLineBreaks& breaks, TLineStarts& starts, std::size_t from,
                    std::size_t removed, std::size_t inserted, std::size_t lineLimit,
                    std::size_t staleAt) {
@@ -359,14 +360,14 @@ void ShiftStarts(TLineStarts& starts, std::size_t from, std::size_t removed, std
 
 } // namespace
 
-std::size_t RewrapLines(std::u16string_view text, int width, const TCharacterWidths& widths,
+std::size_t RewrapLines(const TTextView& text, int width, const TCharacterWidths& widths,
                         const TLineBreaks& breaks, TLineStarts& starts, std::size_t from,
                         std::size_t removed, std::size_t inserted, std::size_t lineLimit) {
     return Rewrap(text, width, widths, breaks, starts, from, removed, inserted, lineLimit,
                   kUpToDate);
 }
 
-void RewrapLines(std::u16string_view text, int width, const TCharacterWidths& widths,
+void RewrapLines(const TTextView& text, int width, const TCharacterWidths& widths,
                  const TLineBreaks& breaks, TScreenLines& lines, std::size_t from,
                  std::size_t removed, std::size_t inserted, std::size_t lineLimit) {
     // Where the lines that were out of date already start now.
@@ -390,7 +391,16 @@ void RewrapLines(std::u16string_view text, int width, const TCharacterWidths& wi
                                                removed, inserted, lineLimit, staleAt));
 }
 
-bool ContinueWrapping(std::u16string_view text, int width, const TCharacterWidths& widths,
+void LeaveOutOfDate(const TTextView& text, TScreenLines& lines, std::size_t from,
+                    std::size_t removed, std::size_t inserted) noexcept {
+    ShiftStarts(lines.Starts, from, removed, inserted);
+    // As RewrapLines would restart: the line before the one holding what decides the breaks.
+    const std::size_t touched = lines.Starts.LineOf(FirstBreakAnEditCanChange(text, from));
+    const std::size_t restart = lines.Starts[touched > 0 ? touched - 1 : 0];
+    lines.StaleFrom = std::min(lines.StaleFrom, restart);
+}
+
+bool ContinueWrapping(const TTextView& text, int width, const TCharacterWidths& widths,
                       const TLineBreaks& breaks, TScreenLines& lines, std::size_t lineLimit) {
     if (lines.StaleFrom == kUpToDate) {
         return true;

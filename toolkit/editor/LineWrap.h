@@ -8,6 +8,7 @@
 #include "CharacterWidths.h"
 #include "LineBreaks.h"
 #include "LineStarts.h"
+#include "TextView.h"
 
 #include <cstddef>
 #include <limits>
@@ -20,7 +21,7 @@ inline bool IsRegionalIndicator(char32_t c) {
 }
 
 // The character at text[i]: a surrogate pair is one; its length in code units is 1 or 2.
-inline char32_t CharacterAt(std::u16string_view text, std::size_t i, std::size_t& length) {
+inline char32_t CharacterAt(const TTextView& text, std::size_t i, std::size_t& length) {
     const char16_t unit = text[i];
     if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
         text[i + 1] < 0xE000) {
@@ -43,8 +44,8 @@ inline bool IsLineBreak(char32_t c) {
 // units (more only a line of characters of no width would hold). A space at the end of a line may
 // reach past the edge, as in an edit box, but one that would start past it begins the next line, so
 // a long run of spaces wraps like a long word.
-std::vector<std::size_t> WrapLines(std::u16string_view text, int width,
-                                   const TCharacterWidths& widths, const TLineBreaks& breaks);
+std::vector<std::size_t> WrapLines(const TTextView& text, int width, const TCharacterWidths& widths,
+                                   const TLineBreaks& breaks);
 
 // The value of a stale offset that says everything is up to date.
 inline constexpr std::size_t kUpToDate = std::numeric_limits<std::size_t>::max();
@@ -55,9 +56,9 @@ inline constexpr std::size_t kUpToDate = std::numeric_limits<std::size_t>::max()
 // time for the lines it changes, not for the whole text. Where an edit changes every line after
 // it (a line of evenly spaced hex that gains a group), it stops after lineLimit lines past the
 // edit and gives the offset from which the old lines, shifted, stand in; else kUpToDate.
-std::size_t RewrapLines(std::u16string_view text, int width, const TCharacterWidths& widths,
-                        const TLineBreaks& breaks, TLineStarts& starts,
-                        std::size_t from, std::size_t removed, std::size_t inserted,
+std::size_t RewrapLines(const TTextView& text, int width, const TCharacterWidths& widths,
+                        const TLineBreaks& breaks, TLineStarts& starts, std::size_t from,
+                        std::size_t removed, std::size_t inserted,
                         std::size_t lineLimit = kUpToDate);
 
 // The lines of a box's text as it keeps them: exact up to StaleFrom; after it, lines of an
@@ -70,10 +71,15 @@ struct TScreenLines {
 };
 
 // RewrapLines for lines that may be partly out of date already: what was stale stays so.
-void RewrapLines(std::u16string_view text, int width, const TCharacterWidths& widths,
+void RewrapLines(const TTextView& text, int width, const TCharacterWidths& widths,
                  const TLineBreaks& breaks, TScreenLines& lines, std::size_t from,
                  std::size_t removed, std::size_t inserted, std::size_t lineLimit);
 
+// Brings lines up to date with an edit as RewrapLines does, but wraps nothing: the lines from
+// the one the edit may change on are left out of date, for ContinueWrapping. Needs no memory.
+void LeaveOutOfDate(const TTextView& text, TScreenLines& lines, std::size_t from,
+                    std::size_t removed, std::size_t inserted) noexcept;
+
 // Wraps up to lineLimit of the lines that are out of date anew; true once all are up to date.
-bool ContinueWrapping(std::u16string_view text, int width, const TCharacterWidths& widths,
+bool ContinueWrapping(const TTextView& text, int width, const TCharacterWidths& widths,
                       const TLineBreaks& breaks, TScreenLines& lines, std::size_t lineLimit);

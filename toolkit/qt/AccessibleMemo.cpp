@@ -95,24 +95,25 @@ void AccessibleMemo::setCursorPosition(int position) {
 // --- Text ---------------------------------------------------------------------------------------
 
 int AccessibleMemo::characterCount() const {
-    return AccessibleOffset(Text().size());
+    return AccessibleOffset(Box().TextSize());
 }
 
 qsizetype AccessibleMemo::Resolve(int offset) const {
-    const qsizetype size = Text().size();
+    const qsizetype size = Box().TextSize();
     return offset < 0 ? size : std::min<qsizetype>(offset, size);
 }
 
 QString AccessibleMemo::text(int startOffset, int endOffset) const {
     const qsizetype start = Resolve(std::max(startOffset, 0));
     const qsizetype end = std::max(start, Resolve(endOffset));
-    return CopyOrNothing(Text().sliced(start, end - start));
+    return CopyOrNothing(Box().TextNear(end).sliced(start, end - start));
 }
 
 QString AccessibleMemo::Give(Segment segment, int* startOffset, int* endOffset) const {
     *startOffset = AccessibleOffset(segment.Start);
     *endOffset = AccessibleOffset(segment.End);
-    return CopyOrNothing(Text().sliced(segment.Start, segment.End - segment.Start));
+    return CopyOrNothing(
+        Box().TextNear(segment.End).sliced(segment.Start, segment.End - segment.Start));
 }
 
 AccessibleMemo::Segment AccessibleMemo::ScreenLineAt(qsizetype offset) const {
@@ -143,7 +144,7 @@ QString AccessibleMemo::textAtOffset(int offset, QAccessible::TextBoundaryType b
                                      int* startOffset, int* endOffset) const {
     const qsizetype at = Resolve(offset);
     // Past the last character there is no character, but there are the last word and line.
-    if (boundaryType == QAccessible::CharBoundary && at == Text().size()) {
+    if (boundaryType == QAccessible::CharBoundary && at == Box().TextSize()) {
         return Give({at, at}, startOffset, endOffset);
     }
     return Give(SegmentAt(at, boundaryType), startOffset, endOffset);
@@ -152,7 +153,7 @@ QString AccessibleMemo::textAtOffset(int offset, QAccessible::TextBoundaryType b
 QString AccessibleMemo::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                          int* startOffset, int* endOffset) const {
     const qsizetype at = Resolve(offset);
-    const qsizetype start = at == Text().size() && boundaryType == QAccessible::CharBoundary
+    const qsizetype start = at == Box().TextSize() && boundaryType == QAccessible::CharBoundary
                                 ? at
                                 : SegmentAt(at, boundaryType).Start;
     if (start == 0 || boundaryType == QAccessible::NoBoundary) {
@@ -165,7 +166,7 @@ QString AccessibleMemo::textBeforeOffset(int offset, QAccessible::TextBoundaryTy
 QString AccessibleMemo::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                         int* startOffset, int* endOffset) const {
     const qsizetype end = SegmentAt(Resolve(offset), boundaryType).End;
-    if (end >= Text().size() || boundaryType == QAccessible::NoBoundary) {
+    if (end >= Box().TextSize() || boundaryType == QAccessible::NoBoundary) {
         *startOffset = *endOffset = -1;
         return {};
     }

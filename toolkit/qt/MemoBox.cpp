@@ -30,7 +30,7 @@ const TUnicodeLineBreaks kLineBreaks;
 // time while the box is idle: a millisecond or two of work each, so that a key pressed meanwhile
 // waits no longer.
 constexpr qsizetype kEditWrapMargin = 200;
-constexpr std::size_t kIdleWrapLines = 2000;
+constexpr std::size_t kIdleWrapLines = 1000;
 // A text up to this many units is wrapped whole when it is set, in a few milliseconds.
 constexpr std::size_t kWrapAtOnce = 1 << 20;
 
@@ -90,11 +90,16 @@ QStringView MemoBox::Text() const {
     return QtView(buffer_.Text());
 }
 
+QStringView MemoBox::TextNear(qsizetype position) const {
+    return QtView(
+        buffer_.Prefix(static_cast<std::size_t>(std::max<qsizetype>(position, 0) + kNear)));
+}
+
 void MemoBox::SetText(std::u16string text) {
     EndComposition();
     std::u16string old;
     if (QAccessible::isActive()) {
-        old = buffer_.Text();
+        old = buffer_.Copy(0, buffer_.Size());
     }
     buffer_.SetText(std::move(text));
     caretAtLineEnd_ = false;
@@ -144,15 +149,16 @@ void MemoBox::ReplaceText(qsizetype from, qsizetype to, const QString& with) {
 }
 
 qsizetype MemoBox::CaretStop(qsizetype position) const {
-    return TextSegments::GraphemeStart(Text(), std::clamp<qsizetype>(position, 0, Text().size()));
+    const qsizetype at = std::clamp<qsizetype>(position, 0, TextSize());
+    return TextSegments::GraphemeStart(TextNear(at), at);
 }
 
 TextSegments::TSegment MemoBox::WholeCharacters(qsizetype from, qsizetype to) const {
     // A range from outside that cuts a surrogate pair takes all of it: half a pair left beside
     // a kept byte would read as another character.
-    const QStringView text = Text();
-    from = std::clamp<qsizetype>(from, 0, text.size());
-    to = std::clamp<qsizetype>(to, from, text.size());
+    from = std::clamp<qsizetype>(from, 0, TextSize());
+    to = std::clamp<qsizetype>(to, from, TextSize());
+    const QStringView text = TextNear(to);
     const bool insertion = from == to;
     if (TextSegments::SplitsPair(text, from)) {
         --from;
@@ -167,15 +173,18 @@ TextSegments::TSegment MemoBox::WholeCharacters(qsizetype from, qsizetype to) co
 }
 
 QRect MemoBox::CharacterRect(qsizetype position) const {
-    qsizetype at = std::clamp<qsizetype>(position, 0, Text().size());
+    qsizetype at = std::clamp<qsizetype>(position, 0, TextSize());
     if (Composing() && at >= CaretPosition()) {
         at += preedit_.size(); // the text after the caret shows after the composition
     }
     const QRect area = TextArea();
     const qsizetype line = LineOf(at);
     const int x = XOf(line, at);
-    const int width =
-        at < LineEnd(line) ? XOf(line, TextBoundaries::NextGrapheme(Shown(), at)) - x : 0;
+    const int width = at < LineEnd(line)
+                          ? XOf(line, LineStart(line) + TextBoundaries::NextGrapheme(
+                                                            LineText(line), at - LineStart(line))) -
+                                x
+                          : 0;
     return {area.left() + x, RowTop(line), width, LineHeight()};
 }
 
@@ -190,17 +199,18 @@ qsizetype MemoBox::TextPosition(qsizetype shown) const {
     }
     // Within the composition is at the caret; after it, the text's own position, at the start
     // of the text's grapheme (a composition before a run of flags pairs them anew as shown).
-    return TextSegments::GraphemeStart(Text(), std::max(CaretPosition(), shown - preedit_.size()));
+    const qsizetype at = std::max(CaretPosition(), shown - preedit_.size());
+    return TextSegments::GraphemeStart(TextNear(at), at);
 }
 
 TextSegments::TSegment MemoBox::ScreenLineAt(qsizetype position) {
-    const qsizetype at = std::clamp<qsizetype>(position, 0, Text().size());
+    const qsizetype at = std::clamp<qsizetype>(position, 0, TextSize());
     WrapOnThroughPosition(at + 1);
     // While composing, the lines are those of the text with the composition in it.
     const qsizetype shown = Composing() && at >= CaretPosition() ? at + preedit_.size() : at;
     const qsizetype line = LineOf(shown);
     const qsizetype start = LineStart(line);
-    const qsizetype end = line + 1 < LineCount() ? LineStart(line + 1) : Shown().size();
+    const qsizetype end = line + 1 < LineCount() ? LineStart(line + 1) : ShownSize();
     const auto toText = [&](qsizetype p) {
         if (!Composing() || p <= CaretPosition()) {
             return p;
@@ -226,19 +236,39 @@ qsizetype MemoBox::LastTopLine() const {
 
 // --- Layout -------------------------------------------------------------------------------------
 
-QStringView MemoBox::Shown() const {
-    return Composing() ? QtView(composedText_) : Text();
+TTextView MemoBox::ShownView() const {
+    // What is composed is held in the text store, shown in the text but no part of it.
+    return buffer_.HeldView();
+}
+
+qsizetype MemoBox::ShownSize() const {
+    return TextSize() + preedit_.size();
+}
+
+QChar MemoBox::ShownAt(qsizetype i) const {
+    return ShownView()[static_cast<std::size_t>(i)];
+}
+
+QString MemoBox::ShownCopy(qsizetype from, qsizetype to) const {
+    std::u16string scratch;
+    const std::u16string_view piece = ShownView().Piece(
+        static_cast<std::size_t>(from), static_cast<std::size_t>(to - from), scratch);
+    return QtView(piece).toString();
+}
+
+QString MemoBox::LineText(qsizetype line) const {
+    return ShownCopy(LineStart(line), LineEnd(line));
 }
 
 const TLineStarts& MemoBox::ShownLines() const {
-    return Composing() ? composedLines_.Starts : lines_.Starts;
+    return lines_.Starts;
 }
 
 TScreenLines& MemoBox::ShownScreenLines() {
-    return Composing() ? composedLines_ : lines_;
+    return lines_;
 }
 
-void MemoBox::RewrapAfterEdit(std::u16string_view text, TScreenLines& lines,
+void MemoBox::RewrapAfterEdit(const TTextView& text, TScreenLines& lines,
                               const TTextChange& change) {
     // Far enough past the edit to fill the view from anywhere near it.
     const auto limit = static_cast<std::size_t>(4 * VisibleLines() + kEditWrapMargin);
@@ -259,7 +289,7 @@ void MemoBox::WrapOnThrough(qsizetype line) {
             break;
         }
         const auto limit = std::max(kIdleWrapLines, static_cast<std::size_t>(line - stale) + 2);
-        ContinueWrapping(View(Shown()), TextArea().width(), widths_, kLineBreaks, lines, limit);
+        ContinueWrapping(ShownView(), TextArea().width(), widths_, kLineBreaks, lines, limit);
     }
 }
 
@@ -279,17 +309,14 @@ bool MemoBox::CaretAtLineEnd() const {
 }
 
 void MemoBox::Relayout() {
-    lines_ = FirstLines(buffer_.Text());
-    if (Composing()) {
-        composedLines_ = FirstLines(composedText_);
-    }
-    if (!ShownScreenLines().UpToDate()) {
+    lines_ = FirstLines(ShownView());
+    if (!lines_.UpToDate()) {
         wrapOn_.start(0, this);
     }
     topLine_ = std::clamp<qsizetype>(topLine_, 0, LastTopLine());
 }
 
-TScreenLines MemoBox::FirstLines(std::u16string_view text) const {
+TScreenLines MemoBox::FirstLines(const TTextView& text) const {
     const int width = TextArea().width();
     if (text.size() <= kWrapAtOnce) {
         return {WrapLines(text, width, widths_, kLineBreaks)};
@@ -340,17 +367,17 @@ qsizetype MemoBox::LineStart(qsizetype line) const {
 
 qsizetype MemoBox::LineEnd(qsizetype line) const {
     if (line + 1 >= LineCount()) {
-        return Shown().size();
+        return ShownSize();
     }
     const qsizetype next = LineStart(line + 1);
-    return IsLineBreak(Shown()[next - 1].unicode()) ? next - 1 : next;
+    return IsLineBreak(ShownAt(next - 1).unicode()) ? next - 1 : next;
 }
 
 qsizetype MemoBox::LineOf(qsizetype position, bool atLineEnd) const {
     auto line = static_cast<qsizetype>(ShownLines().LineOf(static_cast<std::size_t>(position)));
     // At a soft wrap, the caret may belong to the end of the upper line.
     if (atLineEnd && line > 0 && position == LineStart(line) &&
-        !IsLineBreak(Shown()[position - 1].unicode())) {
+        !IsLineBreak(ShownAt(position - 1).unicode())) {
         --line;
     }
     return line;
@@ -359,9 +386,10 @@ qsizetype MemoBox::LineOf(qsizetype position, bool atLineEnd) const {
 bool MemoBox::RightToLeftAt(qsizetype position) const {
     // A paragraph goes the way of its first letter that has a direction.
     constexpr qsizetype kReach = 1000;
-    const QStringView shown = Shown();
-    const TextSegments::TSegment paragraph =
-        TextSegments::ParagraphAround(shown, std::min(position, shown.size()), kReach);
+    const qsizetype at = std::min(position, ShownSize());
+    const qsizetype from = std::max<qsizetype>(0, at - kReach);
+    const QString shown = ShownCopy(from, std::min(ShownSize(), at + kReach));
+    const TextSegments::TSegment paragraph = TextSegments::ParagraphAround(shown, at - from);
     for (qsizetype i = paragraph.Start; i < paragraph.End; ++i) {
         switch (shown[i].direction()) {
         case QChar::DirL:
@@ -378,7 +406,7 @@ bool MemoBox::RightToLeftAt(qsizetype position) const {
 
 void MemoBox::LayOut(qsizetype line, QTextLayout& layout) const {
     const qsizetype start = LineStart(line);
-    layout.setText(WithReplacementMarks(Shown().mid(start, LineEnd(line) - start)));
+    layout.setText(WithReplacementMarks(LineText(line)));
     layout.setFont(font());
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
@@ -425,14 +453,16 @@ qsizetype MemoBox::PositionAtX(qsizetype line, int x, bool& atLineEnd) const {
     LayOut(line, layout);
     const qsizetype offset = layout.lineAt(0).xToCursor(std::clamp(x, -kLayoutReach, kLayoutReach));
     // The layout may give a place inside a character (within a Devanagari conjunct): its start.
-    const qsizetype position =
-        std::max(LineStart(line), TextSegments::GraphemeStart(Shown(), LineStart(line) + offset));
+    // A line starts a grapheme: its own text decides where those on it start.
+    const qsizetype start = LineStart(line);
+    const QString text = LineText(line);
+    const qsizetype position = start + TextSegments::GraphemeStart(text, offset);
     // Right of a soft-wrapped line's end the caret stays on that line, before its last
     // character (the space it ends with, or the last of a word cut there), as in a standard box.
     atLineEnd = false;
     if (position == LineEnd(line) && line + 1 < LineCount() &&
-        !IsLineBreak(Shown()[position].unicode()) && position > LineStart(line)) {
-        return std::max(LineStart(line), TextBoundaries::PreviousGrapheme(Shown(), position));
+        !IsLineBreak(ShownAt(position).unicode()) && position > LineStart(line)) {
+        return start + TextBoundaries::PreviousGrapheme(text, position - start);
     }
     return position;
 }
@@ -457,7 +487,7 @@ void MemoBox::Replace(qsizetype from, qsizetype to, QStringView with, TEditKind 
     EndComposition();
     std::u16string removed;
     if (QAccessible::isActive()) {
-        removed = View(Text().mid(from, to - from));
+        removed = buffer_.Copy(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
     }
     const TTextChange change = buffer_.Replace(static_cast<std::size_t>(from),
                                                static_cast<std::size_t>(to), View(with), kind);
@@ -465,7 +495,7 @@ void MemoBox::Replace(qsizetype from, qsizetype to, QStringView with, TEditKind 
         return;
     }
     try {
-        RewrapAfterEdit(buffer_.Text(), lines_, change);
+        RewrapAfterEdit(buffer_.View(), lines_, change);
     } catch (...) {
         // No half edit: the text goes back to how it was, laid out anew.
         buffer_.RollBack();
@@ -491,9 +521,10 @@ void MemoBox::TextChanged(const TTextChange& change, QStringView removed) {
     topLine_ = std::clamp<qsizetype>(topLine_, 0, LastTopLine());
     caretAtLineEnd_ = false;
     goalX_ = -1;
-    MemoAccessible::TextChanged(
-        *this, static_cast<qsizetype>(change.From), removed,
-        Text().mid(static_cast<qsizetype>(change.From), static_cast<qsizetype>(change.Inserted)));
+    const auto from = static_cast<qsizetype>(change.From);
+    const auto inserted = static_cast<qsizetype>(change.Inserted);
+    MemoAccessible::TextChanged(*this, from, removed,
+                                TextNear(from + inserted).sliced(from, inserted));
     MemoAccessible::CaretMoved(*this);
     TellSelection();
     ScrollToCaret();
@@ -530,13 +561,13 @@ void MemoBox::StepThroughHistory(const std::optional<TTextChange>& next,
     EndComposition();
     std::u16string removed;
     if (QAccessible::isActive()) {
-        removed = buffer_.Text().substr(next->From, next->Removed);
+        removed = buffer_.Copy(next->From, next->Removed);
     }
     const std::size_t anchor = buffer_.Anchor();
     const std::size_t caret = buffer_.Caret();
     if (const auto change = (buffer_.*step)()) {
         try {
-            RewrapAfterEdit(buffer_.Text(), lines_, *change);
+            RewrapAfterEdit(buffer_.View(), lines_, *change);
         } catch (...) {
             // The step goes back on its history, the text and selection as they were, as after
             // a failed edit.
@@ -557,8 +588,8 @@ void MemoBox::StepThroughHistory(const std::optional<TTextChange>& next,
 void MemoBox::Copy() const {
     if (buffer_.HasSelection()) {
         // A kept byte means nothing to other programs: they get a replacement mark for it.
-        QApplication::clipboard()->setText(
-            WithReplacementMarks(Text().mid(SelectionStart(), SelectionEnd() - SelectionStart())));
+        QApplication::clipboard()->setText(WithReplacementMarks(
+            TextNear(SelectionEnd()).mid(SelectionStart(), SelectionEnd() - SelectionStart())));
     }
 }
 
@@ -578,7 +609,7 @@ void MemoBox::SelectAll() {
     // The view stays where it is, as in a standard box, so the lines up to the text's end need
     // not be wrapped for it.
     buffer_.Select(0, buffer_.Caret());
-    MoveCaret(Text().size(), true, false, ViewAfterMove::Stays);
+    MoveCaret(TextSize(), true, false, ViewAfterMove::Stays);
     PublishPrimarySelection();
 }
 
@@ -586,7 +617,8 @@ void MemoBox::PublishPrimarySelection() const {
     QClipboard* clipboard = QApplication::clipboard();
     if (buffer_.HasSelection() && clipboard->supportsSelection()) {
         clipboard->setText(
-            WithReplacementMarks(Text().mid(SelectionStart(), SelectionEnd() - SelectionStart())),
+            WithReplacementMarks(
+                TextNear(SelectionEnd()).mid(SelectionStart(), SelectionEnd() - SelectionStart())),
             QClipboard::Selection);
     }
 }
@@ -651,49 +683,43 @@ void MemoBox::SetComposition(const QString& preedit,
         EndComposition();
         return;
     }
+    const std::size_t caret = buffer_.Caret();
     if (Composing()) {
-        // In place: a failure takes the text with the composition back to how it was.
-        const TTextChange change{buffer_.Caret(), static_cast<std::size_t>(preedit_.size()),
+        // In place: a failure shows what was composed before, as it was.
+        const TTextChange change{caret, static_cast<std::size_t>(preedit_.size()),
                                  static_cast<std::size_t>(preedit.size())};
-        composedText_.replace(change.From, change.Removed, View(preedit));
+        std::u16string before = buffer_.Hold(caret, std::u16string(View(preedit)));
         try {
-            RewrapAfterEdit(composedText_, composedLines_, change);
+            RewrapAfterEdit(ShownView(), lines_, change);
         } catch (...) {
-            composedText_.replace(change.From, change.Inserted, View(preedit_));
+            buffer_.Hold(caret, std::move(before));
             throw;
         }
         TakeComposition(preedit, attributes);
         return;
     }
-    // The text and lines with a new composition are made aside, and kept only once all is
-    // made; the lines up to the caret are wrapped first, once for the text's own lines.
+    // The lines up to the caret are wrapped first, once for the text's own lines; then the
+    // composition is held in the text store and its lines wrapped in.
     WrapOnThroughPosition(CaretPosition());
-    std::u16string composed;
-    TScreenLines lines;
-    {
-        // Composing replaces the selection, as typing does; a composition that cannot start
-        // leaves it as it was, as a failed edit does.
-        const bool replacing = buffer_.HasSelection();
-        const qsizetype from = SelectionStart();
-        DeleteSelectionOr(0, 0, TEditKind::Other);
-        try {
-            composed = buffer_.Text();
-            composed.insert(buffer_.Caret(), View(preedit));
-            lines = lines_;
-            RewrapAfterEdit(composed, lines,
-                            {buffer_.Caret(), 0, static_cast<std::size_t>(preedit.size())});
-        } catch (...) {
-            if (replacing) {
-                buffer_.RollBack();
-                Relayout();
-                MemoAccessible::TextChanged(*this, from, {},
-                                            Text().mid(from, SelectionEnd() - from));
-            }
-            throw;
+    // Composing replaces the selection, as typing does; a composition that cannot start leaves
+    // it as it was, as a failed edit does.
+    const bool replacing = buffer_.HasSelection();
+    const qsizetype from = SelectionStart();
+    DeleteSelectionOr(0, 0, TEditKind::Other);
+    try {
+        buffer_.Hold(buffer_.Caret(), std::u16string(View(preedit)));
+        RewrapAfterEdit(buffer_.HeldView(), lines_,
+                        {buffer_.Caret(), 0, static_cast<std::size_t>(preedit.size())});
+    } catch (...) {
+        buffer_.Drop();
+        if (replacing) {
+            buffer_.RollBack();
+            Relayout();
+            MemoAccessible::TextChanged(*this, from, {},
+                                        TextNear(SelectionEnd()).mid(from, SelectionEnd() - from));
         }
+        throw;
     }
-    composedText_ = std::move(composed);
-    composedLines_ = std::move(lines);
     TakeComposition(preedit, attributes);
 }
 
@@ -715,11 +741,16 @@ void MemoBox::EndComposition() {
     if (!Composing()) {
         return;
     }
+    // The lines go back to the text's own: wrapped anew near the caret, or where even that
+    // finds no memory, left out of date from there to be wrapped while idle.
+    const TTextChange change{buffer_.Caret(), static_cast<std::size_t>(preedit_.size()), 0};
     preedit_.clear();
     preeditAttributes_.clear();
-    composedText_ = {};
-    composedLines_ = {};
-    if (!lines_.UpToDate()) {
+    buffer_.Drop();
+    try {
+        RewrapAfterEdit(buffer_.View(), lines_, change);
+    } catch (...) {
+        LeaveOutOfDate(buffer_.View(), lines_, change.From, change.Removed, change.Inserted);
         wrapOn_.start(0, this);
     }
     topLine_ = std::clamp<qsizetype>(topLine_, 0, LastTopLine());
@@ -780,8 +811,8 @@ void MemoBox::paintEvent(QPaintEvent* event) {
         }
         layout.draw(&painter, QPointF(area.left(), top), selections);
         // A selected line break shows as a selected cell a space wide after the line's text.
-        const bool breakSelected = showSelection && end < Shown().size() &&
-                                   IsLineBreak(Shown()[end].unicode()) && SelectionStart() <= end &&
+        const bool breakSelected = showSelection && end < ShownSize() &&
+                                   IsLineBreak(ShownAt(end).unicode()) && SelectionStart() <= end &&
                                    SelectionEnd() > end;
         if (breakSelected) {
             const int x =
@@ -832,7 +863,7 @@ void MemoBox::inputMethodEvent(QInputMethodEvent* event) {
 TextSegments::TSegment MemoBox::SurroundingText() const {
     // The text around the caret, not a whole paragraph of megabytes, in whole characters.
     constexpr qsizetype kReach = 1000;
-    const QStringView text = Text();
+    const QStringView text = TextNear(CaretPosition());
     auto [start, end] = TextSegments::ParagraphAround(text, CaretPosition(), kReach);
     if (TextSegments::SplitsPair(text, start)) {
         ++start;
@@ -844,7 +875,7 @@ TextSegments::TSegment MemoBox::SurroundingText() const {
 }
 
 QVariant MemoBox::inputMethodQuery(Qt::InputMethodQuery query) const {
-    const QStringView text = Text();
+    const QStringView text = TextNear(std::max(CaretPosition(), SelectionEnd()));
     const qsizetype caret = CaretPosition();
     const auto [start, end] = SurroundingText();
     switch (query) {
@@ -899,7 +930,7 @@ void MemoBox::timerEvent(QTimerEvent* event) {
         SelectByDrag(dragPoint_);
     } else if (event->timerId() == wrapOn_.timerId()) {
         TScreenLines& lines = ShownScreenLines();
-        if (ContinueWrapping(View(Shown()), TextArea().width(), widths_, kLineBreaks, lines,
+        if (ContinueWrapping(ShownView(), TextArea().width(), widths_, kLineBreaks, lines,
                              kIdleWrapLines)) {
             wrapOn_.stop();
         }

@@ -25,8 +25,14 @@ class MemoBox : public QFrame {
 public:
     explicit MemoBox(QWidget* parent);
 
-    // The text, '\n' between lines, without what an input method is composing.
+    // The text, '\n' between lines, without what an input method is composing: the whole of it,
+    // which costs a move of the text store's gap to the end when it lies elsewhere; its length;
+    // and the text from its start to at least kNear units past position, enough for anything
+    // that looks near a position, and without that cost near the last edit.
     QStringView Text() const;
+    qsizetype TextSize() const { return static_cast<qsizetype>(buffer_.Size()); }
+    QStringView TextNear(qsizetype position) const;
+    static constexpr qsizetype kNear = 1 << 16;
 
     // Replaces the whole text: caret at the start, scrolled to the top, nothing to undo. Throws
     // std::length_error for a text longer than TEditBuffer::MaxLength.
@@ -146,12 +152,17 @@ private:
 
     // The text and lines on screen: the text's own, or while composing the text with the
     // composition in it.
-    QStringView Shown() const;
+    TTextView ShownView() const;
+    QString ShownCopy(qsizetype from, qsizetype to) const;
+    // The text of line without its line break.
+    QString LineText(qsizetype line) const;
+    qsizetype ShownSize() const;
+    QChar ShownAt(qsizetype i) const;
     const TLineStarts& ShownLines() const;
     TScreenLines& ShownScreenLines();
     // Lines an edit left out of date are wrapped anew a little at a time while the box is idle,
     // and at once where they are about to be shown.
-    void RewrapAfterEdit(std::u16string_view text, TScreenLines& lines, const TTextChange& change);
+    void RewrapAfterEdit(const TTextView& text, TScreenLines& lines, const TTextChange& change);
     void WrapOnThrough(qsizetype line);
     void WrapOnThroughPosition(qsizetype position);
     qsizetype ShownCaret() const;
@@ -161,7 +172,7 @@ private:
 
     // Lays the text out anew: the lines in and near the view at once, the rest while idle.
     void Relayout();
-    TScreenLines FirstLines(std::u16string_view text) const;
+    TScreenLines FirstLines(const TTextView& text) const;
     void ScrollToCaret();
     void RestartBlinking();
     // Runs action; an exception escaping it shows the error box, the text as before.
@@ -205,8 +216,6 @@ private:
     QList<QInputMethodEvent::Attribute> preeditAttributes_;
     int preeditCursor_ = 0;
     bool preeditCursorShown_ = true;
-    std::u16string composedText_;
-    TScreenLines composedLines_;
 
     // The mouse: what a drag extends by, from which word or paragraph, and where it is now.
     DragUnit dragUnit_ = DragUnit::Character;

@@ -53,7 +53,7 @@ void MemoBox::MoveToLineEnd(qsizetype line, bool extend) {
     // At a soft wrap the caret stops before the space the line ends with, so that it stays on
     // the line, as it is drawn and as a screen reader reads it.
     // Where a word is cut, the line's end is the next line's start, and the caret goes there.
-    MoveCaret(TextPosition(softWrap && end > LineStart(line) && Shown()[end - 1].isSpace() ? end - 1
+    MoveCaret(TextPosition(softWrap && end > LineStart(line) && ShownAt(end - 1).isSpace() ? end - 1
                                                                                            : end),
               extend);
 }
@@ -69,7 +69,7 @@ void MemoBox::MoveVertically(qsizetype lines, bool extend) {
     // On the first or last line Up or Down has nowhere to go, and the caret stays; with Shift
     // the selection reaches on to the text's start or end.
     if (target == line && extend) {
-        MoveCaret(lines < 0 ? 0 : Shown().size(), true);
+        MoveCaret(lines < 0 ? 0 : ShownSize(), true);
     } else if (target != line) {
         bool atLineEnd = false;
         const qsizetype position = TextPosition(PositionAtX(target, goal, atLineEnd));
@@ -80,7 +80,7 @@ void MemoBox::MoveVertically(qsizetype lines, bool extend) {
 
 bool MemoBox::HandleStandardKey(QKeyEvent* event) {
     const qsizetype caret = CaretPosition();
-    const QStringView text = Text();
+    const QStringView text = TextNear(caret);
     struct Motion {
         QKeySequence::StandardKey move;
         QKeySequence::StandardKey select;
@@ -95,7 +95,7 @@ bool MemoBox::HandleStandardKey(QKeyEvent* event) {
         {QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument,
          [] { return qsizetype{0}; }},
         {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument,
-         [&] { return text.size(); }},
+         [&] { return TextSize(); }},
         {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine,
          [&] { return TextPosition(LineStart(line)); }},
     };
@@ -140,7 +140,7 @@ bool MemoBox::HandleStandardKey(QKeyEvent* event) {
 void MemoBox::keyPressEvent(QKeyEvent* event) {
     const bool shift = event->modifiers().testFlag(Qt::ShiftModifier);
     const qsizetype caret = CaretPosition();
-    const QStringView text = Text();
+    const QStringView text = TextNear(caret);
     if (HandleStandardKey(event)) {
         if (shift) {
             PublishPrimarySelection();

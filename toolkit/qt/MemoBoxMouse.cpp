@@ -44,7 +44,7 @@ void MemoBox::MoveComposition(QPoint point) {
         shown <= CaretPosition() + preedit_.size()) {
         return;
     }
-    const qsizetype position = BelowTheText(point) ? Text().size() : PositionAt(point);
+    const qsizetype position = BelowTheText(point) ? TextSize() : PositionAt(point);
     if (position == CaretPosition()) {
         return;
     }
@@ -79,7 +79,7 @@ void MemoBox::mousePressEvent(QMouseEvent* event) {
         } else if (BelowTheText(point) || (topLine_ == 0 && point.y() < TextArea().top())) {
             // Below the last line is the text's end, above the first its start.
             dragUnit_ = DragUnit::Character;
-            MoveCaret(BelowTheText(point) ? Text().size() : 0,
+            MoveCaret(BelowTheText(point) ? TextSize() : 0,
                       event->modifiers().testFlag(Qt::ShiftModifier));
         } else {
             dragUnit_ = DragUnit::Character;
@@ -175,7 +175,7 @@ void MemoBox::ShowContextMenu(QPoint globalPosition) {
     add(QStringLiteral("删除(&D)"), QKeySequence::Delete, selection,
         [this] { DeleteSelectionOr(0, 0, TEditKind::Other); });
     menu.addSeparator();
-    add(QStringLiteral("全选(&A)"), QKeySequence::SelectAll, !Text().isEmpty(),
+    add(QStringLiteral("全选(&A)"), QKeySequence::SelectAll, TextSize() > 0,
         [this] { SelectAll(); });
     menu.exec(globalPosition);
 }

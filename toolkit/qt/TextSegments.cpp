@@ -250,6 +250,15 @@ TSegment At(QStringView text, qsizetype offset, QTextBoundaryFinder::BoundaryTyp
     return PairFlags(text, inside, FoundAt(text, inside, kind));
 }
 
+bool StartsGrapheme(char32_t before, char32_t at) {
+    // What joins the character after it (Unicode's Prepend), and the zero-width joiner.
+    const bool prepends = (before >= 0x600 && before < 0x606) || before == 0x6DD ||
+                          before == 0x70F || before == 0x890 || before == 0x891 ||
+                          before == 0x8E2 || before == 0xD4E || before == 0x200D ||
+                          (before >= 0x11000 && before < 0x12000);
+    return IsSimple(at) && !prepends;
+}
+
 qsizetype GraphemeStart(QStringView text, qsizetype offset) {
     if (offset <= 0 || offset >= text.size()) {
         return std::clamp<qsizetype>(offset, 0, text.size());

@@ -31,6 +31,11 @@ inline bool SplitsPair(QStringView text, qsizetype offset) {
 // where a grapheme starts, and at either end of text.
 qsizetype GraphemeStart(QStringView text, qsizetype offset);
 
+// Whether a grapheme starts at a character at after one before, whatever precedes them: at
+// joins nothing before it (Latin before the combining marks, CJK, most emoji) and before is
+// neither a joiner nor a character that joins what follows (U+0600 and the like).
+bool StartsGrapheme(char32_t before, char32_t at);
+
 // The paragraph (line between line breaks or paragraph separators) around offset, without its
 // line break; with a reach, no more than that many units on either side of offset.
 TSegment ParagraphAround(QStringView text, qsizetype offset, qsizetype reach = -1);

@@ -1,5 +1,6 @@
 #include "UnicodeLineBreaks.h"
 
+#include "../editor/LineWrap.h"
 #include "TextSegments.h"
 
 #include <QChar>
@@ -130,9 +131,36 @@ void TUnicodeLineBreaks::Find(std::u16string_view text, std::vector<std::size_t>
     }
 }
 
-std::size_t TUnicodeLineBreaks::CharacterStart(std::u16string_view text,
-                                               std::size_t position) const {
-    const QStringView view(text.data(), static_cast<qsizetype>(text.size()));
-    return static_cast<std::size_t>(
-        TextSegments::GraphemeStart(view, static_cast<qsizetype>(position)));
+std::size_t TUnicodeLineBreaks::CharacterStart(const TTextView& text, std::size_t position) const {
+    if (position == 0 || position >= text.size()) {
+        return std::min(position, text.size());
+    }
+    // The finder is shown the text from a point before position where a grapheme surely starts,
+    // so that what came before that point cannot change what it finds, up to a little after
+    // position, which decides nothing before it.
+    constexpr std::size_t kAfter = 16;
+    constexpr std::size_t kReach = 4096;
+    std::size_t from = position;
+    while (from > 0 && position - from < kReach) {
+        std::size_t length = 1;
+        const char32_t at = CharacterAt(text, from, length);
+        const std::size_t before = from >= 2 && text[from - 1] >= 0xDC00 &&
+                                           text[from - 1] < 0xE000 && text[from - 2] >= 0xD800 &&
+                                           text[from - 2] < 0xDC00
+                                       ? from - 2
+                                       : from - 1;
+        if (!(text[from] >= 0xDC00 && text[from] < 0xE000) &&
+            TextSegments::StartsGrapheme(CharacterAt(text, before, length), at)) {
+            break;
+        }
+        from = before;
+    }
+    if (from > 0 && position - from >= kReach) {
+        from = 0; // a grapheme of thousands of marks: the whole text before it
+    }
+    std::u16string scratch;
+    const std::u16string_view piece = text.Piece(from, position - from + kAfter, scratch);
+    const QStringView view(piece.data(), static_cast<qsizetype>(piece.size()));
+    return from + static_cast<std::size_t>(
+                      TextSegments::GraphemeStart(view, static_cast<qsizetype>(position - from)));
 }

@@ -14,7 +14,7 @@ public:
     void Find(std::u16string_view text, std::vector<std::size_t>& breaks) const override;
 
     // The start of the grapheme cluster holding position, by QTextBoundaryFinder.
-    std::size_t CharacterStart(std::u16string_view text, std::size_t position) const override;
+    std::size_t CharacterStart(const TTextView& text, std::size_t position) const override;
 };
 
 namespace UnicodeLineBreaks {

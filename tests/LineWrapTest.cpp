@@ -5,6 +5,7 @@
 #include "editor/LineWrap.h"
 
 #include "LineWrapProperty.h"
+#include "editor/GapText.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -267,20 +268,63 @@ TEST(RewrapLines, AnyEditsAndIdleStepsEndInTheLinesOfAFullWrap) {
     }
 }
 
+// Runs of printable ASCII wrap from a table of widths as the general step wraps them: random
+// texts of words, spaces, tabs, hyphens, line breaks and what is no ASCII among them, in widths
+// from a character's to wider than the most units a line holds, and in a store whose gap lies
+// anywhere.
+TEST(WrapLines, PlainAsciiFromATableWrapsAsEveryOtherCharacter) {
+    const std::u16string pieces[] = {u"a",
+                                     u"bc",
+                                     u"defgh",
+                                     u"ijklmnopqrstu",
+                                     u" ",
+                                     u"   ",
+                                     u"-",
+                                     u"\t",
+                                     u"\n",
+                                     u"x-ray ",
+                                     u"中",
+                                     u"。",
+                                     u"e\u0301",
+                                     u"\U0001F600",
+                                     u"\U0001F1E8\U0001F1F3",
+                                     u"12.5"};
+    const TCharacterWidths general(TestWidth, {}, false);
+    ASSERT_EQ(general.PlainAscii(), nullptr);
+    std::mt19937 random(2612);
+    for (const int width : {1, 6, 40, 41, 63, 165, 30000}) {
+        for (int round = 0; round < 20; ++round) {
+            std::u16string text;
+            const std::size_t length = round == 0 ? 10000 : random() % 3000;
+            while (text.size() < length) {
+                text += pieces[random() % (round % 2 == 0 ? 10 : std::size(pieces))];
+            }
+            TGapText store;
+            store.Assign(text);
+            store.Replace(random() % (text.size() + 1), 0, {});
+            const std::vector<std::size_t> expected = WrapLines(text, width, general, kBreaks);
+            ASSERT_EQ(WrapLines(text, width, kWidths, kBreaks), expected)
+                << Narrow(text) << " in " << width;
+            ASSERT_EQ(WrapLines(store.View(), width, kWidths, kBreaks), expected)
+                << Narrow(text) << " in " << width;
+        }
+    }
+}
+
 TEST(CharacterWidths, MeasuresEachCharacterOnceInEveryPlane) {
     int measured = 0;
     const TCharacterWidths widths([&measured](char32_t c) {
         ++measured;
         return TestWidth(c);
     });
-    const int forTabs = measured; // "0", for the tab stops
-    const char32_t characters[] = {U'a', U'中', 0x301, 0xD800, U'\U0001F600', U'\U0010FFFD'};
+    const int atStart = measured; // printable ASCII, for its table and the tab stops
+    const char32_t characters[] = {U'é', U'中', 0x301, 0xD800, U'\U0001F600', U'\U0010FFFD'};
     for (int round = 0; round < 3; ++round) {
         for (const char32_t c : characters) {
             EXPECT_EQ(widths.Advance(c, 0), TestWidth(c));
         }
     }
-    EXPECT_EQ(measured - forTabs, static_cast<int>(std::size(characters)));
+    EXPECT_EQ(measured - atStart, static_cast<int>(std::size(characters)));
     EXPECT_EQ(widths.Advance(U'\t', 10), 8 * 6 - 10);
 }
 

@@ -491,10 +491,14 @@ TRun::TAsk TRun::InputMethod(const TState& before) {
             {QInputMethodEvent::Cursor, within(), static_cast<int>(choices_.Below(2)), {}});
         log_ << "compose " << preedit.size() << " units";
         QInputMethodEvent event(preedit, attributes);
+        const int errors = errors_.Count();
         Send(event);
-        preedit_ = preedit;
-        preeditAttributes_ = attributes;
-        composing_ = true;
+        // A composition that fails for lack of memory leaves what was composed before.
+        if (errors_.Count() == errors) {
+            preedit_ = preedit;
+            preeditAttributes_ = attributes;
+            composing_ = true;
+        }
         TAsk ask = Asking(TAsk::Composing);
         // A new composition replaces the selection.
         ask.Text = QString(before.Text).remove(before.Start(), before.End() - before.Start());

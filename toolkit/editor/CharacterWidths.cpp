@@ -5,11 +5,19 @@
 #include <algorithm>
 #include <limits>
 
-TCharacterWidths::TCharacterWidths(std::function<int(char32_t)> measure, TRunMeasure measureRun)
+TCharacterWidths::TCharacterWidths(std::function<int(char32_t)> measure, TRunMeasure measureRun,
+                                   bool plainAscii)
     : measure_(std::move(measure)), measureRun_(std::move(measureRun)),
-      pages_((kLastCharacter >> kPageBits) + 1), tabStop_(8 * Advance(U'0', 0)) {
+      pages_((kLastCharacter >> kPageBits) + 1), tabStop_(8 * Advance(U'0', 0)),
+      plainAscii_(plainAscii) {
     if (tabStop_ <= 0) {
         tabStop_ = 8;
+    }
+    ascii_.fill(-1);
+    if (plainAscii_) {
+        for (char32_t c = U' '; c < 0x7F; ++c) {
+            ascii_[c] = static_cast<std::int16_t>(Advance(c, 0));
+        }
     }
 }
 

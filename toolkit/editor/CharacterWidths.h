@@ -19,7 +19,14 @@ public:
     // The width in pixels of a run of text as a font shapes it.
     using TRunMeasure = std::function<int(std::u16string_view)>;
 
-    explicit TCharacterWidths(std::function<int(char32_t)> measure, TRunMeasure measureRun = {});
+    // The widths of the printable ASCII characters, from a space to '~', by their code; -1 for
+    // the rest of ASCII (controls, tabs, DEL).
+    using TPlainAscii = std::array<std::int16_t, 128>;
+
+    // With plainAscii, the wrap takes runs of printable ASCII from a table of their widths;
+    // without, it measures them as every other character (what the tests compare it with).
+    explicit TCharacterWidths(std::function<int(char32_t)> measure, TRunMeasure measureRun = {},
+                              bool plainAscii = true);
 
     // Whether c belongs to text that a font shapes rather than draws a character at a time:
     // the joining scripts (Arabic, Syriac), Hebrew points, the Indic and South-East Asian
@@ -35,6 +42,9 @@ public:
                (c >= 0xFE70 && c < 0xFF00) || (c >= 0x1F000 && c < 0x20000) ||
                (c >= 0xE0000 && c < 0xE0200);
     }
+
+    // The widths of printable ASCII in a table, or nothing.
+    const TPlainAscii* PlainAscii() const { return plainAscii_ ? &ascii_ : nullptr; }
 
     // Whether runs that Shapes picks out are measured whole.
     bool MeasuresRuns() const { return static_cast<bool>(measureRun_); }
@@ -78,4 +88,6 @@ private:
     mutable std::u16string runKey_; // the run being looked up, without a new string each time
     mutable std::vector<std::unique_ptr<TPage>> pages_; // made as their characters appear
     int tabStop_;
+    bool plainAscii_;
+    TPlainAscii ascii_{};
 };

@@ -199,6 +199,40 @@ private:
     std::size_t end_ = kUpToDate;
 };
 
+// Runs of printable ASCII on a line that goes on fitting, the bulk of most texts, from a table of
+// their widths, with none of the checks other text needs: from i, with the line starting at
+// lineStart and x pixels wide so far, up to the first unit the general step must look at (one
+// that is no printable ASCII, does not fit, or where a line of no width would be cut).
+std::size_t PlainRun(const TTextView& text, const TCharacterWidths::TPlainAscii& widths,
+                     std::size_t i, std::size_t lineStart, int width, int& x) {
+    const std::size_t along = i - lineStart;
+    if (along >= kMostUnitsOnALine && along % kMostUnitsOnALine == 0) {
+        return i;
+    }
+    const std::size_t cut = lineStart + kMostUnitsOnALine * (along / kMostUnitsOnALine + 1);
+    while (i < std::min(cut, text.size())) {
+        const char16_t* units = nullptr;
+        const std::size_t run = std::min(text.Run(i, units), cut - i);
+        std::size_t k = 0;
+        for (; k < run; ++k) {
+            const char16_t unit = units[k];
+            const int advance = unit < 0x80 ? widths[unit] : -1;
+            // A space may hang past the edge but not start past it; the rest must fit, but for
+            // the first character of a line.
+            const bool fits = unit == u' ' ? x <= width : x + advance <= width;
+            if (advance < 0 || (!fits && i + k > lineStart)) {
+                break;
+            }
+            x += advance;
+        }
+        i += k;
+        if (k < run) {
+            break;
+        }
+    }
+    return i;
+}
+
 template <class OnLine>
 void Wrap(const TTextView& text, int width, const TCharacterWidths& widths,
           const TLineBreaks& breaks, std::size_t start, OnLine&& line) {
@@ -217,7 +251,14 @@ void Wrap(const TTextView& text, int width, const TCharacterWidths& widths,
         std::size_t flagStart = at;
         return flags.Holds(at, flagStart) ? flagStart : breaks.CharacterStart(text, at);
     };
+    const TCharacterWidths::TPlainAscii* plain = widths.PlainAscii();
     while (i < text.size()) {
+        if (plain != nullptr) {
+            i = PlainRun(text, *plain, i, lineStart, width, x);
+            if (i == text.size()) {
+                break;
+            }
+        }
         std::size_t length = 1;
         const char32_t c = CharacterAt(text, i, length);
         flags.See(i, c);

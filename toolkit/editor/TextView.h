@@ -23,6 +23,16 @@ public:
     bool empty() const { return size_ == 0; }
     char16_t operator[](std::size_t i) const { return i < gap_ ? before_[i] : after_[i]; }
 
+    // The units from i on that lie in one piece, up to the gap or the end: how many, and where.
+    std::size_t Run(std::size_t i, const char16_t*& units) const {
+        if (i < gap_) {
+            units = before_ + i;
+            return gap_ - i;
+        }
+        units = after_ + i;
+        return size_ - i;
+    }
+
     // The units [from, from + count), clamped to the text, in one piece: where they are, or a
     // copy in scratch where they lie on both sides of the gap (valid until scratch changes).
     std::u16string_view Piece(std::size_t from, std::size_t count, std::u16string& scratch) const {

@@ -4,8 +4,10 @@
 #include <functional>
 
 void TGapText::Assign(std::u16string text) {
+    // Room that is there already becomes the first gap, as much of it as typing may use soon:
+    // the rest stays untouched, costing no memory.
     const std::size_t size = text.size();
-    text.resize(text.capacity()); // room that is there already, at no cost
+    text.resize(size + std::min(text.capacity() - size, std::max<std::size_t>(size / 8, 4096)));
     store_ = std::move(text);
     gapStart_ = size;
     gapLength_ = store_.size() - size;

@@ -16,7 +16,7 @@ public:
     // where they are, in units.
     static constexpr std::size_t kHeldReach = std::size_t{1} << 17;
 
-    // Takes text as it is, its spare capacity for the first gap.
+    // Takes text as it is, some of its spare capacity for the first gap.
     void Assign(std::u16string text);
 
     std::size_t Size() const { return store_.size() - gapLength_; }

@@ -47,11 +47,16 @@ QStringView QtView(std::u16string_view text) {
 // them, so that the only lone surrogates in a box are the bytes it was given to keep.
 QString WithReplacementMarks(QStringView text) {
     QString drawn = text.toString();
-    for (qsizetype i = 0; i < drawn.size(); ++i) {
-        if (drawn[i].isHighSurrogate() && i + 1 < drawn.size() && drawn[i + 1].isLowSurrogate()) {
+    char16_t* units = reinterpret_cast<char16_t*>(drawn.data());
+    const qsizetype size = drawn.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        if ((units[i] & 0xF800) != 0xD800) {
+            continue; // no surrogate, as in most text
+        }
+        if (units[i] < 0xDC00 && i + 1 < size && (units[i + 1] & 0xFC00) == 0xDC00) {
             ++i;
-        } else if (drawn[i].isSurrogate()) {
-            drawn[i] = QChar(0xFFFD);
+        } else {
+            units[i] = 0xFFFD;
         }
     }
     return drawn;
@@ -61,8 +66,10 @@ QString WithReplacementMarks(QStringView text) {
 // breaks the box's own, and no lone surrogate.
 QString FromOutside(QStringView outside) {
     QString text = WithReplacementMarks(outside);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
+    if (text.contains(u'\r')) {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(u'\r', u'\n');
+    }
     return text;
 }
 

@@ -234,8 +234,11 @@ std::size_t PlainRun(const TTextView& text, const TCharacterWidths::TPlainAscii&
 }
 
 template <class OnLine>
-void Wrap(const TTextView& text, int width, const TCharacterWidths& widths,
+void Wrap(const TTextView& wrapped, int width, const TCharacterWidths& widths,
           const TLineBreaks& breaks, std::size_t start, OnLine&& line) {
+    // A copy of the view, which the compiler can keep in registers: nothing the loop writes
+    // can change it.
+    const TTextView text = wrapped;
     TBreakCursor opportunities(text, breaks, start);
     TAdvances advances(text, widths);
     std::size_t lineStart = start;
@@ -253,7 +256,7 @@ void Wrap(const TTextView& text, int width, const TCharacterWidths& widths,
     };
     const TCharacterWidths::TPlainAscii* plain = widths.PlainAscii();
     while (i < text.size()) {
-        if (plain != nullptr) {
+        if (plain != nullptr && text[i] < 0x80 && (*plain)[text[i]] >= 0) {
             i = PlainRun(text, *plain, i, lineStart, width, x);
             if (i == text.size()) {
                 break;

@@ -25,9 +25,7 @@ const std::vector<TDeliberateDifference> kDeliberateDifferences = {
     {"emoji sequences", "an emoji sequence, flag, keycap or character with its variation "
                         "selector or skin tone is one character: Backspace, Delete and the "
                         "arrows take or pass it whole and a screen reader reads it as one, where "
-                        "Qt's box leaves or reads a part of it; word moves and deletes take it "
-                        "as the Unicode rules do, for no word, where Qt's box joins it to the "
-                        "word beside it"},
+                        "Qt's box leaves or reads a part of it"},
     {"Chinese words", "words in Han text come from a dictionary (转换 / 为 / 十六 / 进制), where "
                       "Qt's box takes a run of Han characters, a sentence, for one word"},
     {"accessible segments", "they follow AT-SPI: a line or sentence ends after its line break, and "
@@ -830,9 +828,6 @@ const char* TBoxes::UnlistedDifferenceIn(const TAction& action, const TState& st
                           action.KeyCode == Qt::Key_Backspace || action.KeyCode == Qt::Key_Delete);
     const bool wordClick = action.Kind == TAction::TKind::DoubleClick ||
                            (IsMouse(action.Kind) && action.Modifiers.testFlag(Qt::ShiftModifier));
-    if (wordKey && HasEmojiSequence(QStringView(state.Text).mid(near, 24))) {
-        return "emoji sequences";
-    }
     if ((wordKey || wordClick) && HasHan(ParagraphAt(state.Text, state.Caret))) {
         return "Chinese words";
     }

@@ -25,6 +25,8 @@ struct TAction {
         DoubleClick, // at a position's character, or a point when position < 0
         TripleClick, // at a position's character
         Drag,        // from a point to another with the left button held
+        DragText,    // the selection dragged from a position's caret and dropped at another's
+        Drop,        // text dragged from another program and dropped at a position's caret
         Wheel,       // notches away from the user (negative: towards)
         Paste,       // text put on the clipboard, then Ctrl+V
         Compose,     // an input method's composition
@@ -54,6 +56,9 @@ TAction DoubleClick(qsizetype position);
 TAction DoubleClickAt(QPoint point);
 TAction TripleClick(qsizetype position);
 TAction Drag(QPoint from, QPoint to);
+// With Ctrl held, the drag copies the text; without, it moves it.
+TAction DragText(qsizetype from, qsizetype to, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+TAction Drop(qsizetype at, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 TAction Wheel(int notches);
 TAction Paste(const QString& text);
 TAction Compose(const QString& preedit);
@@ -150,6 +155,7 @@ private:
     QPoint PointOf(qsizetype position, int into) const;
 
     bool doubleClicked_ = false; // since the boxes were last reset
+    bool movedBack_ = false;     // whether text was dragged back or onto itself since then
     bool randomScript_ = false;
     std::unique_ptr<MemoBox> ours_;
     std::unique_ptr<QPlainTextEdit> qts_;

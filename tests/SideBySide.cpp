@@ -79,6 +79,9 @@ const std::vector<TDeliberateDifference> kDeliberateDifferences = {
                                "move, and keeps an empty step for a move onto itself: undo and "
                                "redo after such a move are compared by the text alone, in a "
                                "written case"},
+    {"line separators dragged", "text dragged within the box moves or is copied as it is, a "
+                                "line separator (U+2028) too, where Qt's box makes it a line "
+                                "break"},
     {"speed", "long texts stay quick: only the lines in view are laid out"},
 };
 
@@ -456,6 +459,8 @@ TState AccessibleState(QWidget* widget, TState state) {
         text->textAtOffset(static_cast<int>(state.Caret), types[i], &state.Segments[i][0],
                            &state.Segments[i][1]);
     }
+    state.Attributes = text->attributes(static_cast<int>(state.Caret), &state.AttributeRun[0],
+                                        &state.AttributeRun[1]);
     return state;
 }
 
@@ -518,9 +523,11 @@ bool Agree(const TState& ours, const TState& qts) {
         ours.AccessibleSelection[1] != qts.AccessibleSelection[1]) {
         return false;
     }
-    // While composing, Qt's box counts the composition into its segments and lines.
+    // While composing, Qt's box counts the composition into its segments, lines and runs.
     const int kinds = qts.Composing.isEmpty() ? 4 : 0;
-    if (qts.Composing.isEmpty() && ours.Lines != qts.Lines) {
+    if (qts.Composing.isEmpty() && (ours.Lines != qts.Lines || ours.Attributes != qts.Attributes ||
+                                    ours.AttributeRun[0] != qts.AttributeRun[0] ||
+                                    ours.AttributeRun[1] != qts.AttributeRun[1])) {
         return false;
     }
     for (int kind = 0; kind < kinds; ++kind) {
@@ -614,6 +621,8 @@ std::string TState::Describe() const {
         << "\n      segments at the caret: character " << Segments[0][0] << "-" << Segments[0][1]
         << ", word " << Segments[1][0] << "-" << Segments[1][1] << ", sentence " << Segments[2][0]
         << "-" << Segments[2][1] << ", line " << Segments[3][0] << "-" << Segments[3][1];
+    out << "\n      attributes " << AttributeRun[0] << "-" << AttributeRun[1] << " "
+        << Attributes.toStdString();
     if (!Composing.isEmpty()) {
         out << "; composing \"" << Printable(Composing) << '"';
     }
@@ -889,6 +898,13 @@ const char* TBoxes::UnlistedDifferenceIn(const TAction& action, const TState& st
     }
     if (movedBack_ && IsHistoryStep(action)) {
         return "undo after a drag back";
+    }
+    const qsizetype selectionStart = std::min(state.Caret, state.Anchor);
+    if (action.Kind == TAction::TKind::DragText &&
+        QStringView(state.Text)
+            .mid(selectionStart, std::max(state.Caret, state.Anchor) - selectionStart)
+            .contains(QChar::LineSeparator)) {
+        return "line separators dragged";
     }
     if (action.Kind == TAction::TKind::Key && action.KeyCode == Qt::Key_Tab) {
         return "Tab";

@@ -77,7 +77,7 @@ extern const std::vector<TDeliberateDifference> kNotYetAlike;
 
 // What a box shows: its text (a paragraph separator counts as a line break, which is what Qt's
 // document makes of it), caret, anchor, first line in view, and its accessible text
-// interface's caret, selection and segments at the caret.
+// interface's caret, selection, segments and attributes at the caret.
 struct TState {
     QString Text;
     qsizetype Caret = 0;
@@ -87,6 +87,9 @@ struct TState {
     int AccessibleSelection[2] = {0, 0};
     // Character, word, sentence and line segments at the caret: start and end.
     int Segments[4][2] = {};
+    // The text attributes at the caret, and the run they hold for.
+    QString Attributes;
+    int AttributeRun[2] = {0, 0};
     // What an input method is composing at the caret (Qt's box only; not compared).
     QString Composing;
     // Where the lines on screen start, while nothing is composed.

@@ -556,9 +556,11 @@ void MemoBox::Paste(QClipboard::Mode mode) {
 }
 
 void MemoBox::InsertFromOutside(qsizetype from, qsizetype to, QStringView text) {
-    // A step of its own, which typing right after it continues, as in a standard box.
+    // A step of its own, which typing right after it continues, as in a standard box, unless it
+    // ends with a line break, as typing does after Return.
+    const bool endsLine = !text.isEmpty() && (text.back() == u'\n' || text.back() == u'\u2029');
     buffer_.EndRun();
-    Replace(from, to, text, TEditKind::Typing);
+    Replace(from, to, text, endsLine ? TEditKind::Other : TEditKind::Typing);
 }
 
 void MemoBox::SelectAll() {

@@ -79,7 +79,7 @@ std::vector<TScript> HandWritten() {
          u"中8 65 6C 6C 6。pasted你好F longwordwithoutspaces  读abc def \n"_qs,
          {Click(22), Key(Qt::Key_Down, Qt::ShiftModifier)}},
         {"Korean wraps at spaces and punctuation, as Latin text does",
-         QString(u"한국어입력x,가1 입력abc한국 "_qs).repeated(5),
+         QString(u"한국어입력x,가1 입력abc한국 \u1100\u1161\u11A8a "_qs).repeated(5),
          {Key(Qt::Key_Down), Key(Qt::Key_End), Key(Qt::Key_Down), Key(Qt::Key_End)}},
         {"emoji sequences wrap where Qt wraps them",
          QString(u"👨‍👩‍👧‍👦🇨🇳"_qs).repeated(12),

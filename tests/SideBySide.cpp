@@ -89,10 +89,14 @@ const std::vector<TDeliberateDifference> kDeliberateDifferences = {
 const std::vector<TDeliberateDifference> kNotYetAlike = {
     {"right-to-left text", "mixed with left-to-right text a paragraph wraps a character apart "
                            "from Qt's; Up, Down and the Page keys aim at another column"},
+    {"double-click words", "a double-click selects a word by the Unicode rules (4.5 whole, 。 "
+                           "as punctuation), where Qt's box cuts words at ASCII punctuation and "
+                           "takes CJK punctuation into the word beside it, as its word moves "
+                           "do; double-clicks on a run with punctuation are left out"},
     {"drags below the text", "Qt's box takes a drag below the last line now for that line and "
                              "now for nothing"},
-    {"lines beside shaped text", "lines break where the Unicode rules allow, also between Hangul "
-                                 "jamo and a letter after them and between a space and a flag, "
+    {"lines beside shaped text", "lines break where the Unicode rules allow, also between a space "
+                                 "and a flag, "
                                  "which Qt's layout keeps together, and a paragraph with "
                                  "Devanagari can wrap a word apart from Qt's; random texts hold "
                                  "jamo, emoji, flags and Devanagari in paragraphs of their own"},
@@ -210,6 +214,25 @@ bool HasEmojiSequence(QStringView text) {
                (c >= 0x1F1E6 && c <= 0x1F1FF) || (c >= 0x1F3FB && c <= 0x1F3FF) ||
                (c >= 0xE0020 && c <= 0xE007F);
     });
+}
+
+// Whether the run of characters between spaces at position (or ending there) holds
+// punctuation, where a double-click's word goes by other rules in the two boxes.
+bool PunctuationInWordAt(const QString& text, qsizetype position) {
+    qsizetype start = std::min(position, text.size());
+    qsizetype end = start;
+    while (start > 0 && !text[start - 1].isSpace()) {
+        --start;
+    }
+    while (end < text.size() && !text[end].isSpace()) {
+        ++end;
+    }
+    const QStringView run = QStringView(text).mid(start, end - start);
+    return HasCjkPunctuation(run) ||
+           std::any_of(run.begin(), run.end(),
+                       [](QChar c) { return c.unicode() < 0x80 && c.isPunct() && c != u'_'; }) ||
+           std::any_of(run.begin(), run.end(),
+                       [](QChar c) { return c.unicode() < 0x80 && c.isSymbol(); });
 }
 
 // Whether a paragraph goes from right to left: its first letter with a direction is Hebrew or
@@ -958,8 +981,20 @@ const char* TBoxes::UnlistedDifferenceIn(const TAction& action, const TState& st
                           action.KeyCode == Qt::Key_Backspace || action.KeyCode == Qt::Key_Delete);
     const bool wordClick = action.Kind == TAction::TKind::DoubleClick ||
                            (IsMouse(action.Kind) && action.Modifiers.testFlag(Qt::ShiftModifier));
-    if ((wordKey || wordClick) && HasHan(ParagraphAt(state.Text, state.Caret))) {
+    if (wordKey && HasHan(ParagraphAt(state.Text, state.Caret))) {
         return "Chinese words";
+    }
+    if (wordClick) {
+        // The paragraph clicked, and the caret's, which a Shift+click extends from.
+        const QPoint viewport = qts_->viewport()->mapTo(qts_.get(), QPoint(0, 0));
+        const qsizetype clicked = qts_->cursorForPosition(action.Point - viewport).position();
+        if (HasHan(ParagraphAt(state.Text, clicked)) ||
+            HasHan(ParagraphAt(state.Text, state.Caret))) {
+            return "Chinese words";
+        }
+        if (PunctuationInWordAt(state.Text, clicked)) {
+            return "double-click words";
+        }
     }
     return nullptr;
 }

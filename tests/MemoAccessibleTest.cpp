@@ -17,6 +17,7 @@
 
 #include <QAccessible>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -209,6 +210,52 @@ TEST_F(AccessibleBox, CaretAndSelection) {
     text->removeSelection(0);
     EXPECT_EQ(text->selectionCount(), 0);
     EXPECT_EQ(text->cursorPosition(), 4);
+}
+
+// The text attributes and the runs they hold for, at every offset and at the caret (-2), as
+// Qt's own box gives them for the same text in the same font.
+TEST_F(AccessibleBox, TextAttributesAreAsInQtsBox) {
+    QFont pixels(QStringLiteral("宋体"));
+    pixels.setPixelSize(12);
+    QFont points(QStringLiteral("Odd;Name:\"x\""));
+    points.setPointSizeF(10.5);
+    QFont italic = pixels;
+    italic.setItalic(true);
+    italic.setWeight(QFont::Medium);
+    QFont oblique = points;
+    oblique.setStyle(QFont::StyleOblique);
+    oblique.setUnderline(true);
+    QFont light = pixels;
+    light.setWeight(QFont::Light);
+    QFont unnamed;
+    unnamed.setFamilies({});
+    const QString texts[] = {
+        {},
+        QStringLiteral("one"),
+        QStringLiteral("ab\n\ncd\u2028ef\u2029"),
+        QStringLiteral("שלום\nabc \u05D0\n"),
+    };
+    QPlainTextEdit qts(window.get());
+    QAccessibleTextInterface* qtsText =
+        QAccessible::queryAccessibleInterface(&qts)->textInterface();
+    for (const QFont& font : {pixels, points, italic, oblique, light, unnamed}) {
+        box->setFont(font);
+        qts.setFont(font);
+        for (const QString& start : texts) {
+            box->SetText(start);
+            qts.setPlainText(start);
+            for (int offset = -2; offset <= start.size() + 1; ++offset) {
+                int ours[2] = {0, 0};
+                int theirs[2] = {0, 0};
+                const QString attributes = text->attributes(offset, &ours[0], &ours[1]);
+                ASSERT_EQ(attributes.toStdString(),
+                          qtsText->attributes(offset, &theirs[0], &theirs[1]).toStdString())
+                    << font.toString().toStdString() << " at " << offset;
+                ASSERT_EQ(std::pair(ours[0], ours[1]), std::pair(theirs[0], theirs[1]))
+                    << "at " << offset << " of " << start.toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(AccessibleBox, WordsSentencesAndParagraphs) {

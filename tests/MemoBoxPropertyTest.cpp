@@ -709,7 +709,7 @@ bool TRun::Asked(const TState& before, const TAsk& ask, const QString& after) {
     case TAsk::Backward:
     case TAsk::Forward: {
         // A word's worth or more before or after the caret, from a grapheme's boundary, and no
-        // word start passed over.
+        // word start after a space or a line break passed over.
         const qsizetype removed = text.size() - after.size();
         const qsizetype caret = before.Caret;
         const qsizetype from = ask.What == TAsk::Backward ? caret - removed : caret;
@@ -728,7 +728,7 @@ bool TRun::Asked(const TState& before, const TAsk& ask, const QString& after) {
         for (std::size_t i = 0; i < words.At.size(); ++i) {
             const qsizetype at = words.At[i];
             if (at > from && at < from + removed &&
-                (words.StartsItem[i] || text[at - 1] == u'\n')) {
+                ((words.StartsItem[i] && text[at - 1].isSpace()) || text[at - 1] == u'\n')) {
                 return false;
             }
         }

@@ -9,6 +9,7 @@
 #include "SideBySide.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QRandomGenerator>
 #include <chrono>
 #include <cstdlib>
@@ -77,6 +78,9 @@ std::vector<TScript> HandWritten() {
         {"Down to a line a word is cut at stops before its last character",
          u"中8 65 6C 6C 6。pasted你好F longwordwithoutspaces  读abc def \n"_qs,
          {Click(22), Key(Qt::Key_Down, Qt::ShiftModifier)}},
+        {"Korean wraps at spaces and punctuation, as Latin text does",
+         QString(u"한국어입력x,가1 입력abc한국 \u1100\u1161\u11A8a "_qs).repeated(5),
+         {Key(Qt::Key_Down), Key(Qt::Key_End), Key(Qt::Key_Down), Key(Qt::Key_End)}},
         {"emoji sequences wrap where Qt wraps them",
          QString(u"👨‍👩‍👧‍👦🇨🇳"_qs).repeated(12),
          {Key(Qt::Key_Down), Key(Qt::Key_Down), Key(Qt::Key_End)}},
@@ -115,6 +119,59 @@ std::vector<TScript> HandWritten() {
         {"a double-click on a space selects the word before it",
          u"alpha beta gamma"_qs,
          {DoubleClick(5), DoubleClick(10)}},
+        {"Ctrl+Left and Ctrl+Right stop at punctuation, and at a paragraph's ends",
+         u"Hello world. \nconvert 123, 4.5 it's (a)--b\u2028c\n  next\u2029e\u00A0f"_qs,
+         {Key(Qt::Key_End, ctrl),           Key(Qt::Key_Left, ctrl),
+          Key(Qt::Key_Left, ctrl),          Key(Qt::Key_Left, ctrl),
+          Key(Qt::Key_Left, ctrl),          Key(Qt::Key_Left, ctrl),
+          Key(Qt::Key_Left, ctrl),          Key(Qt::Key_Left, ctrl),
+          Key(Qt::Key_Left, ctrl),          Key(Qt::Key_Left, ctrl),
+          Key(Qt::Key_Left, ctrl),          Key(Qt::Key_Left, ctrl),
+          Key(Qt::Key_Left, ctrl),          Key(Qt::Key_Left, ctrl),
+          Key(Qt::Key_Left, ctrl),          Key(Qt::Key_Home, ctrl),
+          Key(Qt::Key_Right, ctrl),         Key(Qt::Key_Right, ctrl),
+          Key(Qt::Key_Right, ctrl),         Key(Qt::Key_Right, ctrl),
+          Key(Qt::Key_Right, ctrl | shift), Key(Qt::Key_Right, ctrl | shift),
+          Key(Qt::Key_Left, ctrl | shift)}},
+        {"Ctrl+Backspace and Ctrl+Delete take a run of punctuation or a word with its spaces",
+         u"a.b, (c) d_e 4.5 x\u20ACy  z."_qs,
+         {Key(Qt::Key_End, ctrl), Key(Qt::Key_Backspace, ctrl), Key(Qt::Key_Backspace, ctrl),
+          Key(Qt::Key_Backspace, ctrl), Key(Qt::Key_Home, ctrl), Key(Qt::Key_Delete, ctrl),
+          Key(Qt::Key_Delete, ctrl), Key(Qt::Key_Delete, ctrl), Key(Qt::Key_Delete, ctrl),
+          Key(Qt::Key_Z, ctrl), Key(Qt::Key_Delete, ctrl)}},
+        {"word moves pass an emoji joined to a word",
+         u"a 👍🏽 b👍c 1\uFE0F\u20E3."_qs,
+         {Key(Qt::Key_End, ctrl), Key(Qt::Key_Left, ctrl), Key(Qt::Key_Left, ctrl),
+          Key(Qt::Key_Left, ctrl), Key(Qt::Key_Left, ctrl), Key(Qt::Key_Right, ctrl),
+          Key(Qt::Key_Right, ctrl), Key(Qt::Key_Backspace, ctrl)}},
+        {"typing right after a paste joins it in one step to undo",
+         u"abc"_qs,
+         {Paste(u"pasted"_qs), Type(u"t"_qs), Key(Qt::Key_Z, ctrl), Type(u"u"_qs),
+          Paste(u"two\nlines"_qs), Key(Qt::Key_Z, ctrl)}},
+        {"a click on the selection puts the caret there once let go",
+         u"alpha beta gamma delta"_qs,
+         {Key(Qt::Key_Right, ctrl), Key(Qt::Key_Right, ctrl | shift), Click(8), Click(13, shift),
+          Click(12)}},
+        {"a drag of the selection moves it, one step to undo that typing after it joins",
+         u"alpha beta gamma delta"_qs,
+         {Key(Qt::Key_Right, ctrl), Key(Qt::Key_Right, ctrl | shift), DragText(8, 17),
+          Type(u"X"_qs), Key(Qt::Key_Z, ctrl), Key(Qt::Key_Z, ctrl | shift), Key(Qt::Key_Left),
+          Key(Qt::Key_Left, shift), DragText(17, 22)}},
+        {"a drag of the selection with Ctrl held copies it, onto itself too",
+         u"alpha beta\ngamma delta"_qs,
+         {Key(Qt::Key_Right, ctrl), Key(Qt::Key_Right, ctrl | shift), DragText(7, 0, ctrl),
+          Key(Qt::Key_Z, ctrl), Key(Qt::Key_Right, ctrl | shift), DragText(8, 9, ctrl),
+          Key(Qt::Key_Z, ctrl), Key(Qt::Key_End, ctrl | shift), DragText(20, 3, ctrl)}},
+        {"a drag of the selection back, or onto itself, leaves the caret after it",
+         u"alpha beta gamma\ndelta"_qs,
+         {Key(Qt::Key_End, ctrl), Key(Qt::Key_Left, ctrl | shift), DragText(20, 6), Type(u"X"_qs),
+          Key(Qt::Key_Left, shift), Key(Qt::Key_Left, ctrl | shift), DragText(8, 7),
+          DragText(8, 20)}},
+        {"text dropped from another program goes in at the drop, a step of its own",
+         u"alpha beta gamma"_qs,
+         {Drop(3, u"XY"_qs), Type(u"t"_qs), Key(Qt::Key_Z, ctrl), Key(Qt::Key_Right, ctrl),
+          Key(Qt::Key_Right, ctrl | shift), Drop(8, u"one\r\ntwo"_qs), Key(Qt::Key_Z, ctrl),
+          Drop(16, u"\u0301x"_qs, ctrl), Key(Qt::Key_Z, ctrl), Key(Qt::Key_Z, ctrl | shift)}},
         {"Ctrl+Backspace at a line's start takes only the line break",
          u"abc def\nghi"_qs,
          {Key(Qt::Key_Down), Key(Qt::Key_Home), Key(Qt::Key_Backspace, ctrl)}},
@@ -214,6 +271,29 @@ TEST_F(AgainstQtsBox, ChineseWordsGoByTheDictionary) {
         const int* word = state.Segments[1];
         EXPECT_EQ(state.Text.mid(word[0], word[1] - word[0]), c.word) << c.name;
     }
+}
+
+// A move of text back is undone and redone whole, as one edit over what it changed (see "undo
+// after a drag back"): the text as it was, and as the move left it.
+TEST_F(AgainstQtsBox, AMoveBackIsUndoneAndRedoneWhole) {
+    if (QGuiApplication::platformName() == u"offscreen"_qs) {
+        GTEST_SKIP() << "the offscreen platform ends every drag at once";
+    }
+    const QString start = u"alpha beta gamma"_qs;
+    const std::vector<TAction> move = {Key(Qt::Key_End, Qt::ControlModifier),
+                                       Key(Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier),
+                                       DragText(13, 0)};
+    const TOutcome outcome = boxes->Play({"a move back", start, move});
+    ASSERT_TRUE(outcome.Agreed) << outcome.Report;
+    const QString moved = boxes->OurState().Text;
+    ASSERT_NE(moved, start);
+    std::vector<TAction> undo = move;
+    undo.push_back(Key(Qt::Key_Z, Qt::ControlModifier));
+    boxes->PlayOnOursOnly({"a move back undone", start, undo});
+    EXPECT_EQ(boxes->OurState().Text, start);
+    undo.push_back(Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier));
+    boxes->PlayOnOursOnly({"a move back undone and redone", start, undo});
+    EXPECT_EQ(boxes->OurState().Text, moved);
 }
 
 // Random scripts over mixed texts. By default the scripts of seeds 1 to 30, or as many of them

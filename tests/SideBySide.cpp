@@ -5,11 +5,15 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QDrag>
+#include <QMimeData>
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
+#include <QThread>
+#include <QTimer>
 #include <cstdlib>
 #include <sstream>
 #include <stdexcept>
@@ -25,9 +29,7 @@ const std::vector<TDeliberateDifference> kDeliberateDifferences = {
     {"emoji sequences", "an emoji sequence, flag, keycap or character with its variation "
                         "selector or skin tone is one character: Backspace, Delete and the "
                         "arrows take or pass it whole and a screen reader reads it as one, where "
-                        "Qt's box leaves or reads a part of it; word moves and deletes take it "
-                        "as the Unicode rules do, for no word, where Qt's box joins it to the "
-                        "word beside it"},
+                        "Qt's box leaves or reads a part of it"},
     {"Chinese words", "words in Han text come from a dictionary (转换 / 为 / 十六 / 进制), where "
                       "Qt's box takes a run of Han characters, a sentence, for one word"},
     {"accessible segments", "they follow AT-SPI: a line or sentence ends after its line break, and "
@@ -70,6 +72,16 @@ const std::vector<TDeliberateDifference> kDeliberateDifferences = {
     {"offsets inside a character", "a screen reader's or input method's offset inside a "
                                    "character (between the halves of a surrogate pair, within a "
                                    "flag) goes to its edge; Qt's box cuts the character"},
+    {"undo after a drag back", "a move of text to an earlier place, or onto itself, is undone "
+                               "and redone as one edit over what it changed, the caret after "
+                               "it, and one onto itself leaves nothing to undo; Qt's box puts "
+                               "the caret at the drop, joins typing after the moved text to the "
+                               "move, and keeps an empty step for a move onto itself: undo and "
+                               "redo after such a move are compared by the text alone, in a "
+                               "written case"},
+    {"line separators dragged", "text dragged within the box moves or is copied as it is, a "
+                                "line separator (U+2028) too, where Qt's box makes it a line "
+                                "break"},
     {"speed", "long texts stay quick: only the lines in view are laid out"},
 };
 
@@ -77,10 +89,14 @@ const std::vector<TDeliberateDifference> kDeliberateDifferences = {
 const std::vector<TDeliberateDifference> kNotYetAlike = {
     {"right-to-left text", "mixed with left-to-right text a paragraph wraps a character apart "
                            "from Qt's; Up, Down and the Page keys aim at another column"},
+    {"double-click words", "a double-click selects a word by the Unicode rules (4.5 whole, 。 "
+                           "as punctuation), where Qt's box cuts words at ASCII punctuation and "
+                           "takes CJK punctuation into the word beside it, as its word moves "
+                           "do; double-clicks on a run with punctuation are left out"},
     {"drags below the text", "Qt's box takes a drag below the last line now for that line and "
                              "now for nothing"},
-    {"lines beside shaped text", "lines break where the Unicode rules allow, also between Hangul "
-                                 "jamo and a letter after them and between a space and a flag, "
+    {"lines beside shaped text", "lines break where the Unicode rules allow, also between a space "
+                                 "and a flag, "
                                  "which Qt's layout keeps together, and a paragraph with "
                                  "Devanagari can wrap a word apart from Qt's; random texts hold "
                                  "jamo, emoji, flags and Devanagari in paragraphs of their own"},
@@ -200,6 +216,25 @@ bool HasEmojiSequence(QStringView text) {
     });
 }
 
+// Whether the run of characters between spaces at position (or ending there) holds
+// punctuation, where a double-click's word goes by other rules in the two boxes.
+bool PunctuationInWordAt(const QString& text, qsizetype position) {
+    qsizetype start = std::min(position, text.size());
+    qsizetype end = start;
+    while (start > 0 && !text[start - 1].isSpace()) {
+        --start;
+    }
+    while (end < text.size() && !text[end].isSpace()) {
+        ++end;
+    }
+    const QStringView run = QStringView(text).mid(start, end - start);
+    return HasCjkPunctuation(run) ||
+           std::any_of(run.begin(), run.end(),
+                       [](QChar c) { return c.unicode() < 0x80 && c.isPunct() && c != u'_'; }) ||
+           std::any_of(run.begin(), run.end(),
+                       [](QChar c) { return c.unicode() < 0x80 && c.isSymbol(); });
+}
+
 // Whether a paragraph goes from right to left: its first letter with a direction is Hebrew or
 // Arabic.
 bool IsRightToLeft(QStringView paragraph) {
@@ -242,6 +277,40 @@ void SendMouse(QWidget* target, QEvent::Type type, QPoint point, Qt::MouseButton
     QApplication::sendEvent(target, &event);
 }
 
+// Whether a drag of text runs: in its own event loop, on a platform with drag and drop.
+bool Dragging() {
+    return QThread::currentThread()->loopLevel() > 0;
+}
+
+// Ends a drag as Escape does, the text dropped nowhere.
+void EndDrag(QWidget* target) {
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(target, &escape);
+}
+
+// Text dragged over target and dropped at point, as a platform's drag delivers it.
+void SendDrop(QWidget* target, QPoint point, const QMimeData* data,
+              Qt::KeyboardModifiers modifiers) {
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(point, actions, data, Qt::LeftButton, modifiers);
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(point, actions, data, Qt::LeftButton, modifiers);
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(QPointF(point), actions, data, Qt::LeftButton, modifiers);
+    QApplication::sendEvent(target, &drop);
+}
+
+// A move of the mouse with the left button held; a drag of text it starts ends at once.
+void DragMouse(QWidget* target, QPoint point, Qt::KeyboardModifiers modifiers) {
+    QTimer::singleShot(0, target, [target] {
+        if (Dragging()) {
+            EndDrag(target);
+        }
+    });
+    SendMouse(target, QEvent::MouseMove, point, Qt::NoButton, Qt::LeftButton, modifiers);
+    QCoreApplication::processEvents();
+}
+
 // Plays a mouse action on target (a box, or the viewport of Qt's box) at points given in the
 // box's coordinates, which offset turns into target's.
 void PlayMouse(QWidget* target, QPoint offset, const TAction& action, QPoint point, QPoint point2) {
@@ -276,11 +345,39 @@ void PlayMouse(QWidget* target, QPoint offset, const TAction& action, QPoint poi
         SendMouse(target, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton,
                   action.Modifiers);
         for (int step = 1; step <= 4; ++step) {
-            SendMouse(target, QEvent::MouseMove, at + (to - at) * step / 4, Qt::NoButton,
-                      Qt::LeftButton, action.Modifiers);
+            DragMouse(target, at + (to - at) * step / 4, action.Modifiers);
         }
         SendMouse(target, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton,
                   action.Modifiers);
+        break;
+    }
+    case TAction::TKind::DragText: {
+        // The drag runs in an event loop of its own; in it the text is dropped and the drag
+        // ends, and the button is let go within the drag. Where the platform ends a drag at
+        // once, nothing is dropped.
+        const QPoint to = point2 - offset;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTimer::singleShot(0, target, [target, to, modifiers = action.Modifiers] {
+            if (!Dragging()) {
+                return;
+            }
+            const QList<QDrag*> drags = target->window()->findChildren<QDrag*>();
+            if (!drags.isEmpty()) {
+                SendDrop(target, to, drags.last()->mimeData(), modifiers);
+            }
+            EndDrag(target);
+        });
+        SendMouse(target, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton,
+                  Qt::NoModifier);
+        SendMouse(target, QEvent::MouseMove, at + QPoint(0, QApplication::startDragDistance() + 1),
+                  Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::processEvents();
+        break;
+    }
+    case TAction::TKind::Drop: {
+        QMimeData data;
+        data.setText(action.Text);
+        SendDrop(target, at, &data, action.Modifiers);
         break;
     }
     case TAction::TKind::Wheel: {
@@ -360,6 +457,8 @@ bool IsMouse(TAction::TKind kind) {
     case TAction::TKind::DoubleClick:
     case TAction::TKind::TripleClick:
     case TAction::TKind::Drag:
+    case TAction::TKind::DragText:
+    case TAction::TKind::Drop:
     case TAction::TKind::Wheel:
         return true;
     default:
@@ -383,6 +482,8 @@ TState AccessibleState(QWidget* widget, TState state) {
         text->textAtOffset(static_cast<int>(state.Caret), types[i], &state.Segments[i][0],
                            &state.Segments[i][1]);
     }
+    state.Attributes = text->attributes(static_cast<int>(state.Caret), &state.AttributeRun[0],
+                                        &state.AttributeRun[1]);
     return state;
 }
 
@@ -445,9 +546,11 @@ bool Agree(const TState& ours, const TState& qts) {
         ours.AccessibleSelection[1] != qts.AccessibleSelection[1]) {
         return false;
     }
-    // While composing, Qt's box counts the composition into its segments and lines.
+    // While composing, Qt's box counts the composition into its segments, lines and runs.
     const int kinds = qts.Composing.isEmpty() ? 4 : 0;
-    if (qts.Composing.isEmpty() && ours.Lines != qts.Lines) {
+    if (qts.Composing.isEmpty() && (ours.Lines != qts.Lines || ours.Attributes != qts.Attributes ||
+                                    ours.AttributeRun[0] != qts.AttributeRun[0] ||
+                                    ours.AttributeRun[1] != qts.AttributeRun[1])) {
         return false;
     }
     for (int kind = 0; kind < kinds; ++kind) {
@@ -494,6 +597,23 @@ std::string TAction::Describe() const {
         out << "drag from (" << Point.x() << ", " << Point.y() << ") to (" << Point2.x() << ", "
             << Point2.y() << ")";
         break;
+    case TKind::DragText:
+        out << ModifierNames(Modifiers) << "drag the selection from ";
+        if (Position < 0) {
+            out << "(" << Point.x() << ", " << Point.y() << ") to (" << Point2.x() << ", "
+                << Point2.y() << ")";
+        } else {
+            out << Position << " to " << Position2;
+        }
+        break;
+    case TKind::Drop:
+        out << ModifierNames(Modifiers) << "drop \"" << Printable(Text) << "\" at ";
+        if (Position < 0) {
+            out << "(" << Point.x() << ", " << Point.y() << ")";
+        } else {
+            out << Position;
+        }
+        break;
     case TKind::Wheel:
         out << "wheel " << Notches;
         break;
@@ -524,6 +644,8 @@ std::string TState::Describe() const {
         << "\n      segments at the caret: character " << Segments[0][0] << "-" << Segments[0][1]
         << ", word " << Segments[1][0] << "-" << Segments[1][1] << ", sentence " << Segments[2][0]
         << "-" << Segments[2][1] << ", line " << Segments[3][0] << "-" << Segments[3][1];
+    out << "\n      attributes " << AttributeRun[0] << "-" << AttributeRun[1] << " "
+        << Attributes.toStdString();
     if (!Composing.isEmpty()) {
         out << "; composing \"" << Printable(Composing) << '"';
     }
@@ -593,6 +715,24 @@ TAction Drag(QPoint from, QPoint to) {
     action.Kind = TAction::TKind::Drag;
     action.Point = from;
     action.Point2 = to;
+    return action;
+}
+
+TAction DragText(qsizetype from, qsizetype to, Qt::KeyboardModifiers modifiers) {
+    TAction action;
+    action.Kind = TAction::TKind::DragText;
+    action.Position = from;
+    action.Position2 = to;
+    action.Modifiers = modifiers;
+    return action;
+}
+
+TAction Drop(qsizetype at, const QString& text, Qt::KeyboardModifiers modifiers) {
+    TAction action;
+    action.Kind = TAction::TKind::Drop;
+    action.Position = at;
+    action.Text = text;
+    action.Modifiers = modifiers;
     return action;
 }
 
@@ -672,6 +812,7 @@ int TBoxes::Height() const {
 }
 
 void TBoxes::Reset(const QString& text) {
+    movedBack_ = false;
     ours_->SetText(text);
     qts_->setPlainText(text);
     qts_->moveCursor(QTextCursor::Start);
@@ -742,7 +883,7 @@ QPoint TBoxes::PointOf(qsizetype position, int into) const {
 }
 
 const char* TBoxes::DeliberateDifferenceIn(const TAction& action, const TState& state) const {
-    const char* name = UnlistedDifferenceIn(action, state);
+    const char* name = UnlistedDifferenceIn(Resolved(action), state);
     // Every difference left out has its reason in one of the lists.
     const auto listed = [&](const std::vector<TDeliberateDifference>& list) {
         return std::any_of(list.begin(), list.end(), [&](const TDeliberateDifference& d) {
@@ -778,6 +919,16 @@ const char* TBoxes::UnlistedDifferenceIn(const TAction& action, const TState& st
             return "click while composing";
         }
     }
+    if (movedBack_ && IsHistoryStep(action)) {
+        return "undo after a drag back";
+    }
+    const qsizetype selectionStart = std::min(state.Caret, state.Anchor);
+    if (action.Kind == TAction::TKind::DragText &&
+        QStringView(state.Text)
+            .mid(selectionStart, std::max(state.Caret, state.Anchor) - selectionStart)
+            .contains(QChar::LineSeparator)) {
+        return "line separators dragged";
+    }
     if (action.Kind == TAction::TKind::Key && action.KeyCode == Qt::Key_Tab) {
         return "Tab";
     }
@@ -801,7 +952,7 @@ const char* TBoxes::UnlistedDifferenceIn(const TAction& action, const TState& st
     if (pointed && !UniformLines()) {
         return "line height";
     }
-    if (action.Kind == TAction::TKind::Drag) {
+    if (action.Kind == TAction::TKind::Drag || action.Kind == TAction::TKind::DragText) {
         // Not yet alike: a drag that starts or ends below the last line, which Qt's box takes
         // now for the last line and now for nothing.
         QTextCursor end(qts_->document());
@@ -830,11 +981,20 @@ const char* TBoxes::UnlistedDifferenceIn(const TAction& action, const TState& st
                           action.KeyCode == Qt::Key_Backspace || action.KeyCode == Qt::Key_Delete);
     const bool wordClick = action.Kind == TAction::TKind::DoubleClick ||
                            (IsMouse(action.Kind) && action.Modifiers.testFlag(Qt::ShiftModifier));
-    if (wordKey && HasEmojiSequence(QStringView(state.Text).mid(near, 24))) {
-        return "emoji sequences";
-    }
-    if ((wordKey || wordClick) && HasHan(ParagraphAt(state.Text, state.Caret))) {
+    if (wordKey && HasHan(ParagraphAt(state.Text, state.Caret))) {
         return "Chinese words";
+    }
+    if (wordClick) {
+        // The paragraph clicked, and the caret's, which a Shift+click extends from.
+        const QPoint viewport = qts_->viewport()->mapTo(qts_.get(), QPoint(0, 0));
+        const qsizetype clicked = qts_->cursorForPosition(action.Point - viewport).position();
+        if (HasHan(ParagraphAt(state.Text, clicked)) ||
+            HasHan(ParagraphAt(state.Text, state.Caret))) {
+            return "Chinese words";
+        }
+        if (PunctuationInWordAt(state.Text, clicked)) {
+            return "double-click words";
+        }
     }
     return nullptr;
 }
@@ -877,6 +1037,17 @@ bool TBoxes::UniformLines() const {
 
 TAction TBoxes::Resolved(const TAction& action) const {
     TAction fixed = action;
+    if (action.Kind == TAction::TKind::DragText && action.Position >= 0) {
+        fixed.Point = PointOf(action.Position, 1);
+        fixed.Point2 = PointOf(action.Position2, 1);
+        fixed.Position = -1;
+        return fixed;
+    }
+    if (action.Kind == TAction::TKind::Drop && action.Position >= 0) {
+        fixed.Point = PointOf(action.Position, 1);
+        fixed.Position = -1;
+        return fixed;
+    }
     if (IsMouse(action.Kind) && action.Kind != TAction::TKind::ClickAt &&
         action.Kind != TAction::TKind::Drag && action.Kind != TAction::TKind::Wheel &&
         (action.Position >= 0 || action.Kind == TAction::TKind::Click)) {
@@ -892,6 +1063,11 @@ void TBoxes::Apply(const TAction& action) {
                      action.Kind == TAction::TKind::TripleClick;
     // Where a click lands comes from Qt's layout before either box has moved.
     const TAction fixed = Resolved(action);
+    if (fixed.Kind == TAction::TKind::DragText && !fixed.Modifiers.testFlag(Qt::ControlModifier)) {
+        const QPoint viewport = qts_->viewport()->mapTo(qts_.get(), QPoint(0, 0));
+        const int at = qts_->cursorForPosition(fixed.Point2 - viewport).position();
+        movedBack_ = movedBack_ || at <= qts_->textCursor().selectionEnd();
+    }
     ApplyToOurs(fixed);
     ApplyToQts(fixed);
     QCoreApplication::processEvents();
@@ -1067,17 +1243,30 @@ RandomActions(quint32 seed, const TBoxes& boxes) {
                 action = DoubleClickAt(point());
                 break;
             case 10:
-                if (state.Caret != state.Anchor) {
-                    continue; // a press on the selection would start a drag and drop
+                if (state.Caret != state.Anchor && random->bounded(2) == 0) {
+                    // From somewhere on the selection to anywhere, moving it or copying it.
+                    const auto start = static_cast<int>(std::min(state.Caret, state.Anchor));
+                    const auto end = static_cast<int>(std::max(state.Caret, state.Anchor));
+                    action =
+                        DragText(random->bounded(start, end + 1),
+                                 random->bounded(static_cast<int>(state.Text.size()) + 1),
+                                 random->bounded(3) == 0 ? Qt::ControlModifier : Qt::NoModifier);
+                    break;
                 }
                 action = Drag(point(), point());
                 break;
             case 11:
                 action = Wheel(random->bounded(2) == 0 ? 1 : -1);
                 break;
-            case 12:
-                action = Paste(pasted[random->bounded(static_cast<int>(std::size(pasted)))]);
+            case 12: {
+                const QString& text = pasted[random->bounded(static_cast<int>(std::size(pasted)))];
+                // Or dropped from another program.
+                action = random->bounded(4) != 0
+                             ? Paste(text)
+                             : Drop(random->bounded(static_cast<int>(state.Text.size()) + 1), text,
+                                    random->bounded(2) == 0 ? Qt::ControlModifier : Qt::NoModifier);
                 break;
+            }
             case 13:
                 action = Key(Qt::Key_Z, Qt::ControlModifier);
                 break;

@@ -25,6 +25,8 @@ struct TAction {
         DoubleClick, // at a position's character, or a point when position < 0
         TripleClick, // at a position's character
         Drag,        // from a point to another with the left button held
+        DragText,    // the selection dragged from a position's caret and dropped at another's
+        Drop,        // text dragged from another program and dropped at a position's caret
         Wheel,       // notches away from the user (negative: towards)
         Paste,       // text put on the clipboard, then Ctrl+V
         Compose,     // an input method's composition
@@ -54,6 +56,9 @@ TAction DoubleClick(qsizetype position);
 TAction DoubleClickAt(QPoint point);
 TAction TripleClick(qsizetype position);
 TAction Drag(QPoint from, QPoint to);
+// With Ctrl held, the drag copies the text; without, it moves it.
+TAction DragText(qsizetype from, qsizetype to, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+TAction Drop(qsizetype at, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 TAction Wheel(int notches);
 TAction Paste(const QString& text);
 TAction Compose(const QString& preedit);
@@ -72,7 +77,7 @@ extern const std::vector<TDeliberateDifference> kNotYetAlike;
 
 // What a box shows: its text (a paragraph separator counts as a line break, which is what Qt's
 // document makes of it), caret, anchor, first line in view, and its accessible text
-// interface's caret, selection and segments at the caret.
+// interface's caret, selection, segments and attributes at the caret.
 struct TState {
     QString Text;
     qsizetype Caret = 0;
@@ -82,6 +87,9 @@ struct TState {
     int AccessibleSelection[2] = {0, 0};
     // Character, word, sentence and line segments at the caret: start and end.
     int Segments[4][2] = {};
+    // The text attributes at the caret, and the run they hold for.
+    QString Attributes;
+    int AttributeRun[2] = {0, 0};
     // What an input method is composing at the caret (Qt's box only; not compared).
     QString Composing;
     // Where the lines on screen start, while nothing is composed.
@@ -150,6 +158,7 @@ private:
     QPoint PointOf(qsizetype position, int into) const;
 
     bool doubleClicked_ = false; // since the boxes were last reset
+    bool movedBack_ = false;     // whether text was dragged back or onto itself since then
     bool randomScript_ = false;
     std::unique_ptr<MemoBox> ours_;
     std::unique_ptr<QPlainTextEdit> qts_;

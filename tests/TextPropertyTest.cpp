@@ -73,13 +73,15 @@ TEST(TextBoundaries, CaretsAndWordsStopBetweenGraphemesWithoutSkippingAWord) {
         const qsizetype size = text.size();
         const TBoundaries graphemes(text, QTextBoundaryFinder::Grapheme);
         const TBoundaries words(text, QTextBoundaryFinder::Word);
-        // A word's start as a move by words stops at it, or a line's.
+        // A place a move by words always stops at: a word's start after a space or a line
+        // break, or a line's start. Elsewhere it stops at punctuation too, and passes a symbol
+        // or an emoji joined to a word, as a standard box does.
         const auto wordStart = [&](qsizetype at) {
             const auto found = std::lower_bound(words.At.begin(), words.At.end(), at);
             const bool starts =
                 found != words.At.end() && *found == at &&
                 words.StartsItem[static_cast<std::size_t>(found - words.At.begin())];
-            return starts || (at > 0 && text[at - 1] == u'\n');
+            return (starts && text[at - 1].isSpace()) || (at > 0 && text[at - 1] == u'\n');
         };
         const auto skipsAWord = [&](qsizetype from, qsizetype to) {
             for (qsizetype at = from + 1; at < to; ++at) {

@@ -4,6 +4,7 @@
 #include "MemoAccessible.h"
 #include "MemoBox.h"
 
+#include <QFont>
 #include <algorithm>
 #include <limits>
 
@@ -18,6 +19,70 @@ QString CopyOrNothing(QStringView part) {
     } catch (const std::exception&) {
         return {};
     }
+}
+
+// A line break that ends a paragraph; a line separator (U+2028) breaks only the line.
+bool EndsParagraph(QChar c) {
+    return c == u'\n' || c == QChar::ParagraphSeparator;
+}
+
+// Whether a paragraph goes from right to left: its first letter with a direction is Hebrew or
+// Arabic.
+bool RightToLeft(QStringView paragraph) {
+    for (const QChar c : paragraph) {
+        switch (c.direction()) {
+        case QChar::DirL:
+            return false;
+        case QChar::DirR:
+        case QChar::DirAL:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+// The attributes of text in font, in the form and order a standard box gives them: the font's
+// family (its special characters escaped), size in points (-1 for a font sized in pixels),
+// weight and style, an underline, a right-to-left paragraph's writing mode, and the baseline and
+// alignment of plain text.
+QString TextAttributes(const QFont& font, bool rightToLeft) {
+    QString attributes;
+    const QString family = font.families().value(0);
+    if (!family.isEmpty()) {
+        QString escaped;
+        for (const QChar c : family) {
+            if (QStringView(u"\\:,=;\"").contains(c)) {
+                escaped += u'\\';
+            }
+            escaped += c;
+        }
+        attributes += QStringLiteral("font-family:\"%1\";").arg(escaped);
+    }
+    if (font.pointSize() != 0) {
+        attributes += QStringLiteral("font-size:%1pt;").arg(font.pointSize());
+    }
+    attributes += font.weight() > QFont::Normal ? QStringLiteral("font-weight:bold;")
+                                                : QStringLiteral("font-weight:normal;");
+    switch (font.style()) {
+    case QFont::StyleItalic:
+        attributes += QStringLiteral("font-style:italic;");
+        break;
+    case QFont::StyleOblique:
+        attributes += QStringLiteral("font-style:oblique;");
+        break;
+    case QFont::StyleNormal:
+        attributes += QStringLiteral("font-style:normal;");
+        break;
+    }
+    if (font.underline()) {
+        attributes += QStringLiteral("text-underline-style:solid;text-underline-type:single;");
+    }
+    if (rightToLeft) {
+        attributes += QStringLiteral("writing-mode:rl;");
+    }
+    return attributes + QStringLiteral("text-position:baseline;text-align:left;");
 }
 
 } // namespace
@@ -174,11 +239,36 @@ QString AccessibleMemo::textAfterOffset(int offset, QAccessible::TextBoundaryTyp
 }
 
 QString AccessibleMemo::attributes(int offset, int* startOffset, int* endOffset) const {
-    // Plain text: one run without attributes.
-    Q_UNUSED(offset);
-    *startOffset = 0;
-    *endOffset = characterCount();
-    return {};
+    const QStringView text = Text();
+    // -2 names the caret, -1 the text's end; at the end the last character's run is meant.
+    qsizetype at = offset == -2 ? Box().CaretPosition() : offset;
+    if (at == -1 || at == text.size()) {
+        at = text.size() - 1;
+    }
+    if (at < 0 || at > text.size()) {
+        *startOffset = *endOffset = -1;
+        return {};
+    }
+    // Plain text in the box's font: a run for each paragraph, and one for each line break
+    // between them, as a standard box gives them.
+    const auto paragraphStart = [&](qsizetype from) {
+        return std::max(text.first(from).lastIndexOf(u'\n'),
+                        text.first(from).lastIndexOf(QChar::ParagraphSeparator)) +
+               1;
+    };
+    Segment run{at, at + 1};
+    Segment paragraph{paragraphStart(at), at};
+    if (!EndsParagraph(text[at])) {
+        qsizetype end = at;
+        while (end < text.size() && !EndsParagraph(text[end])) {
+            ++end;
+        }
+        run = paragraph = {paragraph.Start, end};
+    }
+    *startOffset = AccessibleOffset(run.Start);
+    *endOffset = AccessibleOffset(run.End);
+    return TextAttributes(
+        Box().font(), RightToLeft(text.sliced(paragraph.Start, paragraph.End - paragraph.Start)));
 }
 
 // --- Geometry -----------------------------------------------------------------------------------

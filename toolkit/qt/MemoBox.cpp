@@ -42,37 +42,6 @@ QStringView QtView(std::u16string_view text) {
     return {text.data(), static_cast<qsizetype>(text.size())};
 }
 
-// Text with a replacement mark for each lone surrogate (a byte kept by the narrow text, or half
-// a pair), the same length: what is drawn, what other programs get, and what the box takes from
-// them, so that the only lone surrogates in a box are the bytes it was given to keep.
-QString WithReplacementMarks(QStringView text) {
-    QString drawn = text.toString();
-    char16_t* units = reinterpret_cast<char16_t*>(drawn.data());
-    const qsizetype size = drawn.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        if ((units[i] & 0xF800) != 0xD800) {
-            continue; // no surrogate, as in most text
-        }
-        if (units[i] < 0xDC00 && i + 1 < size && (units[i + 1] & 0xFC00) == 0xDC00) {
-            ++i;
-        } else {
-            units[i] = 0xFFFD;
-        }
-    }
-    return drawn;
-}
-
-// Text from the clipboard, an input method or a screen reader, as the box holds it: its line
-// breaks the box's own, and no lone surrogate.
-QString FromOutside(QStringView outside) {
-    QString text = WithReplacementMarks(outside);
-    if (text.contains(u'\r')) {
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        text.replace(u'\r', u'\n');
-    }
-    return text;
-}
-
 // The part of [start, start + length) within a line of lineLength units, as a format range.
 QTextLayout::FormatRange Clipped(qsizetype start, qsizetype length, qsizetype lineLength,
                                  const QTextCharFormat& format) {
@@ -90,6 +59,7 @@ MemoBox::MemoBox(QWidget* parent) : QFrame(parent), widths_(CharacterWidths(font
     setCursor(Qt::IBeamCursor);
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
+    setAcceptDrops(true);
     MemoAccessible::Install();
 }
 
@@ -607,9 +577,19 @@ void MemoBox::Cut() {
 
 void MemoBox::Paste(QClipboard::Mode mode) {
     const QString pasted = FromOutside(QApplication::clipboard()->text(mode));
-    if (!pasted.isEmpty() || buffer_.HasSelection()) {
-        Replace(SelectionStart(), SelectionEnd(), pasted, TEditKind::Other);
+    if (!pasted.isEmpty()) {
+        InsertFromOutside(SelectionStart(), SelectionEnd(), pasted);
+    } else if (buffer_.HasSelection()) {
+        Replace(SelectionStart(), SelectionEnd(), {}, TEditKind::Other);
     }
+}
+
+void MemoBox::InsertFromOutside(qsizetype from, qsizetype to, QStringView text) {
+    // A step of its own, which typing right after it continues, as in a standard box, unless it
+    // ends with a line break, as typing does after Return.
+    const bool endsLine = !text.isEmpty() && (text.back() == u'\n' || text.back() == u'\u2029');
+    buffer_.EndRun();
+    Replace(from, to, text, endsLine ? TEditKind::Other : TEditKind::Typing);
 }
 
 void MemoBox::SelectAll() {
@@ -833,6 +813,12 @@ void MemoBox::paintEvent(QPaintEvent* event) {
             const QRect caret = CaretRect();
             painter.fillRect(caret, colours.color(QPalette::Text));
         }
+    }
+    if (dropPosition_ >= 0) {
+        // Where dragged text would land, as a caret.
+        const QRect at = CharacterRect(dropPosition_);
+        painter.fillRect(QRect(std::min(at.left(), area.right()), at.top(), 1, at.height()),
+                         colours.color(QPalette::Text));
     }
 }
 

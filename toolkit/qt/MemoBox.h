@@ -87,6 +87,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
@@ -113,6 +117,8 @@ private:
     void Copy() const;
     void Cut();
     void Paste(QClipboard::Mode mode);
+    // Replaces [from, to) with text from another program, or dragged, as a step of its own.
+    void InsertFromOutside(qsizetype from, qsizetype to, QStringView text);
     void SelectAll();
     bool HandleStandardKey(QKeyEvent* event);
     void ShowContextMenu(QPoint globalPosition);
@@ -133,6 +139,14 @@ private:
     // End and Shift+End on line.
     void MoveToLineEnd(qsizetype line, bool extend);
     void SelectByDrag(QPoint point);
+    // Where a click at point puts the caret: below the last line the text's end, above the
+    // first its start.
+    qsizetype ClickedPosition(QPoint point, bool& atLineEnd) const;
+    // Drag and drop of text: the selection dragged out, and text dropped in at point.
+    void DragSelection();
+    void Drop(const QDropEvent& event);
+    // Moves the selection to position, or leaves the text as it is when position is within it.
+    void MoveSelectionTo(qsizetype position);
     void PublishPrimarySelection() const;
 
     // Composition: what an input method is composing, shown inside the text at the caret.
@@ -223,7 +237,12 @@ private:
     QPoint dragPoint_;
     QBasicTimer autoScroll_;
     bool dragging_ = false;
-    QBasicTimer tripleClick_; // runs for the double-click interval after a double-click
+    // A press on the selection starts a drag of it once the mouse moves far enough, or puts the
+    // caret where it is let go.
+    bool dragPending_ = false;
+    QPoint pressPoint_;
+    qsizetype dropPosition_ = -1; // where text dragged over the box would land, or -1
+    QBasicTimer tripleClick_;     // runs for the double-click interval after a double-click
     QPoint doubleClickPoint_;
     int wheelRemainder_ = 0; // eighths of a degree, or pixels, not yet scrolled
 };

@@ -112,12 +112,11 @@ bool MemoBox::HandleStandardKey(QKeyEvent* event) {
         event->matches(QKeySequence::SelectEndOfLine)) {
         MoveToLineEnd(line, event->matches(QKeySequence::SelectEndOfLine));
     } else if (event->matches(QKeySequence::DeleteStartOfWord)) {
-        // At a line's start it takes the line break alone.
-        const bool atLineStart = caret > 0 && text[caret - 1] == u'\n';
-        DeleteSelectionOr(atLineStart ? caret - 1 : TextBoundaries::PreviousWordStart(text, caret),
-                          caret, TEditKind::Backspace);
+        // Each word deleted is a step of its own to undo, as in a standard box; at a line's
+        // start the line break alone.
+        DeleteSelectionOr(TextBoundaries::PreviousWordStart(text, caret), caret, TEditKind::Other);
     } else if (event->matches(QKeySequence::DeleteEndOfWord)) {
-        DeleteSelectionOr(caret, TextBoundaries::NextWordStart(text, caret), TEditKind::Delete);
+        DeleteSelectionOr(caret, TextBoundaries::NextWordStart(text, caret), TEditKind::Other);
     } else if (event->matches(QKeySequence::Copy)) {
         Copy();
     } else if (event->matches(QKeySequence::Cut)) {

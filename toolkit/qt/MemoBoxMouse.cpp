@@ -1,4 +1,5 @@
 // The box's mouse: clicks, double- and triple-clicks, drags, the wheel and the context menu.
+// Drags of text out of the box and drops into it are MemoBoxDrops'.
 
 #include "MemoBox.h"
 #include "MemoBoxParts.h"
@@ -13,6 +14,11 @@ using namespace MemoBoxParts;
 
 void MemoBox::SelectByDrag(QPoint point) {
     if (dragUnit_ == DragUnit::Character) {
+        // Above the first line is the text's start, as for a click.
+        if (topLine_ == 0 && point.y() < TextArea().top()) {
+            MoveCaret(0, true);
+            return;
+        }
         bool atLineEnd = false;
         const qsizetype at =
             PositionAtX(LineAtY(point.y()), point.x() - TextArea().left(), atLineEnd);
@@ -29,6 +35,17 @@ void MemoBox::SelectByDrag(QPoint point) {
     } else {
         SetSelection(dragOrigin_.Start, std::max(unit.End, dragOrigin_.End));
     }
+}
+
+qsizetype MemoBox::ClickedPosition(QPoint point, bool& atLineEnd) const {
+    atLineEnd = false;
+    if (BelowTheText(point)) {
+        return TextSize();
+    }
+    if (topLine_ == 0 && point.y() < TextArea().top()) {
+        return 0;
+    }
+    return PositionAtX(LineAtY(point.y()), point.x() - TextArea().left(), atLineEnd);
 }
 
 bool MemoBox::BelowTheText(QPoint point) const {
@@ -61,9 +78,12 @@ void MemoBox::mousePressEvent(QMouseEvent* event) {
         return;
     }
     CommitComposition();
+    dragPending_ = false;
     if (event->button() == Qt::LeftButton) {
         dragging_ = true;
         dragPoint_ = point;
+        bool atLineEnd = false;
+        const qsizetype position = ClickedPosition(point, atLineEnd);
         const bool tripleClick =
             tripleClick_.isActive() &&
             (point - doubleClickPoint_).manhattanLength() < QApplication::startDragDistance();
@@ -76,16 +96,15 @@ void MemoBox::mousePressEvent(QMouseEvent* event) {
                    buffer_.HasSelection()) {
             // Shift+click after a double-click extends the selection by words.
             SelectByDrag(point);
-        } else if (BelowTheText(point) || (topLine_ == 0 && point.y() < TextArea().top())) {
-            // Below the last line is the text's end, above the first its start.
+        } else if (!event->modifiers().testFlag(Qt::ShiftModifier) && buffer_.HasSelection() &&
+                   position >= SelectionStart() && position <= SelectionEnd()) {
+            // On the selection (its edges too): a drag of it, or a click once let go.
             dragUnit_ = DragUnit::Character;
-            MoveCaret(BelowTheText(point) ? TextSize() : 0,
-                      event->modifiers().testFlag(Qt::ShiftModifier));
+            dragging_ = false;
+            dragPending_ = true;
+            pressPoint_ = point;
         } else {
             dragUnit_ = DragUnit::Character;
-            bool atLineEnd = false;
-            const qsizetype position =
-                PositionAtX(LineAtY(point.y()), point.x() - TextArea().left(), atLineEnd);
             MoveCaret(position, event->modifiers().testFlag(Qt::ShiftModifier), atLineEnd);
         }
     } else if (event->button() == Qt::MiddleButton &&
@@ -97,6 +116,13 @@ void MemoBox::mousePressEvent(QMouseEvent* event) {
 }
 
 void MemoBox::mouseMoveEvent(QMouseEvent* event) {
+    if (dragPending_ && event->buttons().testFlag(Qt::LeftButton)) {
+        if ((event->position().toPoint() - pressPoint_).manhattanLength() >
+            QApplication::startDragDistance()) {
+            DragSelection();
+        }
+        return;
+    }
     if (!dragging_ || !event->buttons().testFlag(Qt::LeftButton)) {
         return;
     }
@@ -112,6 +138,14 @@ void MemoBox::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void MemoBox::mouseReleaseEvent(QMouseEvent* event) {
+    if (dragPending_ && event->button() == Qt::LeftButton) {
+        // Let go without a drag: a click on the selection, which puts the caret there.
+        dragPending_ = false;
+        bool atLineEnd = false;
+        const qsizetype position = ClickedPosition(event->position().toPoint(), atLineEnd);
+        MoveCaret(position, false, atLineEnd);
+        return;
+    }
     if (event->button() == Qt::LeftButton) {
         dragging_ = false;
         autoScroll_.stop();
@@ -129,7 +163,7 @@ void MemoBox::mouseDoubleClickEvent(QMouseEvent* event) {
     dragUnit_ = DragUnit::Word;
     // Below the last line is the text's end, where no word is.
     dragOrigin_ =
-        TextBoundaries::WordAt(Text(), BelowTheText(point) ? Text().size() : PositionAt(point));
+        TextBoundaries::WordAt(Text(), BelowTheText(point) ? TextSize() : PositionAt(point));
     SetSelection(dragOrigin_.Start, dragOrigin_.End);
     doubleClickPoint_ = point;
     tripleClick_.start(QApplication::doubleClickInterval(), this);

@@ -5,27 +5,14 @@
 #include <QList>
 #include <QTextBoundaryFinder>
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 namespace {
 
 // How far around a position word motions and double-clicks look: far more than any word a box
 // shows.
 constexpr qsizetype kWordReach = 1024;
-
-// The word boundaries of text from start to end: offsets in text, ascending.
-class Window {
-public:
-    Window(QStringView text, qsizetype start, qsizetype end)
-        : start_(start), boundaries_(WordBreaks::Find(text.sliced(start, end - start))) {}
-
-    std::size_t Size() const { return boundaries_.size(); }
-    qsizetype At(std::size_t i) const { return start_ + boundaries_[i].Offset; }
-    bool StartsWord(std::size_t i) const { return boundaries_[i].StartsWord; }
-
-private:
-    qsizetype start_;
-    std::vector<WordBreaks::TBoundary> boundaries_;
-};
 
 // Whether c makes its cluster one symbol that Backspace takes whole: a zero-width joiner, a
 // variation selector, the keycap mark, a regional indicator, an emoji modifier (skin tone) or a
@@ -36,18 +23,82 @@ bool IsSymbolPart(char32_t c) {
            (c >= 0xE0020 && c <= 0xE007F) || (c >= 0xE0100 && c <= 0xE01EF);
 }
 
-bool IsLineStart(QStringView text, qsizetype position) {
-    return position == 0 || text[position - 1] == u'\n';
+// What a word motion sees in a character: a space, a mark of ASCII punctuation, a Han
+// ideograph, or any other (letters, digits, symbols, emoji, CJK punctuation).
+enum class TWordClass { Space, Punctuation, Han, Other };
+
+TWordClass ClassOf(char32_t c) {
+    constexpr std::u16string_view kPunctuation = u"!\"#$%&'()*+,-./:;<=>?@[\\]^`{|}~";
+    if (QChar::isSpace(c)) {
+        return TWordClass::Space;
+    }
+    if (c < 0x80 && kPunctuation.find(static_cast<char16_t>(c)) != kPunctuation.npos) {
+        return TWordClass::Punctuation;
+    }
+    if ((c >= 0x3400 && c < 0xA000) || (c >= 0xF900 && c < 0xFB00) ||
+        (c >= 0x20000 && c < 0x40000)) {
+        return TWordClass::Han;
+    }
+    return TWordClass::Other;
 }
 
-// Whether a word motion stops at the boundary i of window: at a word's start or a line's, and
-// never inside a character as the user sees it (a window cut in the middle of a surrogate pair
-// or a run of flags sees other boundaries than the whole text).
-bool IsWordStop(QStringView text, const Window& window, std::size_t i) {
-    const qsizetype position = window.At(i);
-    return (window.StartsWord(i) || IsLineStart(text, position)) &&
-           TextSegments::GraphemeStart(text, position) == position;
+// A line break that ends a paragraph: a word motion goes from one paragraph to the next by
+// stopping at the break. A line separator (U+2028) only breaks the line, and counts as a space.
+bool EndsParagraph(QChar c) {
+    return c == u'\n' || c == QChar::ParagraphSeparator;
 }
+
+// The places between characters (as the user sees them) of text in [from, to], a window within
+// one paragraph, where Ctrl+Left and Ctrl+Right stop, as a standard box stops: where a run of
+// spaces ends, and where a run of punctuation meets a run of anything else but spaces. Within
+// and beside Han text, where the words' dictionary starts a word instead.
+class WordStops {
+public:
+    WordStops(QStringView text, qsizetype from, qsizetype to) : text_(text), from_(from) {
+        const QStringView window = text.sliced(from, to - from);
+        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, window.data(), window.size(),
+                                      nullptr, 0);
+        bool han = false;
+        for (qsizetype at = 0; at >= 0; at = graphemes.toNextBoundary()) {
+            starts_.push_back(at);
+            const TWordClass c = at < window.size() ? ClassOf(window.mid(at, 2).toUcs4().value(0))
+                                                    : TWordClass::Space;
+            classes_.push_back(c);
+            han = han || c == TWordClass::Han;
+        }
+        if (han) {
+            dictionary_ = WordBreaks::Find(window);
+        }
+    }
+
+    // The characters' starts in the window, from its start to its end: offsets in text.
+    std::size_t Size() const { return starts_.size(); }
+    qsizetype At(std::size_t i) const { return from_ + starts_[i]; }
+
+    // Whether a word motion stops at the start i, within the window (neither of its ends).
+    bool StopsAt(std::size_t i) const {
+        const TWordClass before = classes_[i - 1];
+        const TWordClass after = classes_[i];
+        // A window cut inside a character sees other characters than the whole text.
+        if (TextSegments::GraphemeStart(text_, At(i)) != At(i)) {
+            return false;
+        }
+        if (before == TWordClass::Han || after == TWordClass::Han) {
+            const auto found = std::lower_bound(
+                dictionary_.begin(), dictionary_.end(), starts_[i],
+                [](const WordBreaks::TBoundary& b, qsizetype at) { return b.Offset < at; });
+            return found != dictionary_.end() && found->Offset == starts_[i] && found->StartsWord;
+        }
+        return after != TWordClass::Space && (before == TWordClass::Space || before != after);
+    }
+
+private:
+    QStringView text_;
+    qsizetype from_;
+    std::vector<qsizetype> starts_;
+    std::vector<TWordClass> classes_;
+    std::vector<WordBreaks::TBoundary> dictionary_;
+};
 
 } // namespace
 
@@ -83,30 +134,48 @@ qsizetype BackspaceStart(QStringView text, qsizetype position) {
 }
 
 qsizetype NextWordStart(QStringView text, qsizetype position) {
-    const qsizetype end = std::min(text.size(), position + kWordReach);
-    if (position >= end) {
-        return end;
+    if (position >= text.size()) {
+        return text.size();
     }
-    const Window window(text, position, end);
-    for (std::size_t i = 1; i < window.Size() && window.At(i) < end; ++i) {
-        if (IsWordStop(text, window, i)) {
-            return window.At(i);
+    // At a paragraph's end the next stop is the next paragraph's start.
+    if (EndsParagraph(text[position])) {
+        return position + 1;
+    }
+    qsizetype end = position;
+    const qsizetype reach = std::min(text.size(), position + kWordReach);
+    while (end < reach && !EndsParagraph(text[end])) {
+        ++end;
+    }
+    const WordStops stops(text, position, end);
+    for (std::size_t i = 1; i + 1 < stops.Size(); ++i) {
+        if (stops.StopsAt(i)) {
+            return stops.At(i);
         }
     }
-    // No word starts so near: as far as the reach goes, on a character's start.
-    const qsizetype stop = TextSegments::GraphemeStart(text, end);
+    // The paragraph's end, or as far as the reach goes, on a character's start.
+    const qsizetype stop = end == text.size() || EndsParagraph(text[end])
+                               ? end
+                               : TextSegments::GraphemeStart(text, end);
     return stop > position ? stop : NextGrapheme(text, position);
 }
 
 qsizetype PreviousWordStart(QStringView text, qsizetype position) {
-    const qsizetype start = std::max<qsizetype>(0, position - kWordReach);
-    if (position <= start) {
-        return start;
+    if (position <= 0) {
+        return 0;
     }
-    const Window window(text, start, position);
-    for (std::size_t i = window.Size(); i-- > 0 && window.At(i) > start;) {
-        if (window.At(i) < position && IsWordStop(text, window, i)) {
-            return window.At(i);
+    // At a paragraph's start the previous stop is the previous paragraph's end.
+    if (EndsParagraph(text[position - 1])) {
+        return position - 1;
+    }
+    qsizetype start = position;
+    const qsizetype reach = std::max<qsizetype>(0, position - kWordReach);
+    while (start > reach && !EndsParagraph(text[start - 1])) {
+        --start;
+    }
+    const WordStops stops(text, start, position);
+    for (std::size_t i = stops.Size() - 1; i-- > 1;) {
+        if (stops.StopsAt(i)) {
+            return stops.At(i);
         }
     }
     return TextSegments::GraphemeStart(text, start);

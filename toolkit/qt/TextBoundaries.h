@@ -1,9 +1,9 @@
 #pragma once
 
 // Where the caret may stop and where words begin, by the Unicode rules (Qt's
-// QTextBoundaryFinder). Each routine looks only at a window of text around the position it is
-// given, so that moving through a paragraph of megabytes costs as little as in a short one;
-// graphemes and words are TextSegments'.
+// QTextBoundaryFinder), and where word motions stop. Each routine looks only at a window of text
+// around the position it is given, so that moving through a paragraph of megabytes costs as little
+// as in a short one; graphemes and words are TextSegments'.
 
 #include "TextSegments.h"
 
@@ -22,8 +22,10 @@ qsizetype PreviousGrapheme(QStringView text, qsizetype position);
 // sequence, flag, keycap or character with its variation selector, which is one symbol.
 qsizetype BackspaceStart(QStringView text, qsizetype position);
 
-// Where Ctrl+Right and Ctrl+Left go from position: the start of the next word or of the previous
-// one; a line's start counts as a stop too.
+// Where Ctrl+Right and Ctrl+Left go from position, as in a standard box: past a run of
+// punctuation or of other characters, and the spaces after it; at a paragraph's end to the next
+// paragraph's start, and back from a paragraph's start to the previous one's end. Han text goes
+// by the words of a dictionary.
 qsizetype NextWordStart(QStringView text, qsizetype position);
 qsizetype PreviousWordStart(QStringView text, qsizetype position);
 

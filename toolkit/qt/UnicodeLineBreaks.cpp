@@ -5,7 +5,9 @@
 
 #include <QChar>
 #include <QTextBoundaryFinder>
+#include <algorithm>
 #include <array>
+#include <string>
 
 namespace {
 
@@ -61,6 +63,18 @@ bool IsPlain(unsigned classes) {
 namespace UnicodeLineBreaks {
 
 void FindByRules(std::u16string_view text, std::vector<std::size_t>& breaks) {
+    // Korean is written with spaces between words and breaks as Latin text does, as a standard
+    // box lays it out: Hangul syllables and jamo count as letters, and no line breaks between
+    // them or between them and Latin letters or digits.
+    std::u16string tailored;
+    const auto hangul = [](char16_t unit) {
+        return QChar::script(char32_t{unit}) == QChar::Script_Hangul;
+    };
+    if (std::any_of(text.begin(), text.end(), hangul)) {
+        tailored = text;
+        std::replace_if(tailored.begin(), tailored.end(), hangul, u'a');
+        text = tailored;
+    }
     QTextBoundaryFinder finder(QTextBoundaryFinder::Line,
                                reinterpret_cast<const QChar*>(text.data()),
                                static_cast<qsizetype>(text.size()));

@@ -69,23 +69,23 @@ TEST(WrapLines, BreaksWhereAnEditBoxWould) {
     };
     const std::vector<Case> cases = {
         {u"", 30, {0}},
-        {u"abc d", 30, {0}},                 // exactly the width
-        {u"abc def", 30, {0, 4}},            // after the space
-        {u"ab cdefghij", 30, {0, 3, 8}},     // then inside the long word
-        {u"abcdefghijkl", 30, {0, 5, 10}},   // anywhere in a word longer than the line
-        {u"well-known", 36, {0, 5}},         // after a hyphen
-        {u"abcde f", 30, {0, 6}},            // a space may hang past the edge
-        {u"abcde   f", 30, {0, 6}},          // but the spaces after it go on the next line
-        {u"a            b", 30, {0, 6, 12}}, // a long run of spaces wraps like a word
-        {u"中文中文", 30, {0, 2}},           // beside ideographs
-        {u"ab中文", 30, {0, 3}},             // before an ideograph
-        {u"中文。", 24, {0, 1}},             // "。" never starts a line
-        {u"中文，中文", 24, {0, 1, 3}},      // nor does "，"
-        {u"ab\ncd\n", 30, {0, 3, 6}},        // at each line break
-        {u"abcde\U0001F600", 30, {0, 5}},    // a surrogate pair stays whole
-        {u"abcde\u0301f", 30, {0, 6}},       // an accent of no width stays with its letter
-        {u"abc", 3, {0, 1, 2}},              // at least one character a line
-        {u"ab\tc", 56, {0}},                 // a tab reaches the next stop, 8 "0"s on
+        {u"abc d", 30, {0}},               // exactly the width
+        {u"abc def", 30, {0, 4}},          // after the space
+        {u"ab cdefghij", 30, {0, 3, 8}},   // then inside the long word
+        {u"abcdefghijkl", 30, {0, 5, 10}}, // anywhere in a word longer than the line
+        {u"well-known", 36, {0, 5}},       // after a hyphen
+        {u"abcde f", 30, {0, 6}},          // a space may hang past the edge
+        {u"abcde   f", 30, {0, 8}},        // and so do the spaces after it
+        {u"a            b", 30, {0, 13}},  // however many
+        {u"中文中文", 30, {0, 2}},         // beside ideographs
+        {u"ab中文", 30, {0, 3}},           // before an ideograph
+        {u"中文。", 24, {0, 1}},           // "。" never starts a line
+        {u"中文，中文", 24, {0, 1, 3}},    // nor does "，"
+        {u"ab\ncd\n", 30, {0, 3, 6}},      // at each line break
+        {u"abcde\U0001F600", 30, {0, 5}},  // a surrogate pair stays whole
+        {u"abcde\u0301f", 30, {0, 6}},     // an accent of no width stays with its letter
+        {u"abc", 3, {0, 1, 2}},            // at least one character a line
+        {u"ab\tc", 56, {0}},               // a tab reaches the next stop, 8 "0"s on
     };
     for (const Case& c : cases) {
         EXPECT_EQ(WrapLines(c.text, c.width, kWidths, kBreaks), c.starts)
@@ -106,14 +106,16 @@ TEST(WrapLines, ALongLineIsLaidOutInOnePass) {
     }
 }
 
-TEST(WrapLines, ALongRunOfSpacesFillsLineAfterLine) {
+TEST(WrapLines, ALongRunOfSpacesHangsOnItsLineAFewThousandAtATime) {
     const std::u16string spaces(100000, u' ');
-    const std::vector<std::size_t> starts = WrapLines(u"ab" + spaces, 30, kWidths, kBreaks);
-    // Five spaces fit in 30 pixels and one more may hang past the edge.
-    ASSERT_EQ(starts.size(), (2 + spaces.size() + 5) / 6);
-    for (std::size_t line = 0; line < starts.size(); ++line) {
-        ASSERT_EQ(starts[line], line * 6);
+    const std::vector<std::size_t> starts = WrapLines(u"ab" + spaces + u"c", 30, kWidths, kBreaks);
+    // The spaces hang past the edge, but a line is never laid out with more than a few
+    // thousand units; the letter after them starts a line.
+    ASSERT_GT(starts.size(), 2u);
+    for (std::size_t line = 1; line + 1 < starts.size(); ++line) {
+        ASSERT_EQ(starts[line] - starts[line - 1], 4096u);
     }
+    EXPECT_EQ(starts.back(), spaces.size() + 2);
 }
 
 // Characters of no width fill no line, but a line of them would be laid out whole at every

@@ -940,6 +940,18 @@ const char* TBoxes::UnlistedDifferenceIn(const TAction& action, const TState& st
         action.Modifiers == Qt::ControlModifier) {
         return "Ctrl+Y";
     }
+    // A screen reader's offset between the halves of a pair (where Qt's finder may say a
+    // character starts, next to a skin tone): ours goes to the pair's edge, Qt's cuts it.
+    const auto splitsPair = [&](qsizetype at) {
+        return at > 0 && at < state.Text.size() && state.Text[at].isLowSurrogate() &&
+               state.Text[at - 1].isHighSurrogate();
+    };
+    if ((action.Kind == TAction::TKind::AccessibleInsert ||
+         action.Kind == TAction::TKind::AccessibleDelete) &&
+        (splitsPair(action.Position) ||
+         (action.Kind == TAction::TKind::AccessibleDelete && splitsPair(action.Position2)))) {
+        return "offsets inside a character";
+    }
     const bool characterKey =
         action.Kind == TAction::TKind::Key && !action.Modifiers.testFlag(Qt::ControlModifier) &&
         (action.KeyCode == Qt::Key_Backspace || action.KeyCode == Qt::Key_Delete ||

@@ -217,9 +217,9 @@ std::size_t PlainRun(const TTextView& text, const TCharacterWidths::TPlainAscii&
         for (; k < run; ++k) {
             const char16_t unit = units[k];
             const int advance = unit < 0x80 ? widths[unit] : -1;
-            // A space may hang past the edge but not start past it; the rest must fit, but for
-            // the first character of a line.
-            const bool fits = unit == u' ' ? x <= width : x + advance <= width;
+            // A space hangs past the edge; the rest must fit, but for the first character of a
+            // line.
+            const bool fits = unit == u' ' || x + advance <= width;
             if (advance < 0 || (!fits && i + k > lineStart)) {
                 break;
             }
@@ -280,15 +280,9 @@ void Wrap(const TTextView& wrapped, int width, const TCharacterWidths& widths,
             }
         }
         int advance = advances.At(i, c, x);
-        if (IsSpace(c)) {
-            // A space may hang past the edge, but not start past it.
-            if (x > width && i > lineStart) {
-                if (!breakAt(i)) {
-                    return;
-                }
-                advance = advances.At(i, c, x);
-            }
-        } else {
+        // Spaces at a line's end hang past the edge, however many; the line breaks before what
+        // follows them.
+        if (!IsSpace(c)) {
             // Break at the last opportunity on this line, or else before the character as the
             // user sees it that does not fit; one that fills a line alone stays on it. A
             // character of no width (a mark, a joiner) stays with the one before it.

@@ -41,9 +41,8 @@ inline bool IsLineBreak(char32_t c) {
 // The offsets at which the lines on screen start, the first at 0, for text ('\n' between
 // paragraphs) in a box width pixels wide, breaking where breaks allows. A line holds at least one
 // character, never starts inside one as the user sees it, and holds at most a few thousand
-// units (more only a line of characters of no width would hold). A space at the end of a line may
-// reach past the edge, as in an edit box, but one that would start past it begins the next line, so
-// a long run of spaces wraps like a long word.
+// units (more only a line of characters of no width would hold). Spaces at the end of a line hang
+// past the edge, however many, as Qt lays text out.
 std::vector<std::size_t> WrapLines(const TTextView& text, int width, const TCharacterWidths& widths,
                                    const TLineBreaks& breaks);
 

@@ -24,8 +24,9 @@ std::size_t TLineStarts::FirstAtOrAfter(std::size_t position) const {
 }
 
 void TLineStarts::reserve(std::size_t lines) {
+    // An eighth more, so that the first edits to add lines find room.
     if (lines > size()) {
-        MoveGap(gapStart_, lines - size());
+        MoveGap(gapStart_, lines - size() + lines / 8);
     }
 }
 

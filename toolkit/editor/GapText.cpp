@@ -50,9 +50,10 @@ void TGapText::Replace(std::size_t from, std::size_t removed, std::u16string_vie
 }
 
 std::u16string TGapText::Hold(std::size_t position, std::u16string units) {
-    // Room for the units and for readers to look past them without disturbing them.
+    // Room for the units and for readers to look past them without disturbing them, and for
+    // the longer ones an input method goes on to compose, so that they need no new store.
     if (units.size() + kHeldReach > gapLength_) {
-        Grow(units.size() + kHeldReach);
+        Grow(units.size() + 2 * kHeldReach);
     }
     MoveGap(position);
     std::copy(units.begin(), units.end(),

@@ -1,19 +1,48 @@
 #pragma once
 
-// What the source files of MemoBox share: the box's measures, which typed text it takes, how
-// text from outside comes in and goes out, and how its handlers run guarded.
+// What the source files of MemoBox share: the box's measures and how far it wraps at a time,
+// which typed text it takes, how text from outside comes in and goes out, and how its handlers
+// run guarded.
 
 #include "../Application.h"
 #include "MemoBox.h"
+#include "UnicodeLineBreaks.h"
 
 #include <QString>
 #include <QStringView>
+#include <QTextLayout>
 #include <algorithm>
 
 namespace MemoBoxParts {
 
 // Pixels between the frame and the text.
 inline constexpr int kMargin = 2;
+// Pixels far beyond either end of any line, yet within what Qt's text layout can count.
+inline constexpr int kLayoutReach = 1'000'000;
+inline const TUnicodeLineBreaks kLineBreaks;
+// How many lines past an edit are wrapped at once beyond a few views' worth, and how many at a
+// time while the box is idle: a millisecond or two of work each, so that a key pressed meanwhile
+// waits no longer.
+inline constexpr qsizetype kEditWrapMargin = 200;
+inline constexpr std::size_t kIdleWrapLines = 1000;
+// A text up to this many units is wrapped whole when it is set, in a few milliseconds.
+inline constexpr std::size_t kWrapAtOnce = 1 << 20;
+
+inline std::u16string_view View(QStringView text) {
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
+inline QStringView QtView(std::u16string_view text) {
+    return {text.data(), static_cast<qsizetype>(text.size())};
+}
+
+// The part of [start, start + length) within a line of lineLength units, as a format range.
+inline QTextLayout::FormatRange Clipped(qsizetype start, qsizetype length, qsizetype lineLength,
+                                        const QTextCharFormat& format) {
+    const qsizetype from = std::clamp<qsizetype>(start, 0, lineLength);
+    const qsizetype to = std::clamp<qsizetype>(start + length, from, lineLength);
+    return {static_cast<int>(from), static_cast<int>(to - from), format};
+}
 // Milliseconds between lines while a drag past an edge scrolls.
 inline constexpr int kAutoScrollInterval = 50;
 

@@ -26,23 +26,6 @@ bool EndsParagraph(QChar c) {
     return c == u'\n' || c == QChar::ParagraphSeparator;
 }
 
-// Whether a paragraph goes from right to left: its first letter with a direction is Hebrew or
-// Arabic.
-bool RightToLeft(QStringView paragraph) {
-    for (const QChar c : paragraph) {
-        switch (c.direction()) {
-        case QChar::DirL:
-            return false;
-        case QChar::DirR:
-        case QChar::DirAL:
-            return true;
-        default:
-            break;
-        }
-    }
-    return false;
-}
-
 // The attributes of text in font, in the form and order a standard box gives them: the font's
 // family (its special characters escaped), size in points (-1 for a font sized in pixels),
 // weight and style, an underline, a right-to-left paragraph's writing mode, and the baseline and
@@ -267,8 +250,8 @@ QString AccessibleMemo::attributes(int offset, int* startOffset, int* endOffset)
     }
     *startOffset = AccessibleOffset(run.Start);
     *endOffset = AccessibleOffset(run.End);
-    return TextAttributes(
-        Box().font(), RightToLeft(text.sliced(paragraph.Start, paragraph.End - paragraph.Start)));
+    return TextAttributes(Box().font(), TextSegments::RightToLeft(text.sliced(
+                                            paragraph.Start, paragraph.End - paragraph.Start)));
 }
 
 // --- Geometry -----------------------------------------------------------------------------------

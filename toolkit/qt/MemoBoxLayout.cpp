@@ -164,18 +164,8 @@ bool MemoBox::RightToLeftAt(qsizetype position) const {
     const qsizetype from = std::max<qsizetype>(0, at - kReach);
     const QString shown = ShownCopy(from, std::min(ShownSize(), at + kReach));
     const TextSegments::TSegment paragraph = TextSegments::ParagraphAround(shown, at - from);
-    for (qsizetype i = paragraph.Start; i < paragraph.End; ++i) {
-        switch (shown[i].direction()) {
-        case QChar::DirL:
-            return false;
-        case QChar::DirR:
-        case QChar::DirAL:
-            return true;
-        default:
-            break;
-        }
-    }
-    return false;
+    return TextSegments::RightToLeft(
+        QStringView(shown).sliced(paragraph.Start, paragraph.End - paragraph.Start));
 }
 
 void MemoBox::LayOut(qsizetype line, QTextLayout& layout) const {

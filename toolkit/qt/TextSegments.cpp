@@ -271,6 +271,21 @@ qsizetype GraphemeStart(QStringView text, qsizetype offset) {
     return At(text, offset, QTextBoundaryFinder::Grapheme).Start;
 }
 
+bool RightToLeft(QStringView paragraph) {
+    for (const QChar c : paragraph) {
+        switch (c.direction()) {
+        case QChar::DirL:
+            return false;
+        case QChar::DirR:
+        case QChar::DirAL:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
 TSegment ParagraphAround(QStringView text, qsizetype offset, qsizetype reach) {
     const qsizetype at = std::clamp<qsizetype>(offset, 0, text.size());
     const qsizetype first = reach < 0 ? 0 : std::max<qsizetype>(0, at - reach);

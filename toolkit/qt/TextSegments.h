@@ -40,6 +40,10 @@ bool StartsGrapheme(char32_t before, char32_t at);
 // line break; with a reach, no more than that many units on either side of offset.
 TSegment ParagraphAround(QStringView text, qsizetype offset, qsizetype reach = -1);
 
+// Whether a paragraph goes from right to left: its first letter with a direction is Hebrew or
+// Arabic.
+bool RightToLeft(QStringView paragraph);
+
 // The paragraph holding offset, with the line break that ends it.
 TSegment Paragraph(QStringView text, qsizetype offset);
 

@@ -154,7 +154,10 @@ void TIconvCodec::EncodeRun(std::u16string_view run, std::string& out) {
 }
 
 void TIconvCodec::AppendText(std::string_view narrow, std::u16string& out) {
-    out.reserve(out.size() + narrow.size());
+    // A unit a byte at most, and an eighth more: room that costs nothing untouched, and that an
+    // edit box given the text keeps for typing, so that its first keystroke moves no text to a
+    // new store.
+    out.reserve(out.size() + narrow.size() + narrow.size() / 8);
     lineBreak_ = std::string_view::npos;
     std::size_t i = 0;
     while (i < narrow.size()) {

@@ -256,14 +256,15 @@ void Wrap(const TTextView& wrapped, int width, const TCharacterWidths& widths,
     };
     const TCharacterWidths::TPlainAscii* plain = widths.PlainAscii();
     while (i < text.size()) {
-        if (plain != nullptr && text[i] < 0x80 && (*plain)[text[i]] >= 0) {
+        std::size_t length = 1;
+        char32_t c = CharacterAt(text, i, length);
+        if (c < 0x80 && plain != nullptr && (*plain)[c] >= 0) {
             i = PlainRun(text, *plain, i, lineStart, width, x);
             if (i == text.size()) {
                 break;
             }
+            c = CharacterAt(text, i, length);
         }
-        std::size_t length = 1;
-        const char32_t c = CharacterAt(text, i, length);
         flags.See(i, c);
         if (IsLineBreak(c)) {
             i += length;

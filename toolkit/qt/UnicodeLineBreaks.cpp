@@ -68,6 +68,12 @@ void FindByRules(std::u16string_view text, std::vector<std::size_t>& breaks) {
     // them or between them and Latin letters or digits.
     std::u16string tailored;
     const auto hangul = [](char16_t unit) {
+        // Most text lies below the first jamo, among the ideographs or in surrogate pairs,
+        // where there is no Hangul, and needs no look-up.
+        if (unit < 0x1100 || (unit >= 0x4E00 && unit < 0xA000) ||
+            (unit >= 0xD800 && unit < 0xE000)) {
+            return false;
+        }
         return QChar::script(char32_t{unit}) == QChar::Script_Hangul;
     };
     if (std::any_of(text.begin(), text.end(), hangul)) {

@@ -313,6 +313,25 @@ TEST(WrapLines, PlainAsciiFromATableWrapsAsEveryOtherCharacter) {
     }
 }
 
+// A font shapes an emoji sequence as one symbol, measured whole, and an emoji with nothing joined
+// to it is as wide as alone: here every shaped run is 14 pixels wide, every emoji alone 12.
+TEST(WrapLines, EmojiSequencesAreMeasuredShapedAndLoneEmojiAlone) {
+    const TCharacterWidths shaped(TestWidth, [](std::u16string_view) { return 14; });
+    struct Case {
+        std::u16string text;
+        int width;
+        std::vector<std::size_t> starts;
+    };
+    const std::vector<Case> cases = {
+        {u"\U0001F600\U0001F600\U0001F600\U0001F600", 24, {0, 4}}, // two alone a line
+        {u"\U0001F44D\U0001F3FD\U0001F44D\U0001F3FD\U0001F44D\U0001F3FD", 28, {0, 8}}, // two shaped
+        {u"\U0001F600\U0001F44D\U0001F3FD\U0001F600", 26, {0, 6}}, // 12 and 14 fit, not 12 more
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WrapLines(c.text, c.width, shaped, kBreaks), c.starts) << "in " << c.width;
+    }
+}
+
 TEST(CharacterWidths, MeasuresEachCharacterOnceInEveryPlane) {
     int measured = 0;
     const TCharacterWidths widths([&measured](char32_t c) {

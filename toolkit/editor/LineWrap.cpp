@@ -30,7 +30,7 @@ public:
         if (i >= runStart_ && i < runEnd_) {
             return run_[i - runStart_];
         }
-        if (!widths_.MeasuresRuns() || !TCharacterWidths::Shapes(c)) {
+        if (!widths_.MeasuresRuns() || !TCharacterWidths::Shapes(c) || StandsAlone(i, c)) {
             return widths_.Advance(c, x);
         }
         MeasureRunAt(i);
@@ -66,6 +66,23 @@ private:
     }
 
     char32_t At(std::size_t i, std::size_t& length) const { return CharacterAt(text_, i, length); }
+
+    // Whether c, at i, is an emoji with nothing joined to it (no joiner before it, none of what
+    // extends a symbol after it, no flag to pair with), which is a run of its own, as wide
+    // shaped as alone: the common case, told without measuring a run.
+    bool StandsAlone(std::size_t i, char32_t c) const {
+        if (c < 0x1F000 || c >= 0x20000 || (c >= 0x1F1E6 && c < 0x1F200) ||
+            (c >= 0x1F3FB && c < 0x1F400) || (i > 0 && text_[i - 1] == 0x200D)) {
+            return false;
+        }
+        std::size_t length = 1;
+        const std::size_t next = i + (c >= 0x10000 ? 2 : 1);
+        if (next >= text_.size()) {
+            return true;
+        }
+        const char32_t after = At(next, length);
+        return !IsJoiner(after) && after != 0x200D;
+    }
     // The offset of the character that ends just before i.
     std::size_t Before(std::size_t i) const {
         return i >= 2 && text_[i - 1] >= 0xDC00 && text_[i - 1] < 0xE000 &&

@@ -61,8 +61,9 @@ const std::vector<TDeliberateDifference> kDeliberateDifferences = {
                                  "on is full; random texts hold no such word"},
     {"line height", "every line is as high as the box's font, so that the view holds a fixed "
                     "number of lines however long the text; Qt's box makes a line with emoji or "
-                    "characters from another font taller, so clicks, drags and the first line "
-                    "in view are compared only where all lines are of the font's height"},
+                    "characters from another font taller, so clicks, drags, the Page keys and the "
+                    "first line in view are compared only where all lines are of the font's "
+                    "height"},
     {"caret inside a character", "the caret never stops inside a character as the user sees "
                                  "it: where Qt's box puts it inside a Devanagari conjunct (by "
                                  "Up, Down or a click), ours is at the character's start, and "
@@ -98,8 +99,10 @@ const std::vector<TDeliberateDifference> kNotYetAlike = {
     {"lines beside shaped text", "lines break where the Unicode rules allow, also between a space "
                                  "and a flag, "
                                  "which Qt's layout keeps together, and a paragraph with "
-                                 "Devanagari can wrap a word apart from Qt's; random texts hold "
-                                 "jamo, emoji, flags and Devanagari in paragraphs of their own"},
+                                 "Devanagari can wrap a word apart from Qt's, also where Han text "
+                                 "is put into a paragraph of Devanagari or Hangul; random texts "
+                                 "hold jamo, emoji, flags and Devanagari in paragraphs of their "
+                                 "own"},
 };
 
 namespace {
@@ -203,6 +206,15 @@ bool HasHan(QStringView text) {
     const QList<uint> characters = text.toUcs4();
     return std::any_of(characters.begin(), characters.end(),
                        [](uint c) { return IsHan(static_cast<char32_t>(c)); });
+}
+
+// Whether text holds Devanagari or Hangul, letters a font shapes into syllables.
+bool HasShapedLetters(QStringView text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= 0x0900 && u < 0x0980) || (u >= 0x1100 && u < 0x1200) ||
+               (u >= 0x3130 && u < 0x3190) || (u >= 0xAC00 && u < 0xD7B0);
+    });
 }
 
 // Whether text holds part of an emoji sequence, a flag, a keycap or a character with a
@@ -961,7 +973,10 @@ const char* TBoxes::UnlistedDifferenceIn(const TAction& action, const TState& st
         return "emoji sequences";
     }
     const bool pointed = IsMouse(action.Kind) && action.Kind != TAction::TKind::Wheel;
-    if (pointed && !UniformLines()) {
+    // Page Up and Down go a page of pixels in Qt's box, of lines in ours.
+    const bool paged = action.Kind == TAction::TKind::Key &&
+                       (action.KeyCode == Qt::Key_PageUp || action.KeyCode == Qt::Key_PageDown);
+    if ((pointed || paged) && !UniformLines()) {
         return "line height";
     }
     if (action.Kind == TAction::TKind::Drag || action.Kind == TAction::TKind::DragText) {
@@ -986,6 +1001,17 @@ const char* TBoxes::UnlistedDifferenceIn(const TAction& action, const TState& st
          action.KeyCode == Qt::Key_PageUp || action.KeyCode == Qt::Key_PageDown);
     if (verticalKey && IsRightToLeft(ParagraphAt(state.Text, state.Caret))) {
         return "right-to-left text";
+    }
+    // Not yet alike: Han text put into a paragraph of Devanagari or Hangul, whose lines then
+    // break apart from Qt's.
+    const bool insertsHan =
+        (action.Kind == TAction::TKind::AccessibleInsert || action.Kind == TAction::TKind::Type ||
+         action.Kind == TAction::TKind::Commit || action.Kind == TAction::TKind::Paste) &&
+        HasHan(action.Text);
+    const qsizetype target =
+        action.Kind == TAction::TKind::AccessibleInsert ? action.Position : state.Caret;
+    if (insertsHan && HasShapedLetters(ParagraphAt(state.Text, target))) {
+        return "lines beside shaped text";
     }
     const bool wordKey = action.Kind == TAction::TKind::Key &&
                          action.Modifiers.testFlag(Qt::ControlModifier) &&

@@ -83,13 +83,7 @@ private:
         const char32_t after = At(next, length);
         return !IsJoiner(after) && after != 0x200D;
     }
-    // The offset of the character that ends just before i.
-    std::size_t Before(std::size_t i) const {
-        return i >= 2 && text_[i - 1] >= 0xDC00 && text_[i - 1] < 0xE000 &&
-                       text_[i - 2] >= 0xD800 && text_[i - 2] < 0xDC00
-                   ? i - 2
-                   : i - 1;
-    }
+    std::size_t Before(std::size_t i) const { return CharacterBefore(text_, i); }
 
     // The run of an emoji: from its first character on over what joins it, a zero-width joiner
     // with the character after it, and the second of a pair of regional indicators.
@@ -347,6 +341,16 @@ std::size_t FirstBreakAnEditCanChange(const TTextView& text, std::size_t from) {
     return from > kBreakLookahead ? BreakContextStart(text, from - kBreakLookahead) : 0;
 }
 
+// The line from which an edit at from is wrapped anew. A line's end depends on the text up to
+// the character that did not fit on it, and on the text after that which decides whether a line
+// may break before it. That character is at most the first of the line after next, so lines
+// more than one before the line holding the text that can decide breaks at the edit stay as
+// they are.
+std::size_t RestartLine(const TTextView& text, const TLineStarts& starts, std::size_t from) {
+    const std::size_t touched = starts.LineOf(FirstBreakAnEditCanChange(text, from));
+    return touched > 0 ? touched - 1 : 0;
+}
+
 // RewrapLines, where the old lines that start at staleAt or after it (in the new text's
 // offsets) are out of date already: no line rejoins them, and the re-wrap stops on reaching
 // them.
@@ -354,13 +358,7 @@ std::size_t Rewrap(const TTextView& text, int width, const TCharacterWidths& wid
                    const TLineBreaks& breaks, TLineStarts& starts, std::size_t from,
                    std::size_t removed, std::size_t inserted, std::size_t lineLimit,
                    std::size_t staleAt) {
-    // A line's end depends on the text up to the character that did not fit on it, and on the
-    // text after that which decides whether a line may break before it. That character is at
-    // most the first of the line after next, so lines more than one before the line holding
-    // the text that can decide breaks at the edit stay as they are.
-    const std::size_t decides = FirstBreakAnEditCanChange(text, from);
-    const std::size_t touched = starts.LineOf(decides);
-    const std::size_t restart = touched > 0 ? touched - 1 : 0;
+    const std::size_t restart = RestartLine(text, starts, from);
     // The lines after restart as the text now breaks, until they meet the old ones.
     std::vector<std::size_t> rewrapped;
     // Once a line starts where one started before, past the edit and past the text that could
@@ -450,10 +448,8 @@ void RewrapLines(const TTextView& text, int width, const TCharacterWidths& width
 void LeaveOutOfDate(const TTextView& text, TScreenLines& lines, std::size_t from,
                     std::size_t removed, std::size_t inserted) noexcept {
     ShiftStarts(lines.Starts, from, removed, inserted);
-    // As RewrapLines would restart: the line before the one holding what decides the breaks.
-    const std::size_t touched = lines.Starts.LineOf(FirstBreakAnEditCanChange(text, from));
-    const std::size_t restart = lines.Starts[touched > 0 ? touched - 1 : 0];
-    lines.StaleFrom = std::min(lines.StaleFrom, restart);
+    lines.StaleFrom =
+        std::min(lines.StaleFrom, lines.Starts[RestartLine(text, lines.Starts, from)]);
 }
 
 bool ContinueWrapping(const TTextView& text, int width, const TCharacterWidths& widths,

@@ -32,6 +32,14 @@ inline char32_t CharacterAt(const TTextView& text, std::size_t i, std::size_t& l
     return unit;
 }
 
+// The offset of the character that ends just before i, i > 0: a surrogate pair is one.
+inline std::size_t CharacterBefore(const TTextView& text, std::size_t i) {
+    return i >= 2 && text[i - 1] >= 0xDC00 && text[i - 1] < 0xE000 && text[i - 2] >= 0xD800 &&
+                   text[i - 2] < 0xDC00
+               ? i - 2
+               : i - 1;
+}
+
 // Whether c ends a line on screen: a line break, or a line or paragraph separator (U+2028,
 // U+2029), which the text keeps as they are.
 inline bool IsLineBreak(char32_t c) {

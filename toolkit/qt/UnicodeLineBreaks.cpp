@@ -164,11 +164,7 @@ std::size_t TUnicodeLineBreaks::CharacterStart(const TTextView& text, std::size_
     while (from > 0 && position - from < kReach) {
         std::size_t length = 1;
         const char32_t at = CharacterAt(text, from, length);
-        const std::size_t before = from >= 2 && text[from - 1] >= 0xDC00 &&
-                                           text[from - 1] < 0xE000 && text[from - 2] >= 0xD800 &&
-                                           text[from - 2] < 0xDC00
-                                       ? from - 2
-                                       : from - 1;
+        const std::size_t before = CharacterBefore(text, from);
         if (!(text[from] >= 0xDC00 && text[from] < 0xE000) &&
             TextSegments::StartsGrapheme(CharacterAt(text, before, length), at)) {
             break;

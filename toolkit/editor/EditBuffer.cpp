@@ -29,7 +29,6 @@ void TEditBuffer::SetText(std::u16string text) {
 void TEditBuffer::Select(std::size_t anchor, std::size_t caret) {
     anchor_ = std::min(anchor, text_.Size());
     caret_ = std::min(caret, text_.Size());
-    runOpen_ = false;
 }
 
 bool TEditBuffer::ContinuesRun(std::size_t from, std::size_t to, TEditKind kind) const {

@@ -14,7 +14,8 @@
 #include <vector>
 
 // What kind of edit a change is. A run of typing, of Backspaces or of Deletes, each continuing
-// where the last one left off, is one undo step; every other edit is a step of its own.
+// where the last one left off, is one undo step, however the caret moved between them (away and
+// back, as in a standard box); every other edit is a step of its own.
 enum class TEditKind { Typing, Backspace, Delete, Other };
 
 // One change of the text: at From, Removed code units gave way to Inserted ones.
@@ -60,7 +61,7 @@ public:
     // std::length_error for a text longer than MaxLength.
     void SetText(std::u16string text);
 
-    // Selects from anchor to caret, each clamped to the text; a move ends the current undo run.
+    // Selects from anchor to caret, each clamped to the text.
     void Select(std::size_t anchor, std::size_t caret);
 
     // Replaces [from, to) (clamped to the text) with `with`, leaving the caret after it and

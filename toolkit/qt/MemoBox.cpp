@@ -84,7 +84,9 @@ void MemoBox::ReplaceText(qsizetype from, qsizetype to, const QString& with) {
     };
     qsizetype anchor = shifted(static_cast<qsizetype>(buffer_.Anchor()));
     qsizetype caret = shifted(CaretPosition());
-    Replace(start, end, inserted, TEditKind::Other);
+    // Text inserted where typing left off continues its undo step, and typing where the
+    // insertion ends continues that, as in a standard box.
+    Replace(start, end, inserted, InsertionKind(inserted));
     // An edit beside them may have joined characters into one: they go to its start.
     anchor = CaretStop(anchor);
     caret = CaretStop(caret);
@@ -311,11 +313,9 @@ void MemoBox::Paste(QClipboard::Mode mode) {
 }
 
 void MemoBox::InsertFromOutside(qsizetype from, qsizetype to, QStringView text) {
-    // A step of its own, which typing right after it continues, as in a standard box, unless it
-    // ends with a line break, as typing does after Return.
-    const bool endsLine = !text.isEmpty() && (text.back() == u'\n' || text.back() == u'\u2029');
+    // A step of its own, as in a standard box.
     buffer_.EndRun();
-    Replace(from, to, text, endsLine ? TEditKind::Other : TEditKind::Typing);
+    Replace(from, to, text, InsertionKind(text));
 }
 
 void MemoBox::SelectAll() {

@@ -43,6 +43,13 @@ inline QTextLayout::FormatRange Clipped(qsizetype start, qsizetype length, qsize
     const qsizetype to = std::clamp<qsizetype>(start + length, from, lineLength);
     return {static_cast<int>(from), static_cast<int>(to - from), format};
 }
+// How text put in from outside (pasted, dropped, a screen reader's) counts for undo: as typing,
+// which typing right after it continues, unless it ends a line, as Return does.
+inline TEditKind InsertionKind(QStringView text) {
+    const bool endsLine = !text.isEmpty() && (text.back() == u'\n' || text.back() == u'\u2029');
+    return text.isEmpty() || endsLine ? TEditKind::Other : TEditKind::Typing;
+}
+
 // Milliseconds between lines while a drag past an edge scrolls.
 inline constexpr int kAutoScrollInterval = 50;
 

@@ -68,6 +68,10 @@ std::vector<TScript> HandWritten() {
          {Compose(u"zhong"_qs), Commit(u"中文"_qs), Compose(u"ni"_qs), Commit(u"你好"_qs),
           Key(Qt::Key_Z, ctrl), Type(u"a"_qs), Commit(u"中"_qs), Type(u"b"_qs),
           Key(Qt::Key_Z, ctrl)}},
+        {"a double-click on an emoji, or right of one at a line's end, selects the emoji beside "
+         "it, flags side by side too",
+         u"\n👍🏽 abc\n🇨🇳🇺🇸\nabc"_qs,
+         {DoubleClick(2), DoubleClick(18), DoubleClick(10), DoubleClick(5)}},
         {"a double-click below the text selects nothing",
          u"Hello world. "_qs,
          {DoubleClickAt({80, 150})}},

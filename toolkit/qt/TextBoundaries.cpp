@@ -6,6 +6,7 @@
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <string_view>
+#include <unicode/uchar.h>
 #include <vector>
 
 namespace {
@@ -21,6 +22,21 @@ bool IsSymbolPart(char32_t c) {
     return c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F) || c == 0x20E3 ||
            (c >= 0x1F1E6 && c <= 0x1F1FF) || (c >= 0x1F3FB && c <= 0x1F3FF) ||
            (c >= 0xE0020 && c <= 0xE007F) || (c >= 0xE0100 && c <= 0xE01EF);
+}
+
+// Whether the character at i is an emoji or a regional indicator (half a flag): what a
+// double-click takes as a word of its own.
+bool IsEmojiAt(QStringView text, qsizetype i) {
+    if (i < 0 || i >= text.size()) {
+        return false;
+    }
+    char32_t c = text[i].unicode();
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+        c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+    }
+    const auto point = static_cast<UChar32>(c);
+    return u_hasBinaryProperty(point, UCHAR_EXTENDED_PICTOGRAPHIC) ||
+           u_hasBinaryProperty(point, UCHAR_REGIONAL_INDICATOR);
 }
 
 // What a word motion sees in a character: a space, a mark of ASCII punctuation, a Han
@@ -199,20 +215,35 @@ TextSegments::TSegment WordAt(QStringView text, qsizetype position) {
         return TextSegments::TSegment{start, end};
     };
     const auto isWord = [&](TextSegments::TSegment segment) {
-        return segment.Start < segment.End && text[segment.Start].isLetterOrNumber();
+        return segment.Start < segment.End &&
+               (text[segment.Start].isLetterOrNumber() || IsEmojiAt(text, segment.Start));
+    };
+    // Emoji side by side, flags too, are one word, as in a standard box.
+    const auto chosen = [&](TextSegments::TSegment segment) {
+        if (IsEmojiAt(text, segment.Start)) {
+            while (segment.End < paragraph.End && IsEmojiAt(text, segment.End)) {
+                segment.End = TextSegments::At(text, segment.End, QTextBoundaryFinder::Word).End;
+            }
+            while (segment.Start > paragraph.Start &&
+                   IsEmojiAt(text, TextSegments::GraphemeStart(text, segment.Start - 1))) {
+                segment.Start =
+                    TextSegments::At(text, segment.Start - 1, QTextBoundaryFinder::Word).Start;
+            }
+        }
+        return clipped(segment);
     };
     if (position < paragraph.End) {
         const TextSegments::TSegment here =
             TextSegments::At(text, position, QTextBoundaryFinder::Word);
         if (isWord(here) || position == paragraph.Start) {
-            return clipped(here);
+            return chosen(here);
         }
     }
     // Between a word and what follows it, or right of a line's end, the word before is meant.
     const TextSegments::TSegment before =
         TextSegments::At(text, position - 1, QTextBoundaryFinder::Word);
     if (isWord(before)) {
-        return clipped(before);
+        return chosen(before);
     }
     if (position == paragraph.End) {
         return {position, position}; // after a space or punctuation at a line's end: nothing

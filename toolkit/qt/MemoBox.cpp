@@ -84,12 +84,16 @@ void MemoBox::ReplaceText(qsizetype from, qsizetype to, const QString& with) {
     };
     qsizetype anchor = shifted(static_cast<qsizetype>(buffer_.Anchor()));
     qsizetype caret = shifted(CaretPosition());
+    // Up and Down aim where they aimed before, at the caret's column before the edit if not
+    // further back: the user's caret moves along with the text, not by itself.
+    const int goal = goalX_ >= 0 ? goalX_ : XOf(CaretLine(), ShownCaret());
     // Text inserted where typing left off continues its undo step, and typing where the
     // insertion ends continues that, as in a standard box.
     Replace(start, end, inserted, InsertionKind(inserted));
     // An edit beside them may have joined characters into one: they go to its start.
     anchor = CaretStop(anchor);
     caret = CaretStop(caret);
+    goalX_ = goal;
     if (anchor != CaretPosition() || caret != CaretPosition()) {
         buffer_.Select(static_cast<std::size_t>(anchor), static_cast<std::size_t>(caret));
         MemoAccessible::CaretMoved(*this);

@@ -23,6 +23,7 @@ void TEditBuffer::SetText(std::u16string text) {
     undo_.clear();
     redo_.clear();
     runOpen_ = false;
+    inserted_ = 0;
     last_.reset();
 }
 
@@ -38,7 +39,10 @@ bool TEditBuffer::ContinuesRun(std::size_t from, std::size_t to, TEditKind kind)
     const TStep& step = undo_.back();
     switch (kind) {
     case TEditKind::Typing:
-        return from == to && from == step.From + step.Inserted.size();
+        // Only from where the last text put in ends: text put in elsewhere since, even if
+        // undone, ends the run, as in a standard box.
+        return from == to && from == step.From + step.Inserted.size() &&
+               step.InsertedUpTo == inserted_;
     case TEditKind::Backspace:
         return step.Inserted.empty() && to == step.From;
     case TEditKind::Delete:
@@ -69,10 +73,15 @@ TTextChange TEditBuffer::Replace(std::size_t from, std::size_t to, std::u16strin
         step.Inserted.reserve(step.Inserted.size() + with.size());
         step.Removed.reserve(step.Removed.size() + removed.size());
     } else {
-        fresh = {from, std::move(removed), std::u16string(with), caret_, anchor_, kind};
+        fresh = {from, std::move(removed), std::u16string(with), caret_, anchor_, kind, 0};
         RoomForOneMore(undo_);
     }
-    const TLastEdit last{{from, to - from, with.size()}, merged, runOpen_, caret_, anchor_};
+    const TLastEdit last{{from, to - from, with.size()},
+                         merged,
+                         runOpen_,
+                         caret_,
+                         anchor_,
+                         undo_.empty() ? 0 : undo_.back().InsertedUpTo};
     text_.Replace(from, to - from, with);
     // From here on nothing throws: the strings have their room already.
     if (merged) {
@@ -81,6 +90,8 @@ TTextChange TEditBuffer::Replace(std::size_t from, std::size_t to, std::u16strin
         undo_.push_back(std::move(fresh));
     }
     redo_.clear();
+    inserted_ += with.size();
+    undo_.back().InsertedUpTo = inserted_;
     caret_ = anchor_ = from + with.size();
     runOpen_ = kind != TEditKind::Other;
     last_ = last;
@@ -116,9 +127,11 @@ void TEditBuffer::RollBack() noexcept {
     }
     // Shrinking back needs no memory, and growing back fits the room the text had before.
     text_.Replace(change.From, change.Inserted, removed);
+    inserted_ -= change.Inserted;
     if (!last.Merged) {
         undo_.pop_back();
     } else {
+        step.InsertedUpTo = last.InsertedUpToBefore;
         step.Inserted.resize(step.Inserted.size() - change.Inserted);
         if (step.From == change.From && step.Kind == TEditKind::Backspace) {
             step.Removed.erase(0, change.Removed);
@@ -167,7 +180,8 @@ std::optional<TTextChange> TEditBuffer::Step(std::vector<TStep>& from, std::vect
     caret_ = anchor_ = change.From + change.Inserted;
     to.push_back(std::move(step));
     from.pop_back();
-    runOpen_ = false;
+    // Typing on from where the step now last in the history ended continues it.
+    runOpen_ = true;
     last_.reset();
     return change;
 }

@@ -98,6 +98,8 @@ private:
         std::size_t CaretBefore = 0;
         std::size_t AnchorBefore = 0;
         TEditKind Kind = TEditKind::Other;
+        // How many units had been put in (inserted_) when the step last put text in.
+        std::size_t InsertedUpTo = 0;
     };
 
     // What a step changes when it is undone or redone.
@@ -117,6 +119,7 @@ private:
         bool RunWasOpen = false;
         std::size_t CaretBefore = 0;
         std::size_t AnchorBefore = 0;
+        std::size_t InsertedUpToBefore = 0; // the last step's, before a merge
     };
 
     TGapText text_;
@@ -126,4 +129,7 @@ private:
     std::vector<TStep> undo_;
     std::vector<TStep> redo_;
     bool runOpen_ = false;
+    // Units put in by edits since the text was set, undone ones too: typing continues a step
+    // only where nothing has been put in since it.
+    std::size_t inserted_ = 0;
 };

@@ -462,6 +462,15 @@ qsizetype CommonPrefix(const QString& a, const QString& b) {
     return n;
 }
 
+// Whether the change from before to after can lie at the text's start: where they differ from
+// the first character on, or where after is before with its start taken off, or with a start
+// put in front of it (as undoing "a" put in before "abc" is).
+bool ChangesTheStart(const QString& before, const QString& after) {
+    return CommonPrefix(before, after) == 0 ||
+           (after.size() < before.size() && before.endsWith(after)) ||
+           (before.size() < after.size() && after.endsWith(before));
+}
+
 bool IsMouse(TAction::TKind kind) {
     switch (kind) {
     case TAction::TKind::Click:
@@ -1177,7 +1186,7 @@ TBoxes::Play(const std::string& name, const QString& start,
             ours.Caret == GraphemeStart(qts.Text, qts.Caret) &&
             (ours.Anchor == qts.Anchor || ours.Anchor == GraphemeStart(qts.Text, qts.Anchor));
         if (insideCharacter || (IsHistoryStep(*action) && ours.Text == qts.Text &&
-                                before != qts.Text && CommonPrefix(before, qts.Text) == 0)) {
+                                before != qts.Text && ChangesTheStart(before, qts.Text))) {
             // An undone or redone edit at the text's start: Qt's box leaves its caret where it
             // happens to be; ours leaves it after the text brought back. Qt's follows ours.
             QTextCursor cursor = qts_->textCursor();

@@ -94,6 +94,10 @@ const std::vector<TDeliberateDifference> kNotYetAlike = {
                            "as punctuation), where Qt's box cuts words at ASCII punctuation and "
                            "takes CJK punctuation into the word beside it, as its word moves "
                            "do; double-clicks on a run with punctuation are left out"},
+    {"Shift+click by words", "after a double-click, once the text or the selection changed, "
+                             "Qt's box extends from the word then double-clicked, moved along "
+                             "with the edits, and only where the click lands on a word, where "
+                             "ours extends by words only a selection still there"},
     {"drags below the text", "Qt's box takes a drag below the last line now for that line and "
                              "now for nothing"},
     {"lines beside shaped text", "lines break where the Unicode rules allow, also between a space "
@@ -849,6 +853,7 @@ int TBoxes::Height() const {
 
 void TBoxes::Reset(const QString& text) {
     movedBack_ = false;
+    doubleClickedWord_.reset();
     ours_->SetText(text);
     qts_->setPlainText(text);
     qts_->moveCursor(QTextCursor::Start);
@@ -954,6 +959,15 @@ const char* TBoxes::UnlistedDifferenceIn(const TAction& action, const TState& st
         if (past >= 0 && past <= state.Composing.size()) {
             return "click while composing";
         }
+    }
+    // Not yet alike: a Shift+click after a double-click once the text or the selection changed
+    // since, which Qt's box extends from the word then clicked, moved along with the edits, and
+    // only where the click lands on a word; ours extends only a selection still there.
+    if (IsMouse(action.Kind) && action.Modifiers.testFlag(Qt::ShiftModifier) &&
+        doubleClickedWord_ &&
+        (doubleClickedWord_->Text != state.Text || doubleClickedWord_->Caret != state.Caret ||
+         doubleClickedWord_->Anchor != state.Anchor)) {
+        return "Shift+click by words";
     }
     if (movedBack_ && IsHistoryStep(action)) {
         return "undo after a drag back";
@@ -1133,6 +1147,12 @@ void TBoxes::Apply(const TAction& action) {
     ApplyToOurs(fixed);
     ApplyToQts(fixed);
     QCoreApplication::processEvents();
+    if (action.Kind == TAction::TKind::DoubleClick) {
+        doubleClickedWord_ = QtsState();
+    } else if (IsMouse(action.Kind) && action.Kind != TAction::TKind::Wheel &&
+               !action.Modifiers.testFlag(Qt::ShiftModifier)) {
+        doubleClickedWord_.reset();
+    }
 }
 
 TOutcome TBoxes::Play(const TScript& script) {

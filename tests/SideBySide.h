@@ -159,6 +159,8 @@ private:
 
     bool doubleClicked_ = false; // since the boxes were last reset
     bool movedBack_ = false;     // whether text was dragged back or onto itself since then
+    // Qt's text and selection right after the last double-click, while no plain click followed.
+    std::optional<TState> doubleClickedWord_;
     bool randomScript_ = false;
     std::unique_ptr<MemoBox> ours_;
     std::unique_ptr<QPlainTextEdit> qts_;

@@ -35,8 +35,8 @@ const std::vector<TDeliberateDifference> kDeliberateDifferences = {
     {"accessible segments", "they follow AT-SPI: a line or sentence ends after its line break, and "
                             "the runs between words are segments of their own, where Qt's box "
                             "leaves the break out, gives the word before a space and runs a word "
-                            "over CJK punctuation (6。pasted); they are compared where both "
-                            "rules give the same"},
+                            "over CJK punctuation (6。pasted) and over emoji beside it "
+                            "(🇨🇳éHello); they are compared where both rules give the same"},
     {"keys while composing", "an input method takes the keys while it composes, and a screen "
                              "reader's edits wait for it: scripts send neither while one "
                              "composes"},
@@ -539,12 +539,13 @@ bool SegmentsAgree(const TState& ours, const TState& qts, int kind) {
     case 0: // characters, but for emoji sequences
         return HasEmojiSequence(QStringView(ours.Text).mid(a[0], a[1] - a[0])) ||
                HasEmojiSequence(QStringView(qts.Text).mid(b[0], b[1] - b[0]));
-    case 1: { // words, where the caret is inside one, and not in Han text
+    case 1: { // words, where the caret is inside one, and not in Han text or beside emoji
         const auto span = [](const TState& state, const int* segment) {
             return QStringView(state.Text).mid(segment[0], segment[1] - segment[0]);
         };
         return !InWord(text, caret) || (caret > 0 && !InWord(text, caret - 1)) ||
-               HasHan(span(ours, a)) || HasHan(span(qts, b)) || HasCjkPunctuation(span(qts, b));
+               HasHan(span(ours, a)) || HasHan(span(qts, b)) || HasCjkPunctuation(span(qts, b)) ||
+               HasEmojiSequence(span(ours, a)) || HasEmojiSequence(span(qts, b));
     }
     case 2: // sentences and lines, ending after their line break
     case 3:

@@ -87,6 +87,7 @@ void MemoBox::ReplaceText(qsizetype from, qsizetype to, const QString& with) {
     // Up and Down aim where they aimed before, at the caret's column before the edit if not
     // further back: the user's caret moves along with the text, not by itself.
     const int goal = goalX_ >= 0 ? goalX_ : XOf(CaretLine(), ShownCaret());
+    const qsizetype top = topLine_; // the view stays where it is, as the caret does
     // Text inserted where typing left off continues its undo step, and typing where the
     // insertion ends continues that, as in a standard box.
     Replace(start, end, inserted, InsertionKind(inserted));
@@ -98,10 +99,10 @@ void MemoBox::ReplaceText(qsizetype from, qsizetype to, const QString& with) {
         buffer_.Select(static_cast<std::size_t>(anchor), static_cast<std::size_t>(caret));
         MemoAccessible::CaretMoved(*this);
         TellSelection();
-        ScrollToCaret();
         UpdateInputMethod();
         update();
     }
+    SetTopLine(top);
 }
 
 qsizetype MemoBox::CaretStop(qsizetype position) const {

@@ -78,7 +78,7 @@ std::vector<TScript> HandWritten() {
           Key(Qt::Key_Down), Key(Qt::Key_End), AccessibleInsert(11, u"Q"_qs), Key(Qt::Key_Down)}},
         {"a screen reader's edit below the view leaves the view where it is",
          QString(u"line\n"_qs).repeated(30),
-         {AccessibleInsert(140, u"读"_qs), AccessibleDelete(120, 122)}},
+         {Click(27), AccessibleInsert(140, u"读"_qs), AccessibleDelete(120, 122)}},
         {"each commit of an input method is a step of its own",
          {},
          {Compose(u"zhong"_qs), Commit(u"中文"_qs), Compose(u"ni"_qs), Commit(u"你好"_qs),

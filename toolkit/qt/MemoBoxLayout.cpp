@@ -170,7 +170,13 @@ bool MemoBox::RightToLeftAt(qsizetype position) const {
 
 void MemoBox::LayOut(qsizetype line, QTextLayout& layout) const {
     const qsizetype start = LineStart(line);
-    layout.setText(WithReplacementMarks(LineText(line)));
+    // A line separator is laid out with its line, as it ends a line inside a paragraph: the
+    // spaces before it do not hang past the line's end, and a click right of them goes after
+    // them, as in a standard box.
+    const qsizetype end = LineEnd(line);
+    const bool separated = end < ShownSize() && ShownAt(end) == QChar::LineSeparator;
+    layout.setText(WithReplacementMarks(LineText(line)) +
+                   (separated ? QString(QChar::LineSeparator) : QString()));
     layout.setFont(font());
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);

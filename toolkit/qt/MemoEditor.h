@@ -24,28 +24,20 @@ public:
     // Edits buffer's text as box shows it in lines, with what composition composes.
     MemoEditor(MemoBox& box, TEditBuffer& buffer, MemoLines& lines, MemoComposition& composition);
 
-    // The text, '\n' between lines, without what an input method is composing: the whole of it,
-    // which costs a move of the text store's gap to the end when it lies elsewhere; its length;
-    // and the text from its start to at least kNear units past position, enough for anything
-    // that looks near a position, and without that cost near the last edit.
+    // The text, its caret and selection, read and set as MemoBox's functions of the same names
+    // say, which hand them on to these.
     QStringView Text() const;
     qsizetype TextSize() const { return static_cast<qsizetype>(buffer_.Size()); }
     QStringView TextNear(qsizetype position) const;
     static constexpr qsizetype kNear = 1 << 16;
-
     qsizetype CaretPosition() const { return static_cast<qsizetype>(buffer_.Caret()); }
     qsizetype SelectionStart() const { return static_cast<qsizetype>(buffer_.SelectionStart()); }
     qsizetype SelectionEnd() const { return static_cast<qsizetype>(buffer_.SelectionEnd()); }
     bool HasSelection() const { return buffer_.HasSelection(); }
-
-    // Replaces the whole text: caret at the start, scrolled to the top, nothing to undo. Throws
-    // std::length_error for a text longer than TEditBuffer::MaxLength.
     void SetText(std::u16string text);
-    // Selects from anchor to caret (the caret where the second one is), clamped to the text.
     void SetSelection(qsizetype anchor, qsizetype caret);
-    // Replaces [from, to) with `with` as an edit of the user's: it can be undone. The caret and
-    // the selection stay where they were, shifted by the edit.
     void ReplaceText(qsizetype from, qsizetype to, const QString& with);
+
     // Where a position from outside puts the caret: on a character's start, within the text.
     qsizetype CaretStop(qsizetype position) const;
     // A range from outside, within the text, never cutting a surrogate pair.

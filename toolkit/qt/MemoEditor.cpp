@@ -1,0 +1,343 @@
+// The box's commands: its text as the program reads and writes it, the edits and their history,
+// the clipboard, and the caret's moves, each followed by what shows it.
+
+#include "MemoEditor.h"
+
+#include "MemoAccessible.h"
+#include "MemoBox.h"
+#include "MemoComposition.h"
+#include "MemoLines.h"
+#include "MemoText.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethod>
+#include <algorithm>
+
+using namespace MemoText;
+
+namespace {
+
+// How text put in from outside (pasted, dropped, a screen reader's) counts for undo: as typing,
+// which typing right after it continues, unless it ends a line, as Return does.
+TEditKind InsertionKind(QStringView text) {
+    const bool endsLine = !text.isEmpty() && (text.back() == u'\n' || text.back() == u'\u2029');
+    return text.isEmpty() || endsLine ? TEditKind::Other : TEditKind::Typing;
+}
+
+} // namespace
+
+MemoEditor::MemoEditor(MemoBox& box, TEditBuffer& buffer, MemoLines& lines,
+                       MemoComposition& composition)
+    : box_(box), buffer_(buffer), lines_(lines), composition_(composition) {}
+
+QStringView MemoEditor::Text() const {
+    return QtView(buffer_.Text());
+}
+
+QStringView MemoEditor::TextNear(qsizetype position) const {
+    return QtView(
+        buffer_.Prefix(static_cast<std::size_t>(std::max<qsizetype>(position, 0) + kNear)));
+}
+
+void MemoEditor::SetText(std::u16string text) {
+    composition_.End();
+    std::u16string old;
+    if (QAccessible::isActive()) {
+        old = buffer_.Copy(0, buffer_.Size());
+    }
+    buffer_.SetText(std::move(text));
+    caretAtLineEnd_ = false;
+    goalX_ = -1;
+    lines_.ScrollToTop();
+    lines_.Relayout();
+    MemoAccessible::TextChanged(box_, 0, QtView(old), Text());
+    MemoAccessible::CaretMoved(box_);
+    TellSelection();
+    composition_.UpdateInputMethod();
+    box_.update();
+}
+
+void MemoEditor::SetSelection(qsizetype anchor, qsizetype caret) {
+    buffer_.Select(static_cast<std::size_t>(CaretStop(anchor)), buffer_.Caret());
+    MoveCaret(CaretStop(caret), true);
+}
+
+void MemoEditor::ReplaceText(qsizetype from, qsizetype to, const QString& with) {
+    const auto [start, end] = WholeCharacters(from, to);
+    const QString inserted = FromOutside(with);
+    // The user's caret and anchor stay where they were, moved along by the edit.
+    const auto shifted = [&, start = start, end = end](qsizetype position) {
+        if (position >= end && (position > start || start == end)) {
+            return position - (end - start) + inserted.size();
+        }
+        return std::min(position, start);
+    };
+    qsizetype anchor = shifted(static_cast<qsizetype>(buffer_.Anchor()));
+    qsizetype caret = shifted(CaretPosition());
+    // Up and Down aim where they aimed before, at the caret's column before the edit if not
+    // further back: the user's caret moves along with the text, not by itself.
+    const int goal = goalX_ >= 0 ? goalX_ : lines_.XOf(CaretLine(), composition_.ShownCaret());
+    const qsizetype top = lines_.TopLine(); // the view stays where it is, as the caret does
+    // Text inserted where typing left off continues its undo step, and typing where the
+    // insertion ends continues that, as in a standard box.
+    Replace(start, end, inserted, InsertionKind(inserted));
+    // An edit beside them may have joined characters into one: they go to its start.
+    anchor = CaretStop(anchor);
+    caret = CaretStop(caret);
+    goalX_ = goal;
+    if (anchor != CaretPosition() || caret != CaretPosition()) {
+        buffer_.Select(static_cast<std::size_t>(anchor), static_cast<std::size_t>(caret));
+        MemoAccessible::CaretMoved(box_);
+        TellSelection();
+        composition_.UpdateInputMethod();
+        box_.update();
+    }
+    box_.SetTopLine(top);
+}
+
+qsizetype MemoEditor::CaretStop(qsizetype position) const {
+    const qsizetype at = std::clamp<qsizetype>(position, 0, TextSize());
+    return TextSegments::GraphemeStart(TextNear(at), at);
+}
+
+TextSegments::TSegment MemoEditor::WholeCharacters(qsizetype from, qsizetype to) const {
+    // A range from outside that cuts a surrogate pair takes all of it: half a pair left beside
+    // a kept byte would read as another character.
+    from = std::clamp<qsizetype>(from, 0, TextSize());
+    to = std::clamp<qsizetype>(to, from, TextSize());
+    const QStringView text = TextNear(to);
+    const bool insertion = from == to;
+    if (TextSegments::SplitsPair(text, from)) {
+        --from;
+    }
+    if (insertion) {
+        return {from, from}; // before the pair, taking nothing
+    }
+    if (TextSegments::SplitsPair(text, to)) {
+        ++to;
+    }
+    return {from, to};
+}
+
+// --- Editing ------------------------------------------------------------------------------------
+
+void MemoEditor::Replace(qsizetype from, qsizetype to, QStringView with, TEditKind kind) {
+    composition_.End();
+    std::u16string removed;
+    if (QAccessible::isActive()) {
+        removed = buffer_.Copy(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+    }
+    const TTextChange change = buffer_.Replace(static_cast<std::size_t>(from),
+                                               static_cast<std::size_t>(to), View(with), kind);
+    if (change.Removed == 0 && change.Inserted == 0) {
+        return;
+    }
+    try {
+        lines_.RewrapAfterEdit(buffer_.View(), change);
+    } catch (...) {
+        // No half edit: the text goes back to how it was, laid out anew.
+        buffer_.RollBack();
+        lines_.Relayout();
+        throw;
+    }
+    TextChanged(change, QtView(removed));
+}
+
+void MemoEditor::TellSelection() {
+    // A selection that appears, goes or moves is told; none that stays none.
+    const TextSegments::TSegment selection{SelectionStart(), SelectionEnd()};
+    const bool changed = selection.Start < selection.End
+                             ? selection != toldSelection_
+                             : toldSelection_.Start < toldSelection_.End;
+    toldSelection_ = selection;
+    if (changed) {
+        MemoAccessible::SelectionChanged(box_);
+    }
+}
+
+void MemoEditor::TextChanged(const TTextChange& change, QStringView removed) {
+    lines_.ClampTopLine();
+    caretAtLineEnd_ = false;
+    goalX_ = -1;
+    const auto from = static_cast<qsizetype>(change.From);
+    const auto inserted = static_cast<qsizetype>(change.Inserted);
+    MemoAccessible::TextChanged(box_, from, removed,
+                                TextNear(from + inserted).sliced(from, inserted));
+    MemoAccessible::CaretMoved(box_);
+    TellSelection();
+    ScrollToCaret();
+    RestartBlinking();
+    composition_.UpdateInputMethod();
+    box_.update();
+}
+
+void MemoEditor::InsertTyped(QStringView typed) {
+    Replace(SelectionStart(), SelectionEnd(), FromOutside(typed), TEditKind::Typing);
+}
+
+void MemoEditor::DeleteSelectionOr(qsizetype from, qsizetype to, TEditKind kind) {
+    if (buffer_.HasSelection()) {
+        Replace(SelectionStart(), SelectionEnd(), {}, TEditKind::Other);
+    } else if (from < to) {
+        Replace(from, to, {}, kind);
+    }
+}
+
+void MemoEditor::Undo() {
+    StepThroughHistory(buffer_.NextUndo(), &TEditBuffer::Undo);
+}
+
+void MemoEditor::Redo() {
+    StepThroughHistory(buffer_.NextRedo(), &TEditBuffer::Redo);
+}
+
+void MemoEditor::StepThroughHistory(const std::optional<TTextChange>& next,
+                                    std::optional<TTextChange> (TEditBuffer::*step)()) {
+    if (!next) {
+        return;
+    }
+    composition_.End();
+    std::u16string removed;
+    if (QAccessible::isActive()) {
+        removed = buffer_.Copy(next->From, next->Removed);
+    }
+    const std::size_t anchor = buffer_.Anchor();
+    const std::size_t caret = buffer_.Caret();
+    if (const auto change = (buffer_.*step)()) {
+        try {
+            lines_.RewrapAfterEdit(buffer_.View(), *change);
+        } catch (...) {
+            // The step goes back on its history, the text and selection as they were, as after
+            // a failed edit.
+            step == &TEditBuffer::Undo ? buffer_.Redo() : buffer_.Undo();
+            buffer_.Select(anchor, caret);
+            lines_.Relayout();
+            throw;
+        }
+        // A step may bring back text that a screen reader cut inside a character as the user
+        // sees it: the caret and anchor go to the character's start.
+        buffer_.Select(
+            static_cast<std::size_t>(CaretStop(static_cast<qsizetype>(buffer_.Anchor()))),
+            static_cast<std::size_t>(CaretStop(CaretPosition())));
+        TextChanged(*change, QtView(removed));
+    }
+}
+
+// --- The clipboard ------------------------------------------------------------------------------
+
+void MemoEditor::Copy() const {
+    if (buffer_.HasSelection()) {
+        // A kept byte means nothing to other programs: they get a replacement mark for it.
+        QApplication::clipboard()->setText(WithReplacementMarks(
+            TextNear(SelectionEnd()).mid(SelectionStart(), SelectionEnd() - SelectionStart())));
+    }
+}
+
+void MemoEditor::Cut() {
+    Copy();
+    DeleteSelectionOr(0, 0, TEditKind::Other);
+}
+
+void MemoEditor::Paste(QClipboard::Mode mode) {
+    const QString pasted = FromOutside(QApplication::clipboard()->text(mode));
+    if (!pasted.isEmpty()) {
+        InsertFromOutside(SelectionStart(), SelectionEnd(), pasted);
+    } else if (buffer_.HasSelection()) {
+        Replace(SelectionStart(), SelectionEnd(), {}, TEditKind::Other);
+    }
+}
+
+void MemoEditor::InsertFromOutside(qsizetype from, qsizetype to, QStringView text) {
+    // A step of its own, as in a standard box.
+    buffer_.EndRun();
+    Replace(from, to, text, InsertionKind(text));
+}
+
+void MemoEditor::SelectAll() {
+    // The view stays where it is, as in a standard box, so the lines up to the text's end need
+    // not be wrapped for it.
+    buffer_.Select(0, buffer_.Caret());
+    MoveCaret(TextSize(), true, false, ViewAfterMove::Stays);
+    PublishPrimarySelection();
+}
+
+void MemoEditor::PublishPrimarySelection() const {
+    QClipboard* clipboard = QApplication::clipboard();
+    if (buffer_.HasSelection() && clipboard->supportsSelection()) {
+        clipboard->setText(
+            WithReplacementMarks(
+                TextNear(SelectionEnd()).mid(SelectionStart(), SelectionEnd() - SelectionStart())),
+            QClipboard::Selection);
+    }
+}
+
+// --- The caret ----------------------------------------------------------------------------------
+
+void MemoEditor::MoveCaret(qsizetype position, bool extend, bool atLineEnd, ViewAfterMove view) {
+    const auto at = static_cast<std::size_t>(position);
+    // What is being composed goes along to where the caret goes; a selection ends it, and the
+    // input method starts afresh.
+    const QString preedit = composition_.Preedit();
+    const QList<QInputMethodEvent::Attribute> preeditAttributes = composition_.Attributes();
+    const bool composing = composition_.Composing() && at != buffer_.Caret();
+    if (composing) {
+        composition_.End();
+    }
+    buffer_.Select(extend ? buffer_.Anchor() : at, at);
+    if (composing && !buffer_.HasSelection()) {
+        try {
+            composition_.Set(preedit, preeditAttributes);
+        } catch (const std::exception&) {
+            // Without the memory to compose there, the caret goes on alone, as with a selection.
+            composition_.End();
+        }
+    }
+    if (composing && !composition_.Composing()) {
+        QGuiApplication::inputMethod()->reset();
+    }
+    caretAtLineEnd_ = atLineEnd;
+    goalX_ = -1; // Up and Down aim anew from where the caret now is
+    if (view == ViewAfterMove::FollowsCaret) {
+        ScrollToCaret();
+    }
+    RestartBlinking();
+    MemoAccessible::CaretMoved(box_);
+    TellSelection();
+    composition_.UpdateInputMethod();
+    box_.update();
+}
+
+void MemoEditor::ScrollToCaret() {
+    lines_.WrapOnThroughPosition(composition_.ShownCaret());
+    lines_.ScrollToShow(CaretLine());
+}
+
+bool MemoEditor::CaretAtLineEnd() const {
+    return caretAtLineEnd_ && !composition_.Composing();
+}
+
+qsizetype MemoEditor::CaretLine() const {
+    return lines_.LineOf(composition_.ShownCaret(), CaretAtLineEnd());
+}
+
+QRect MemoEditor::CaretRect() const {
+    return lines_.CaretRect(CaretLine(), composition_.ShownCaret());
+}
+
+void MemoEditor::RestartBlinking() {
+    caretShown_ = true;
+    if (box_.hasFocus() && QApplication::cursorFlashTime() > 0) {
+        blink_.start(QApplication::cursorFlashTime() / 2, &box_);
+    }
+}
+
+bool MemoEditor::TimerFired(int timerId) {
+    if (timerId != blink_.timerId()) {
+        return false;
+    }
+    caretShown_ = !caretShown_;
+    box_.update(CaretRect());
+    return true;
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+// The box's commands: every change of its text, caret and selection, as keys, the mouse, the
+// context menu, drops, an input method and screen readers give them, and what follows each: the
+// lines wrapped anew, the view scrolled to the caret, the caret shown and blinking, and screen
+// readers and the input method told.
+
+#include "../editor/EditBuffer.h"
+#include "TextSegments.h"
+
+#include <QBasicTimer>
+#include <QClipboard>
+#include <QRect>
+#include <QStringView>
+#include <optional>
+#include <string>
+
+class MemoBox;
+class MemoComposition;
+class MemoLines;
+
+class MemoEditor {
+public:
+    // Edits buffer's text as box shows it in lines, with what composition composes.
+    MemoEditor(MemoBox& box, TEditBuffer& buffer, MemoLines& lines, MemoComposition& composition);
+
+    // The text, its caret and selection, read and set as MemoBox's functions of the same names
+    // say, which hand them on to these.
+    QStringView Text() const;
+    qsizetype TextSize() const { return static_cast<qsizetype>(buffer_.Size()); }
+    QStringView TextNear(qsizetype position) const;
+    static constexpr qsizetype kNear = 1 << 16;
+    qsizetype CaretPosition() const { return static_cast<qsizetype>(buffer_.Caret()); }
+    qsizetype SelectionStart() const { return static_cast<qsizetype>(buffer_.SelectionStart()); }
+    qsizetype SelectionEnd() const { return static_cast<qsizetype>(buffer_.SelectionEnd()); }
+    bool HasSelection() const { return buffer_.HasSelection(); }
+    void SetText(std::u16string text);
+    void SetSelection(qsizetype anchor, qsizetype caret);
+    void ReplaceText(qsizetype from, qsizetype to, const QString& with);
+
+    // Where a position from outside puts the caret: on a character's start, within the text.
+    qsizetype CaretStop(qsizetype position) const;
+    // A range from outside, within the text, never cutting a surrogate pair.
+    TextSegments::TSegment WholeCharacters(qsizetype from, qsizetype to) const;
+
+    // The one way the text changes: [from, to) becomes with, the caret after it.
+    void Replace(qsizetype from, qsizetype to, QStringView with, TEditKind kind);
+    void InsertTyped(QStringView typed);
+    void DeleteSelectionOr(qsizetype from, qsizetype to, TEditKind kind);
+    // Replaces [from, to) with text from another program, or dragged, as a step of its own.
+    void InsertFromOutside(qsizetype from, qsizetype to, QStringView text);
+    void Undo();
+    void Redo();
+    void Copy() const;
+    void Cut();
+    void Paste(QClipboard::Mode mode);
+    void SelectAll();
+    void PublishPrimarySelection() const;
+
+    // Moves the caret, extending the selection from its anchor or not, and the view along with
+    // it unless it stays; a composition moves along, or ends where the move selects.
+    enum class ViewAfterMove { FollowsCaret, Stays };
+    void MoveCaret(qsizetype position, bool extend, bool atLineEnd = false,
+                   ViewAfterMove view = ViewAfterMove::FollowsCaret);
+    void ScrollToCaret();
+    // Where Up and Down aim, or -1 once the caret moved otherwise; a move by lines keeps it.
+    int GoalX() const { return goalX_; }
+    void KeepGoalX(int x) { goalX_ = x; }
+    // The line on screen the caret is on, and its box there.
+    qsizetype CaretLine() const;
+    QRect CaretRect() const;
+
+    // The caret's blinking: shown at once after a move, while the box has the focus.
+    bool CaretShown() const { return caretShown_; }
+    void RestartBlinking();
+    void StopBlinking() { blink_.stop(); }
+    // Does the blinking's work when the timer is its own.
+    bool TimerFired(int timerId);
+
+private:
+    // Brings lines, scrolling, listeners and the screen up to date after the text changed.
+    void TextChanged(const TTextChange& change, QStringView removed);
+    // Tells a screen reader of a change of the selection since it was last told.
+    void TellSelection();
+    // Undoes or redoes a step of the buffer's history and shows what it changed.
+    void StepThroughHistory(const std::optional<TTextChange>& next,
+                            std::optional<TTextChange> (TEditBuffer::*step)());
+    bool CaretAtLineEnd() const;
+
+    MemoBox& box_;
+    TEditBuffer& buffer_;
+    MemoLines& lines_;
+    MemoComposition& composition_;
+    TextSegments::TSegment toldSelection_; // the selection a screen reader was last told of
+    bool caretAtLineEnd_ = false; // the caret at a soft wrap shows at the end of the upper line
+    int goalX_ = -1;              // where Up and Down aim, or -1
+    bool caretShown_ = true;
+    QBasicTimer blink_;
+};

@@ -1,0 +1,322 @@
+// The box's lines on screen: the text as shown (with what an input method composes), its lines
+// wrapped at once near the view and the rest while idle, and each line laid out by Qt.
+
+#include "MemoLines.h"
+
+#include "FontWidths.h"
+#include "MemoComposition.h"
+#include "MemoText.h"
+#include "TextBoundaries.h"
+#include "UnicodeLineBreaks.h"
+
+#include <QTextLayout>
+#include <QWidget>
+#include <algorithm>
+
+using namespace MemoText;
+
+namespace {
+
+// Pixels far beyond either end of any line, yet within what Qt's text layout can count.
+constexpr int kLayoutReach = 1'000'000;
+const TUnicodeLineBreaks kLineBreaks;
+// How many lines past an edit are wrapped at once beyond a few views' worth, and how many at a
+// time while the box is idle: a millisecond or two of work each, so that a key pressed meanwhile
+// waits no longer.
+constexpr qsizetype kEditWrapMargin = 200;
+constexpr std::size_t kIdleWrapLines = 1000;
+// A text up to this many units is wrapped whole when it is set, in a few milliseconds.
+constexpr std::size_t kWrapAtOnce = 1 << 20;
+
+} // namespace
+
+MemoLines::MemoLines(QWidget& box, const TEditBuffer& buffer, const MemoComposition& composition)
+    : box_(box), buffer_(buffer), composition_(composition), widths_(CharacterWidths(box.font())) {}
+
+TTextView MemoLines::ShownView() const {
+    // What is composed is held in the text store, shown in the text but no part of it.
+    return buffer_.HeldView();
+}
+
+qsizetype MemoLines::ShownSize() const {
+    return static_cast<qsizetype>(buffer_.Size()) + composition_.Size();
+}
+
+QChar MemoLines::ShownAt(qsizetype i) const {
+    return ShownView()[static_cast<std::size_t>(i)];
+}
+
+QString MemoLines::ShownCopy(qsizetype from, qsizetype to) const {
+    std::u16string scratch;
+    const std::u16string_view piece = ShownView().Piece(
+        static_cast<std::size_t>(from), static_cast<std::size_t>(to - from), scratch);
+    return QtView(piece).toString();
+}
+
+QString MemoLines::LineText(qsizetype line) const {
+    return ShownCopy(LineStart(line), LineEnd(line));
+}
+
+void MemoLines::Relayout() {
+    lines_ = FirstLines(ShownView());
+    if (!lines_.UpToDate()) {
+        wrapOn_.start(0, &box_);
+    }
+    ClampTopLine();
+}
+
+void MemoLines::FontChanged() {
+    widths_ = CharacterWidths(box_.font());
+    Relayout();
+}
+
+TScreenLines MemoLines::FirstLines(const TTextView& text) const {
+    const int width = TextArea().width();
+    if (text.size() <= kWrapAtOnce) {
+        return {WrapLines(text, width, widths_, kLineBreaks)};
+    }
+    // The lines the view may show soon, exactly; after them, lines of the length of those stand
+    // in until the box wraps the rest while idle, or as far as a jump needs.
+    TScreenLines lines{TLineStarts(), 0};
+    const auto now = static_cast<std::size_t>(topLine_ + 4 * VisibleLines() + kEditWrapMargin);
+    if (ContinueWrapping(text, width, widths_, kLineBreaks, lines, now)) {
+        return lines;
+    }
+    const std::size_t known = lines.StaleFrom;
+    const std::size_t length = std::max<std::size_t>(1, known / (lines.Starts.size() - 1));
+    lines.Starts.reserve(lines.Starts.size() + (text.size() - known) / length + 1);
+    for (std::size_t start = known + length; start < text.size(); start += length) {
+        // Not inside a surrogate pair.
+        const bool secondHalf = text[start] >= 0xDC00 && text[start] < 0xE000;
+        lines.Starts.push_back(secondHalf ? ++start : start);
+    }
+    if (lines.Starts.back() >= text.size()) {
+        lines.Starts.pop_back();
+    }
+    return lines;
+}
+
+void MemoLines::RewrapAfterEdit(const TTextView& text, const TTextChange& change) {
+    // Far enough past the edit to fill the view from anywhere near it.
+    const auto limit = static_cast<std::size_t>(4 * VisibleLines() + kEditWrapMargin);
+    RewrapLines(text, TextArea().width(), widths_, kLineBreaks, lines_, change.From, change.Removed,
+                change.Inserted, limit);
+    if (!lines_.UpToDate()) {
+        wrapOn_.start(0, &box_);
+    }
+}
+
+void MemoLines::LeaveOutOfDate(const TTextView& text, const TTextChange& change) {
+    ::LeaveOutOfDate(text, lines_, change.From, change.Removed, change.Inserted);
+    wrapOn_.start(0, &box_);
+}
+
+void MemoLines::WrapOnThrough(qsizetype line) {
+    while (!lines_.UpToDate()) {
+        // As many lines as the stale ones say lie between, in one go: each call moves the lines
+        // after the ones it wraps.
+        const qsizetype stale = LineOf(static_cast<qsizetype>(lines_.StaleFrom));
+        if (stale > line) {
+            break;
+        }
+        const auto limit = std::max(kIdleWrapLines, static_cast<std::size_t>(line - stale) + 2);
+        ContinueWrapping(ShownView(), TextArea().width(), widths_, kLineBreaks, lines_, limit);
+    }
+}
+
+void MemoLines::WrapOnThroughPosition(qsizetype position) {
+    while (!lines_.UpToDate() && static_cast<qsizetype>(lines_.StaleFrom) <= position) {
+        WrapOnThrough(LineOf(position));
+    }
+}
+
+bool MemoLines::TimerFired(int timerId) {
+    if (timerId != wrapOn_.timerId()) {
+        return false;
+    }
+    if (ContinueWrapping(ShownView(), TextArea().width(), widths_, kLineBreaks, lines_,
+                         kIdleWrapLines)) {
+        wrapOn_.stop();
+    }
+    ClampTopLine();
+    return true;
+}
+
+bool MemoLines::ScrollTo(qsizetype line) {
+    WrapOnThrough(line + VisibleLines());
+    const qsizetype top = std::clamp<qsizetype>(line, 0, LastTopLine());
+    if (top == topLine_) {
+        return false;
+    }
+    topLine_ = top;
+    return true;
+}
+
+void MemoLines::ScrollToShow(qsizetype line) {
+    if (line < topLine_) {
+        topLine_ = line;
+    } else if (line >= topLine_ + VisibleLines()) {
+        topLine_ = line - VisibleLines() + 1;
+    }
+    ClampTopLine();
+}
+
+qsizetype MemoLines::LastTopLine() const {
+    return std::max<qsizetype>(0, LineCount() - VisibleLines());
+}
+
+void MemoLines::ClampTopLine() {
+    topLine_ = std::clamp<qsizetype>(topLine_, 0, LastTopLine());
+}
+
+QRect MemoLines::TextArea() const {
+    return box_.contentsRect().adjusted(kMargin, kMargin, -kMargin, -kMargin);
+}
+
+int MemoLines::RowTop(qsizetype line) const {
+    // Lines far from the view (a screen reader asks for any) lie far beyond either edge, within
+    // what the widget's coordinates can hold.
+    const qsizetype top = TextArea().top() + (line - topLine_) * LineHeight();
+    return static_cast<int>(std::clamp<qsizetype>(top, -kLayoutReach, kLayoutReach));
+}
+
+int MemoLines::LineHeight() const {
+    return std::max(1, box_.fontMetrics().height());
+}
+
+qsizetype MemoLines::VisibleLines() const {
+    return std::max(1, TextArea().height() / LineHeight());
+}
+
+qsizetype MemoLines::LineStart(qsizetype line) const {
+    return static_cast<qsizetype>(lines_.Starts[static_cast<std::size_t>(line)]);
+}
+
+qsizetype MemoLines::LineEnd(qsizetype line) const {
+    if (line + 1 >= LineCount()) {
+        return ShownSize();
+    }
+    const qsizetype next = LineStart(line + 1);
+    return IsLineBreak(ShownAt(next - 1).unicode()) ? next - 1 : next;
+}
+
+qsizetype MemoLines::LineOf(qsizetype position, bool atLineEnd) const {
+    auto line = static_cast<qsizetype>(lines_.Starts.LineOf(static_cast<std::size_t>(position)));
+    // At a soft wrap, the caret may belong to the end of the upper line.
+    if (atLineEnd && line > 0 && position == LineStart(line) &&
+        !IsLineBreak(ShownAt(position - 1).unicode())) {
+        --line;
+    }
+    return line;
+}
+
+bool MemoLines::RightToLeftAt(qsizetype position) const {
+    // A paragraph goes the way of its first letter that has a direction.
+    constexpr qsizetype kReach = 1000;
+    const qsizetype at = std::min(position, ShownSize());
+    const qsizetype from = std::max<qsizetype>(0, at - kReach);
+    const QString shown = ShownCopy(from, std::min(ShownSize(), at + kReach));
+    const TextSegments::TSegment paragraph = TextSegments::ParagraphAround(shown, at - from);
+    return TextSegments::RightToLeft(
+        QStringView(shown).sliced(paragraph.Start, paragraph.End - paragraph.Start));
+}
+
+void MemoLines::LayOut(qsizetype line, QTextLayout& layout) const {
+    const qsizetype start = LineStart(line);
+    // A line separator is laid out with its line, as it ends a line inside a paragraph: the
+    // spaces before it do not hang past the line's end, and a click right of them goes after
+    // them, as in a standard box.
+    const qsizetype end = LineEnd(line);
+    const bool separated = end < ShownSize() && ShownAt(end) == QChar::LineSeparator;
+    layout.setText(WithReplacementMarks(LineText(line)) +
+                   (separated ? QString(QChar::LineSeparator) : QString()));
+    layout.setFont(box_.font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    // A right-to-left paragraph is drawn from the right edge.
+    const bool rightToLeft = RightToLeftAt(start);
+    option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setAlignment(Qt::AlignLeading);
+    option.setTabStopDistance(8 * box_.fontMetrics().horizontalAdvance(u'0'));
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    if (composition_.Composing()) {
+        layout.setFormats(composition_.FormatsOn(start, LineEnd(line) - start));
+    }
+    layout.beginLayout();
+    QTextLine laidOut = layout.createLine();
+    // Never wraps: the box's own lines are short already.
+    laidOut.setLineWidth(rightToLeft ? TextArea().width() : kLayoutReach);
+    laidOut.setPosition({0, 0});
+    layout.endLayout();
+}
+
+int MemoLines::XOf(qsizetype line, qsizetype position) const {
+    QTextLayout layout;
+    LayOut(line, layout);
+    return static_cast<int>(
+        layout.lineAt(0).cursorToX(static_cast<int>(position - LineStart(line))));
+}
+
+qsizetype MemoLines::PositionAtX(qsizetype line, int x, bool& atLineEnd) const {
+    QTextLayout layout;
+    LayOut(line, layout);
+    const qsizetype offset = layout.lineAt(0).xToCursor(std::clamp(x, -kLayoutReach, kLayoutReach));
+    // The layout may give a place inside a character (within a Devanagari conjunct): its start.
+    // A line starts a grapheme: its own text decides where those on it start.
+    const qsizetype start = LineStart(line);
+    const QString text = LineText(line);
+    const qsizetype position = start + TextSegments::GraphemeStart(text, offset);
+    // Right of a soft-wrapped line's end the caret stays on that line, before its last
+    // character (the space it ends with, or the last of a word cut there), as in a standard box.
+    atLineEnd = false;
+    if (position == LineEnd(line) && line + 1 < LineCount() &&
+        !IsLineBreak(ShownAt(position).unicode()) && position > LineStart(line)) {
+        return start + TextBoundaries::PreviousGrapheme(text, position - start);
+    }
+    return position;
+}
+
+qsizetype MemoLines::LineAtY(int y) const {
+    const int below = y - TextArea().top();
+    // Rows above the text area count as lines above the top one.
+    const int row = below >= 0 ? below / LineHeight() : (below + 1) / LineHeight() - 1;
+    return std::clamp<qsizetype>(topLine_ + row, 0, LineCount() - 1);
+}
+
+qsizetype MemoLines::ShownPositionAt(QPoint point, bool& atLineEnd) const {
+    return PositionAtX(LineAtY(point.y()), point.x() - TextArea().left(), atLineEnd);
+}
+
+qsizetype MemoLines::ClickedPosition(QPoint point, bool& atLineEnd) const {
+    atLineEnd = false;
+    if (BelowTheText(point)) {
+        return static_cast<qsizetype>(buffer_.Size());
+    }
+    if (topLine_ == 0 && point.y() < TextArea().top()) {
+        return 0;
+    }
+    return ShownPositionAt(point, atLineEnd);
+}
+
+bool MemoLines::BelowTheText(QPoint point) const {
+    return point.y() >= TextArea().top() + (LineCount() - topLine_) * LineHeight();
+}
+
+QRect MemoLines::CharacterRect(qsizetype position) const {
+    const QRect area = TextArea();
+    const qsizetype line = LineOf(position);
+    const int x = XOf(line, position);
+    const qsizetype start = LineStart(line);
+    const int width =
+        position < LineEnd(line)
+            ? XOf(line, start + TextBoundaries::NextGrapheme(LineText(line), position - start)) - x
+            : 0;
+    return {area.left() + x, RowTop(line), width, LineHeight()};
+}
+
+QRect MemoLines::CaretRect(qsizetype line, qsizetype position) const {
+    const QRect area = TextArea();
+    const int x = std::min(area.left() + XOf(line, position), area.right());
+    return {x, RowTop(line), 1, LineHeight()};
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+// The box's lines on screen: the text as shown (with what an input method composes in it), its
+// lines wrapped at once near the view and the rest while idle, which of them is at the top, and
+// each line laid out by Qt, to draw it and to find the positions on it.
+
+#include "../editor/CharacterWidths.h"
+#include "../editor/EditBuffer.h"
+#include "../editor/LineWrap.h"
+
+#include <QBasicTimer>
+#include <QChar>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+class MemoComposition;
+class QTextLayout;
+class QWidget;
+
+class MemoLines {
+public:
+    // Pixels between the frame and the text.
+    static constexpr int kMargin = 2;
+
+    // The lines of buffer's text with what composition composes in it, wrapped at the width of
+    // box's text area in box's font; the idle wrap's timer goes to box, which hands it back to
+    // TimerFired.
+    MemoLines(QWidget& box, const TEditBuffer& buffer, const MemoComposition& composition);
+
+    // The text on screen: the text's own, or while composing the text with the composition in
+    // it; its size, a unit of it and a copy of [from, to).
+    TTextView ShownView() const;
+    qsizetype ShownSize() const;
+    QChar ShownAt(qsizetype i) const;
+    QString ShownCopy(qsizetype from, qsizetype to) const;
+    // The text of line without its line break.
+    QString LineText(qsizetype line) const;
+
+    // Lays the text out anew: the lines in and near the view at once, the rest while idle.
+    void Relayout();
+    // Measures the characters anew in the box's font, and lays the text out anew.
+    void FontChanged();
+    // Lines an edit of text (the text shown after it) left out of date are wrapped anew a little
+    // at a time while the box is idle, and at once where they are about to be shown.
+    void RewrapAfterEdit(const TTextView& text, const TTextChange& change);
+    // Brings the lines up to date with an edit without wrapping: from where it may change them
+    // they are left to be wrapped while idle. For when even the lines near it find no memory.
+    void LeaveOutOfDate(const TTextView& text, const TTextChange& change);
+    // Wraps the lines out of date up to line, or up to the one holding position.
+    void WrapOnThrough(qsizetype line);
+    void WrapOnThroughPosition(qsizetype position);
+    // Wraps a little of the lines out of date when the timer is the idle wrap's, which runs
+    // while any are.
+    bool TimerFired(int timerId);
+
+    // Scrolling, in lines on screen. ScrollTo puts line at the top, as far as the lines go, and
+    // tells whether the view moved; ScrollToShow scrolls as little as brings line into view.
+    qsizetype TopLine() const { return topLine_; }
+    bool ScrollTo(qsizetype line);
+    void ScrollToShow(qsizetype line);
+    void ScrollToTop() { topLine_ = 0; }
+    qsizetype LastTopLine() const;
+    // Keeps the top line within the lines there are, after they changed.
+    void ClampTopLine();
+
+    qsizetype LineCount() const { return static_cast<qsizetype>(lines_.Starts.size()); }
+    qsizetype VisibleLines() const;
+    qsizetype LineStart(qsizetype line) const;
+    // Where line ends, before its line break if it has one.
+    qsizetype LineEnd(qsizetype line) const;
+    qsizetype LineOf(qsizetype position, bool atLineEnd = false) const;
+    // Whether the paragraph holding position (in the text shown) goes from right to left.
+    bool RightToLeftAt(qsizetype position) const;
+
+    // The laid-out line as it is drawn: marks joined, right-to-left runs in their order.
+    void LayOut(qsizetype line, QTextLayout& layout) const;
+    // Pixels from the start of line to position, and the position in line nearest to x.
+    int XOf(qsizetype line, qsizetype position) const;
+    qsizetype PositionAtX(qsizetype line, int x, bool& atLineEnd) const;
+    qsizetype LineAtY(int y) const;
+    // The position shown nearest to point in the widget's coordinates.
+    qsizetype ShownPositionAt(QPoint point, bool& atLineEnd) const;
+    // Where a click at point puts the caret: below the last line the text's end, above the
+    // first its start.
+    qsizetype ClickedPosition(QPoint point, bool& atLineEnd) const;
+    bool BelowTheText(QPoint point) const;
+    // The box of the character at the position shown (an empty width at the end of a line), and
+    // of a caret at position on line.
+    QRect CharacterRect(qsizetype position) const;
+    QRect CaretRect(qsizetype line, qsizetype position) const;
+    QRect TextArea() const;
+    int LineHeight() const;
+    // The top of line on screen, clamped far beyond the view for lines far from it.
+    int RowTop(qsizetype line) const;
+
+private:
+    TScreenLines FirstLines(const TTextView& text) const;
+
+    QWidget& box_;
+    const TEditBuffer& buffer_;
+    const MemoComposition& composition_;
+    TCharacterWidths widths_;
+    TScreenLines lines_;
+    qsizetype topLine_ = 0;
+    QBasicTimer wrapOn_; // while lines are out of date
+};

@@ -1,0 +1,198 @@
+// The box's mouse: clicks, double- and triple-clicks, drags, and the wheel. Drags of text out
+// of the box and drops into it are MemoDrops'.
+
+#include "MemoMouse.h"
+
+#include "MemoBox.h"
+#include "MemoComposition.h"
+#include "MemoDrops.h"
+#include "MemoEditor.h"
+#include "MemoLines.h"
+#include "TextBoundaries.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMouseEvent>
+
+namespace {
+
+// Milliseconds between lines while a drag past an edge scrolls.
+constexpr int kAutoScrollInterval = 50;
+
+} // namespace
+
+MemoMouse::MemoMouse(MemoBox& box, MemoEditor& editor, const MemoLines& lines,
+                     MemoComposition& composition, MemoDrops& drops)
+    : box_(box), editor_(editor), lines_(lines), composition_(composition), drops_(drops) {}
+
+void MemoMouse::SelectByDrag(QPoint point) {
+    if (dragUnit_ == DragUnit::Character) {
+        // Above the first line is the text's start, as for a click.
+        if (lines_.TopLine() == 0 && point.y() < lines_.TextArea().top()) {
+            editor_.MoveCaret(0, true);
+            return;
+        }
+        bool atLineEnd = false;
+        const qsizetype at = lines_.ShownPositionAt(point, atLineEnd);
+        editor_.MoveCaret(at, true, atLineEnd);
+        return;
+    }
+    // The word or paragraph first clicked stays selected, the drag grows it by whole units.
+    const qsizetype position = box_.PositionAt(point);
+    const TextSegments::TSegment unit = dragUnit_ == DragUnit::Word
+                                            ? TextBoundaries::WordAt(editor_.Text(), position)
+                                            : TextSegments::Paragraph(editor_.Text(), position);
+    if (unit.Start < dragOrigin_.Start) {
+        editor_.SetSelection(dragOrigin_.End, unit.Start);
+    } else {
+        editor_.SetSelection(dragOrigin_.Start, std::max(unit.End, dragOrigin_.End));
+    }
+}
+
+void MemoMouse::MoveComposition(QPoint point) {
+    // A click on the composition itself is the input method's, and changes nothing here.
+    bool atLineEnd = false;
+    const qsizetype shown = lines_.ShownPositionAt(point, atLineEnd);
+    if (!lines_.BelowTheText(point) && shown >= editor_.CaretPosition() &&
+        shown <= editor_.CaretPosition() + composition_.Size()) {
+        return;
+    }
+    const qsizetype position =
+        lines_.BelowTheText(point) ? editor_.TextSize() : box_.PositionAt(point);
+    if (position == editor_.CaretPosition()) {
+        return;
+    }
+    // The input method goes on composing: what it composes moves along with the caret, as in a
+    // standard box, and its commit lands there.
+    editor_.MoveCaret(position, false);
+}
+
+void MemoMouse::Press(QMouseEvent& event) {
+    const QPoint point = event.position().toPoint();
+    if (composition_.Composing() && event.button() == Qt::LeftButton) {
+        MoveComposition(point);
+        event.accept();
+        return;
+    }
+    composition_.Commit();
+    dragPending_ = false;
+    if (event.button() == Qt::LeftButton) {
+        dragging_ = true;
+        dragPoint_ = point;
+        bool atLineEnd = false;
+        const qsizetype position = lines_.ClickedPosition(point, atLineEnd);
+        const bool tripleClick =
+            tripleClick_.isActive() &&
+            (point - doubleClickPoint_).manhattanLength() < QApplication::startDragDistance();
+        tripleClick_.stop();
+        const bool shift = event.modifiers().testFlag(Qt::ShiftModifier);
+        if (tripleClick) {
+            dragUnit_ = DragUnit::Paragraph;
+            dragOrigin_ = TextSegments::Paragraph(editor_.Text(), box_.PositionAt(point));
+            editor_.SetSelection(dragOrigin_.Start, dragOrigin_.End);
+        } else if (shift && dragUnit_ == DragUnit::Word && editor_.HasSelection()) {
+            // Shift+click after a double-click extends the selection by words.
+            SelectByDrag(point);
+        } else if (!shift && editor_.HasSelection() && position >= editor_.SelectionStart() &&
+                   position <= editor_.SelectionEnd()) {
+            // On the selection (its edges too): a drag of it, or a click once let go.
+            dragUnit_ = DragUnit::Character;
+            dragging_ = false;
+            dragPending_ = true;
+            pressPoint_ = point;
+        } else {
+            dragUnit_ = DragUnit::Character;
+            editor_.MoveCaret(position, shift, atLineEnd);
+        }
+    } else if (event.button() == Qt::MiddleButton &&
+               QApplication::clipboard()->supportsSelection()) {
+        editor_.MoveCaret(box_.PositionAt(point), false);
+        editor_.Paste(QClipboard::Selection);
+    }
+    event.accept(); // so that the moves of a drag come here
+}
+
+void MemoMouse::Move(const QMouseEvent& event) {
+    if (dragPending_ && event.buttons().testFlag(Qt::LeftButton)) {
+        if ((event.position().toPoint() - pressPoint_).manhattanLength() >
+            QApplication::startDragDistance()) {
+            drops_.DragSelection();
+        }
+        return;
+    }
+    if (!dragging_ || !event.buttons().testFlag(Qt::LeftButton)) {
+        return;
+    }
+    dragPoint_ = event.position().toPoint();
+    // Past the top or bottom the box goes on scrolling while the mouse is held there.
+    const QRect area = lines_.TextArea();
+    const bool outside = dragPoint_.y() < area.top() || dragPoint_.y() > area.bottom();
+    if (outside && !autoScroll_.isActive()) {
+        autoScroll_.start(kAutoScrollInterval, &box_);
+    } else if (!outside) {
+        autoScroll_.stop();
+    }
+    SelectByDrag(dragPoint_);
+}
+
+void MemoMouse::Release(const QMouseEvent& event) {
+    if (dragPending_ && event.button() == Qt::LeftButton) {
+        // Let go without a drag: a click on the selection, which puts the caret there.
+        dragPending_ = false;
+        bool atLineEnd = false;
+        const qsizetype position = lines_.ClickedPosition(event.position().toPoint(), atLineEnd);
+        editor_.MoveCaret(position, false, atLineEnd);
+        return;
+    }
+    if (event.button() == Qt::LeftButton) {
+        dragging_ = false;
+        autoScroll_.stop();
+        editor_.PublishPrimarySelection();
+    }
+}
+
+void MemoMouse::DoubleClick(const QMouseEvent& event) {
+    if (event.button() != Qt::LeftButton) {
+        return;
+    }
+    composition_.Commit();
+    const QPoint point = event.position().toPoint();
+    dragging_ = true;
+    dragUnit_ = DragUnit::Word;
+    // Below the last line is the text's end, where no word is.
+    dragOrigin_ = TextBoundaries::WordAt(
+        editor_.Text(), lines_.BelowTheText(point) ? editor_.TextSize() : box_.PositionAt(point));
+    editor_.SetSelection(dragOrigin_.Start, dragOrigin_.End);
+    doubleClickPoint_ = point;
+    tripleClick_.start(QApplication::doubleClickInterval(), &box_);
+    editor_.PublishPrimarySelection();
+}
+
+void MemoMouse::Wheel(QWheelEvent& event) {
+    // Fine steps (a touchpad, a free-spinning wheel) add up until they make a whole line.
+    if (!event.pixelDelta().isNull()) {
+        wheelRemainder_ += event.pixelDelta().y();
+        const int lines = wheelRemainder_ / lines_.LineHeight();
+        wheelRemainder_ -= lines * lines_.LineHeight();
+        box_.SetTopLine(lines_.TopLine() - lines);
+    } else {
+        wheelRemainder_ += event.angleDelta().y() * QApplication::wheelScrollLines();
+        const int lines = wheelRemainder_ / 120;
+        wheelRemainder_ -= lines * 120;
+        box_.SetTopLine(lines_.TopLine() - lines);
+    }
+    event.accept();
+}
+
+bool MemoMouse::TimerFired(int timerId) {
+    if (timerId == autoScroll_.timerId()) {
+        box_.SetTopLine(lines_.TopLine() + (dragPoint_.y() < lines_.TextArea().top() ? -1 : 1));
+        SelectByDrag(dragPoint_);
+        return true;
+    }
+    if (timerId == tripleClick_.timerId()) {
+        tripleClick_.stop();
+        return true;
+    }
+    return false;
+}

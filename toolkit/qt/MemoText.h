@@ -1,0 +1,52 @@
+#pragma once
+
+// How text passes between the box's text store and Qt: views of the one as the other, and how
+// text from outside comes in and goes out.
+
+#include <QString>
+#include <QStringView>
+#include <algorithm>
+#include <string_view>
+
+namespace MemoText {
+
+inline std::u16string_view View(QStringView text) {
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
+inline QStringView QtView(std::u16string_view text) {
+    return {text.data(), static_cast<qsizetype>(text.size())};
+}
+
+// Text with a replacement mark for each lone surrogate (a byte kept by the narrow text, or half
+// a pair), the same length: what is drawn, what other programs get, and what the box takes from
+// them, so that the only lone surrogates in a box are the bytes it was given to keep.
+inline QString WithReplacementMarks(QStringView text) {
+    QString drawn = text.toString();
+    char16_t* units = reinterpret_cast<char16_t*>(drawn.data());
+    const qsizetype size = drawn.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        if ((units[i] & 0xF800) != 0xD800) {
+            continue; // no surrogate, as in most text
+        }
+        if (units[i] < 0xDC00 && i + 1 < size && (units[i + 1] & 0xFC00) == 0xDC00) {
+            ++i;
+        } else {
+            units[i] = 0xFFFD;
+        }
+    }
+    return drawn;
+}
+
+// Text from the clipboard, an input method or a screen reader, as the box holds it: its line
+// breaks the box's own, and no lone surrogate.
+inline QString FromOutside(QStringView outside) {
+    QString text = WithReplacementMarks(outside);
+    if (text.contains(u'\r')) {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(u'\r', u'\n');
+    }
+    return text;
+}
+
+} // namespace MemoText

@@ -36,7 +36,8 @@ const std::vector<TDeliberateDifference> kDeliberateDifferences = {
                             "the runs between words are segments of their own, where Qt's box "
                             "leaves the break out, gives the word before a space and runs a word "
                             "over CJK punctuation (6。pasted) and over emoji beside it "
-                            "(🇨🇳éHello); they are compared where both rules give the same"},
+                            "(🇨🇳éHello) but cuts one at ASCII punctuation (a4.5); they are "
+                            "compared where both rules give the same"},
     {"keys while composing", "an input method takes the keys while it composes, and a screen "
                              "reader's edits wait for it: scripts send neither while one "
                              "composes"},
@@ -545,7 +546,8 @@ bool SegmentsAgree(const TState& ours, const TState& qts, int kind) {
         };
         return !InWord(text, caret) || (caret > 0 && !InWord(text, caret - 1)) ||
                HasHan(span(ours, a)) || HasHan(span(qts, b)) || HasCjkPunctuation(span(qts, b)) ||
-               HasEmojiSequence(span(ours, a)) || HasEmojiSequence(span(qts, b));
+               HasEmojiSequence(span(ours, a)) || HasEmojiSequence(span(qts, b)) ||
+               span(ours, a).contains(u'.') || span(ours, a).contains(u',');
     }
     case 2: // sentences and lines, ending after their line break
     case 3:

@@ -159,9 +159,10 @@ void MemoMouse::DoubleClick(const QMouseEvent& event) {
     const QPoint point = event.position().toPoint();
     dragging_ = true;
     dragUnit_ = DragUnit::Word;
-    // Below the last line is the text's end, where no word is.
-    dragOrigin_ = TextBoundaries::WordAt(
-        editor_.Text(), lines_.BelowTheText(point) ? editor_.TextSize() : box_.PositionAt(point));
+    // Below the last line is the text's end, where no word is, and above the first its start,
+    // as for a click.
+    bool atLineEnd = false;
+    dragOrigin_ = TextBoundaries::WordAt(editor_.Text(), lines_.ClickedPosition(point, atLineEnd));
     editor_.SetSelection(dragOrigin_.Start, dragOrigin_.End);
     doubleClickPoint_ = point;
     tripleClick_.start(QApplication::doubleClickInterval(), &box_);

@@ -182,6 +182,8 @@ void MemoEditor::DeleteSelectionOr(qsizetype from, qsizetype to, TEditKind kind)
         Replace(SelectionStart(), SelectionEnd(), {}, TEditKind::Other);
     } else if (from < to) {
         Replace(from, to, {}, kind);
+    } else {
+        goalX_ = -1; // nothing to delete, yet Up and Down aim anew, as after any edit
     }
 }
 

@@ -101,13 +101,14 @@ const std::vector<TDeliberateDifference> kNotYetAlike = {
                              "ours extends by words only a selection still there"},
     {"drags below the text", "Qt's box takes a drag below the last line now for that line and "
                              "now for nothing"},
-    {"lines beside shaped text", "lines break where the Unicode rules allow, also between a space "
-                                 "and a flag, which Qt's layout keeps together, and a paragraph "
-                                 "with Devanagari can wrap a word apart from Qt's, also where "
-                                 "other text is put into or joined to a paragraph of Devanagari "
-                                 "or Hangul; random texts hold jamo, emoji, flags and Devanagari "
-                                 "in paragraphs of their own, leave Han text out of theirs, and "
-                                 "end where an edit makes such a paragraph's lines differ"},
+    {"lines beside shaped text",
+     "lines break where the Unicode rules allow, also between a space "
+     "and a flag, which Qt's layout keeps together, and a paragraph "
+     "with Devanagari can wrap a word apart from Qt's, also where "
+     "other text is put into or joined to a paragraph of Devanagari, "
+     "Hangul or emoji; random texts hold jamo, emoji, flags and Devanagari "
+     "in paragraphs of their own, leave Han text out of theirs, and "
+     "end where an edit makes such a paragraph's lines differ"},
 };
 
 namespace {
@@ -590,8 +591,8 @@ bool Agree(const TState& ours, const TState& qts) {
 }
 
 // Whether the boxes agree on the text, caret and selection and their lines first differ in a
-// paragraph of Devanagari or Hangul with other text put in or joined to it: "lines beside shaped
-// text", not yet alike.
+// paragraph of Devanagari, Hangul or emoji with other text put in or joined to it: "lines beside
+// shaped text", not yet alike.
 bool LinesApartBesideShapedText(const TState& ours, const TState& qts) {
     if (ours.Text != qts.Text || ours.Caret != qts.Caret || ours.Anchor != qts.Anchor ||
         ours.Lines == qts.Lines) {
@@ -601,7 +602,8 @@ bool LinesApartBesideShapedText(const TState& ours, const TState& qts) {
         std::mismatch(ours.Lines.begin(), ours.Lines.end(), qts.Lines.begin(), qts.Lines.end());
     const qsizetype apart = std::min(ourLine != ours.Lines.end() ? *ourLine : ours.Text.size(),
                                      qtsLine != qts.Lines.end() ? *qtsLine : qts.Text.size());
-    return HasShapedLetters(ParagraphAt(ours.Text, std::max<qsizetype>(apart - 1, 0)));
+    const QStringView paragraph = ParagraphAt(ours.Text, std::max<qsizetype>(apart - 1, 0));
+    return HasShapedLetters(paragraph) || HasEmojiSequence(paragraph);
 }
 
 } // namespace

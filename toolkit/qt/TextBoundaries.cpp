@@ -214,21 +214,29 @@ TextSegments::TSegment WordAt(QStringView text, qsizetype position) {
         }
         return TextSegments::TSegment{start, end};
     };
-    const auto isWord = [&](TextSegments::TSegment segment) {
-        return segment.Start < segment.End &&
-               (text[segment.Start].isLetterOrNumber() || IsEmojiAt(text, segment.Start));
+    const auto wordLike = [&](qsizetype at) {
+        return text[at].isLetterOrNumber() || IsEmojiAt(text, at);
     };
-    // Emoji side by side, flags too, are one word, as in a standard box.
+    const auto isWord = [&](TextSegments::TSegment segment) {
+        return segment.Start < segment.End && wordLike(segment.Start);
+    };
+    // Emoji are words, and one with the words and emoji right beside them (ab👍🏽cd, flags side
+    // by side), as in a standard box.
     const auto chosen = [&](TextSegments::TSegment segment) {
-        if (IsEmojiAt(text, segment.Start)) {
-            while (segment.End < paragraph.End && IsEmojiAt(text, segment.End)) {
-                segment.End = TextSegments::At(text, segment.End, QTextBoundaryFinder::Word).End;
+        for (bool emoji = IsEmojiAt(text, segment.Start);
+             segment.End < paragraph.End && wordLike(segment.End) &&
+             (emoji || IsEmojiAt(text, segment.End));) {
+            emoji = IsEmojiAt(text, segment.End);
+            segment.End = TextSegments::At(text, segment.End, QTextBoundaryFinder::Word).End;
+        }
+        for (bool emoji = IsEmojiAt(text, segment.Start); segment.Start > paragraph.Start;) {
+            const TextSegments::TSegment before =
+                TextSegments::At(text, segment.Start - 1, QTextBoundaryFinder::Word);
+            if (!isWord(before) || !(emoji || IsEmojiAt(text, before.Start))) {
+                break;
             }
-            while (segment.Start > paragraph.Start &&
-                   IsEmojiAt(text, TextSegments::GraphemeStart(text, segment.Start - 1))) {
-                segment.Start =
-                    TextSegments::At(text, segment.Start - 1, QTextBoundaryFinder::Word).Start;
-            }
+            emoji = IsEmojiAt(text, before.Start);
+            segment.Start = before.Start;
         }
         return clipped(segment);
     };
@@ -247,8 +255,12 @@ TextSegments::TSegment WordAt(QStringView text, qsizetype position) {
     if (position < paragraph.End) {
         const TextSegments::TSegment here =
             TextSegments::At(text, position, QTextBoundaryFinder::Word);
-        if (isWord(here) || position == paragraph.Start) {
+        if (isWord(here)) {
             return chosen(here);
+        }
+        if (position == paragraph.Start) { // spaces at a line's start are no word
+            return text[position].isSpace() ? TextSegments::TSegment{position, position}
+                                            : clipped(here);
         }
     }
     // Between a word and what follows it, or right of a line's end, the word before is meant.

@@ -1269,7 +1269,7 @@ QString RandomText(quint32 seed) {
         u"\u2028"_qs,
         u"\u2029"_qs,
         u"  "_qs,
-        u"longwordwithoutspaces"_qs,
+        u"longwordwithoutspaces "_qs, // ends with a space: no word longer than a line
         u"48 65 6C 6C 6F "_qs,
     };
     QRandomGenerator random(seed);

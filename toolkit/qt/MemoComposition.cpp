@@ -171,6 +171,9 @@ void MemoComposition::UpdateInputMethod(Qt::InputMethodQueries queries) const {
 }
 
 void MemoComposition::Receive(QInputMethodEvent& event) {
+    // Up and Down aim anew from wherever the caret is after what the input method does, as
+    // after an edit, however little it does.
+    editor_.KeepGoalX(-1);
     // Positions the input method gives count from the start of the text it was shown.
     const qsizetype surroundingStart = SurroundingText().Start;
     if (!event.commitString().isEmpty() || event.replacementLength() != 0) {

@@ -88,10 +88,12 @@ void MemoKeys::MoveVertically(qsizetype lines, bool extend) {
     const qsizetype target = std::clamp<qsizetype>(line + lines, 0, lines_.LineCount() - 1);
     const int goal = editor_.GoalX();
     // On the first or last line Up or Down has nowhere to go, and the caret stays; with Shift
-    // the selection reaches on to the text's start or end.
+    // the selection reaches on to the text's start or end, from where Up and Down aim next.
     if (target == line && extend) {
         editor_.MoveCaret(lines < 0 ? 0 : lines_.ShownSize(), true);
-    } else if (target != line) {
+        return;
+    }
+    if (target != line) {
         bool atLineEnd = false;
         const qsizetype position =
             composition_.TextPosition(lines_.PositionAtX(target, goal, atLineEnd));

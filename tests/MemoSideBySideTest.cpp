@@ -132,6 +132,10 @@ std::vector<TScript> HandWritten() {
          QString(u"بالعالم "_qs).repeated(8),
          {Key(Qt::Key_End), Key(Qt::Key_Left), Key(Qt::Key_End), Key(Qt::Key_Home),
           Key(Qt::Key_Right)}},
+        {"a click on the right half of a wrapped line's last ideograph goes to its end, and one "
+         "right of a line's trailing space before the space",
+         u"48 65 6C 6C 6F longwordwithoutspaces 转换为十六进制 été"_qs,
+         {ClickAt({155, 19}), ClickAt({133, 19})}},
         {"Down to a line a word is cut at stops before its last character",
          u"中8 65 6C 6C 6。pasted你好F longwordwithoutspaces  读abc def \n"_qs,
          {Click(22), Key(Qt::Key_Down, Qt::ShiftModifier)}},

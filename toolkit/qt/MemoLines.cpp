@@ -268,10 +268,17 @@ qsizetype MemoLines::PositionAtX(qsizetype line, int x, bool& atLineEnd) const {
     const QString text = LineText(line);
     const qsizetype position = start + TextSegments::GraphemeStart(text, offset);
     // Right of a soft-wrapped line's end the caret stays on that line, before its last
-    // character (the space it ends with, or the last of a word cut there), as in a standard box.
+    // character (the space it ends with, or the last of a word cut there), as in a standard box;
+    // on the right half of that character it goes to its end, the next line's start.
     atLineEnd = false;
+    qsizetype ink = text.size(); // the line without the spaces it ends with
+    while (ink > 0 && text[ink - 1].isSpace()) {
+        --ink;
+    }
+    const bool rightOfTheLine = x >= layout.lineAt(0).cursorToX(static_cast<int>(ink));
     if (position == LineEnd(line) && line + 1 < LineCount() &&
-        !IsLineBreak(ShownAt(position).unicode()) && position > LineStart(line)) {
+        !IsLineBreak(ShownAt(position).unicode()) && position > LineStart(line) &&
+        rightOfTheLine) {
         return start + TextBoundaries::PreviousGrapheme(text, position - start);
     }
     return position;

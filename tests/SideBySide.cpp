@@ -84,6 +84,10 @@ const std::vector<TDeliberateDifference> kDeliberateDifferences = {
     {"line separators dragged", "text dragged within the box moves or is copied as it is, a "
                                 "line separator (U+2028) too, where Qt's box makes it a line "
                                 "break"},
+    {"punctuation after a space", "a line never starts with 。 or ， which stay with the text "
+                                  "before them, a space too, by the Unicode rules, as Chinese "
+                                  "is set; Qt's box starts a line with one after a space: a "
+                                  "random script ends where that makes the lines differ"},
     {"speed", "long texts stay quick: only the lines in view are laid out"},
 };
 
@@ -590,20 +594,30 @@ bool Agree(const TState& ours, const TState& qts) {
     return true;
 }
 
-// Whether the boxes agree on the text, caret and selection and their lines first differ in a
-// paragraph of Devanagari, Hangul or emoji with other text put in or joined to it: "lines beside
-// shaped text", not yet alike.
-bool LinesApartBesideShapedText(const TState& ours, const TState& qts) {
+// Where the boxes agree on the text, caret and selection but not on where lines start, what is
+// listed for it: a paragraph of Devanagari, Hangul or emoji with other text put in or joined to
+// it ("lines beside shaped text"), or Qt's box starting a line with 。 or ， after a space
+// ("punctuation after a space"); else nothing.
+const char* LinesApart(const TState& ours, const TState& qts) {
     if (ours.Text != qts.Text || ours.Caret != qts.Caret || ours.Anchor != qts.Anchor ||
         ours.Lines == qts.Lines) {
-        return false;
+        return nullptr;
     }
     const auto [ourLine, qtsLine] =
         std::mismatch(ours.Lines.begin(), ours.Lines.end(), qts.Lines.begin(), qts.Lines.end());
     const qsizetype apart = std::min(ourLine != ours.Lines.end() ? *ourLine : ours.Text.size(),
                                      qtsLine != qts.Lines.end() ? *qtsLine : qts.Text.size());
     const QStringView paragraph = ParagraphAt(ours.Text, std::max<qsizetype>(apart - 1, 0));
-    return HasShapedLetters(paragraph) || HasEmojiSequence(paragraph);
+    if (HasShapedLetters(paragraph) || HasEmojiSequence(paragraph)) {
+        return "lines beside shaped text";
+    }
+    const QString& text = qts.Text;
+    const bool punctuationFirst =
+        std::any_of(qts.Lines.begin(), qts.Lines.end(), [&](qsizetype start) {
+            return start > 0 && start < text.size() && text[start - 1] == u' ' &&
+                   HasCjkPunctuation(QStringView(text).mid(start, 1));
+        });
+    return punctuationFirst ? "punctuation after a space" : nullptr;
 }
 
 } // namespace
@@ -1223,8 +1237,8 @@ TBoxes::Play(const std::string& name, const QString& start,
         if (verbose) {
             played << "     ours: " << ours.Describe() << "\n     Qt's: " << qts.Describe() << "\n";
         }
-        if (randomScript_ && !Agree(ours, qts) && LinesApartBesideShapedText(ours, qts)) {
-            break; // not yet alike, and all that follows depends on these lines
+        if (randomScript_ && !Agree(ours, qts) && LinesApart(ours, qts) != nullptr) {
+            break; // listed, and all that follows depends on these lines
         }
         if (!Agree(ours, qts)) {
             outcome.Agreed = false;

@@ -24,8 +24,8 @@ bool IsSymbolPart(char32_t c) {
            (c >= 0xE0020 && c <= 0xE007F) || (c >= 0xE0100 && c <= 0xE01EF);
 }
 
-// Whether the character at i is an emoji or a regional indicator (half a flag): what a
-// double-click takes as a word of its own.
+// Whether the character at i is an emoji or a regional indicator (half a flag), which a
+// double-click takes as a letter.
 bool IsEmojiAt(QStringView text, qsizetype i) {
     if (i < 0 || i >= text.size()) {
         return false;

@@ -30,8 +30,9 @@ qsizetype NextWordStart(QStringView text, qsizetype position);
 qsizetype PreviousWordStart(QStringView text, qsizetype position);
 
 // What a double-click at caret position selects: the word the position is in or, between a word
-// and what follows it, the word before; else its run of spaces or punctuation; never a line
-// break. An empty line, or the end of a line after a space or punctuation, gives an empty range.
+// and what follows it, the word before, emoji counting as letters; else its run of spaces or
+// punctuation; never a line break. An empty line, the spaces a line starts with, or the end of a
+// line after a space or punctuation, gives an empty range.
 TextSegments::TSegment WordAt(QStringView text, qsizetype position);
 
 } // namespace TextBoundaries

@@ -41,12 +41,11 @@ bool TEditBuffer::ContinuesRun(std::size_t from, std::size_t to, TEditKind kind)
     case TEditKind::Typing:
         // Only from where the last text put in ends: text put in elsewhere since, even if
         // undone, ends the run, as in a standard box.
-        return from == to && from == step.From + step.Inserted.size() &&
-               step.InsertedUpTo == inserted_;
+        return from == to && from == step.From + step.Inserted && step.InsertedUpTo == inserted_;
     case TEditKind::Backspace:
-        return step.Inserted.empty() && to == step.From;
+        return step.Inserted == 0 && to == step.From;
     case TEditKind::Delete:
-        return step.Inserted.empty() && from == step.From;
+        return step.Inserted == 0 && from == step.From;
     case TEditKind::Other:
         break;
     }
@@ -70,10 +69,9 @@ TTextChange TEditBuffer::Replace(std::size_t from, std::size_t to, std::u16strin
     TStep fresh;
     if (merged) {
         TStep& step = undo_.back();
-        step.Inserted.reserve(step.Inserted.size() + with.size());
-        step.Removed.reserve(step.Removed.size() + removed.size());
+        step.Away.reserve(step.Away.size() + removed.size());
     } else {
-        fresh = {from, std::move(removed), std::u16string(with), caret_, anchor_, kind, 0};
+        fresh = {from, to - from, with.size(), std::move(removed), caret_, anchor_, kind, 0};
         RoomForOneMore(undo_);
     }
     const TLastEdit last{{from, to - from, with.size()},
@@ -85,7 +83,7 @@ TTextChange TEditBuffer::Replace(std::size_t from, std::size_t to, std::u16strin
     text_.Replace(from, to - from, with);
     // From here on nothing throws: the strings have their room already.
     if (merged) {
-        Merge(undo_.back(), from, removed, with);
+        Merge(undo_.back(), from, removed, with.size());
     } else {
         undo_.push_back(std::move(fresh));
     }
@@ -99,13 +97,14 @@ TTextChange TEditBuffer::Replace(std::size_t from, std::size_t to, std::u16strin
 }
 
 void TEditBuffer::Merge(TStep& step, std::size_t from, std::u16string_view removed,
-                        std::u16string_view with) {
-    step.Inserted.append(with);
+                        std::size_t inserted) {
+    step.Inserted += inserted;
+    step.Removed += removed.size();
     if (from < step.From) { // a Backspace before the run
-        step.Removed.insert(0, removed);
+        step.Away.insert(0, removed);
         step.From = from;
     } else {
-        step.Removed.append(removed);
+        step.Away.append(removed);
     }
 }
 
@@ -119,11 +118,11 @@ void TEditBuffer::RollBack() noexcept {
     TStep& step = undo_.back();
     std::u16string_view removed;
     if (!last.Merged) {
-        removed = step.Removed;
+        removed = step.Away;
     } else if (step.From == change.From && step.Kind == TEditKind::Backspace) {
-        removed = std::u16string_view(step.Removed).substr(0, change.Removed);
+        removed = std::u16string_view(step.Away).substr(0, change.Removed);
     } else {
-        removed = std::u16string_view(step.Removed).substr(step.Removed.size() - change.Removed);
+        removed = std::u16string_view(step.Away).substr(step.Away.size() - change.Removed);
     }
     // Shrinking back needs no memory, and growing back fits the room the text had before.
     text_.Replace(change.From, change.Inserted, removed);
@@ -132,12 +131,13 @@ void TEditBuffer::RollBack() noexcept {
         undo_.pop_back();
     } else {
         step.InsertedUpTo = last.InsertedUpToBefore;
-        step.Inserted.resize(step.Inserted.size() - change.Inserted);
+        step.Inserted -= change.Inserted;
+        step.Removed -= change.Removed;
         if (step.From == change.From && step.Kind == TEditKind::Backspace) {
-            step.Removed.erase(0, change.Removed);
+            step.Away.erase(0, change.Removed);
             step.From += change.Removed;
         } else {
-            step.Removed.resize(step.Removed.size() - change.Removed);
+            step.Away.resize(step.Away.size() - change.Removed);
         }
     }
     caret_ = last.CaretBefore;
@@ -146,8 +146,8 @@ void TEditBuffer::RollBack() noexcept {
 }
 
 TTextChange TEditBuffer::ChangeOf(const TStep& step, bool undoing) {
-    const std::size_t removed = undoing ? step.Inserted.size() : step.Removed.size();
-    const std::size_t inserted = undoing ? step.Removed.size() : step.Inserted.size();
+    const std::size_t removed = undoing ? step.Inserted : step.Removed;
+    const std::size_t inserted = undoing ? step.Removed : step.Inserted;
     return {step.From, removed, inserted};
 }
 
@@ -175,7 +175,11 @@ std::optional<TTextChange> TEditBuffer::Step(std::vector<TStep>& from, std::vect
     RoomForOneMore(to);
     TStep& step = from.back();
     const TTextChange change = ChangeOf(step, undoing);
-    text_.Replace(change.From, change.Removed, undoing ? step.Removed : step.Inserted);
+    // What the step takes out of the text is kept for going the other way; what it puts back
+    // need be kept no longer.
+    std::u16string takenOut = text_.Copy(change.From, change.Removed);
+    text_.Replace(change.From, change.Removed, step.Away);
+    step.Away = std::move(takenOut);
     // Undo and redo leave the caret after what they bring back, selecting nothing.
     caret_ = anchor_ = change.From + change.Inserted;
     to.push_back(std::move(step));

@@ -90,11 +90,15 @@ public:
     std::optional<TTextChange> Redo();
 
 private:
-    // One undo step: at From, Removed gave way to Inserted; the caret and anchor before it.
+    // One undo step: at From, Removed units gave way to Inserted ones; the caret and anchor
+    // before it. Of the two only the one not in the text is kept: on the undo history the units
+    // it removed, on the redo history those it put in. The other is copied out of the text when
+    // the step is undone or redone, so that a paste is not held twice.
     struct TStep {
         std::size_t From = 0;
-        std::u16string Removed;
-        std::u16string Inserted;
+        std::size_t Removed = 0;
+        std::size_t Inserted = 0;
+        std::u16string Away;
         std::size_t CaretBefore = 0;
         std::size_t AnchorBefore = 0;
         TEditKind Kind = TEditKind::Other;
@@ -110,7 +114,7 @@ private:
     // Whether an edit of kind at [from, to) continues the last step.
     bool ContinuesRun(std::size_t from, std::size_t to, TEditKind kind) const;
     static void Merge(TStep& step, std::size_t from, std::u16string_view removed,
-                      std::u16string_view with);
+                      std::size_t inserted);
 
     // The last Replace, for RollBack: where, how much, and whether it joined the last step.
     struct TLastEdit {

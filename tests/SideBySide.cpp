@@ -88,6 +88,10 @@ const std::vector<TDeliberateDifference> kDeliberateDifferences = {
                                   "before them, a space too, by the Unicode rules, as Chinese "
                                   "is set; Qt's box starts a line with one after a space: a "
                                   "random script ends where that makes the lines differ"},
+    {"Backspace runs", "a run of Backspaces, or of Deletes, is one step to undo wherever the "
+                       "text it takes came from; Qt's box splits it where the run passes from "
+                       "text typed to text there before, which its document keeps apart: a "
+                       "random script ends where undoing such a run differs"},
     {"speed", "long texts stay quick: only the lines in view are laid out"},
 };
 
@@ -103,6 +107,10 @@ const std::vector<TDeliberateDifference> kNotYetAlike = {
                              "Qt's box extends from the word then double-clicked, moved along "
                              "with the edits, and only where the click lands on a word, where "
                              "ours extends by words only a selection still there"},
+    {"columns beside emoji", "an emoji is as wide as its font draws it alone; Qt's box, laying it "
+                             "out within its paragraph, may make it a pixel wider or narrower, "
+                             "so that Up, Down and the Page keys from or onto a paragraph with "
+                             "emoji land a character apart: a random script ends there"},
     {"drags below the text", "Qt's box takes a drag below the last line now for that line and "
                              "now for nothing"},
     {"lines beside shaped text",
@@ -594,6 +602,19 @@ bool Agree(const TState& ours, const TState& qts) {
     return true;
 }
 
+// Every difference left out has its reason in one of the lists: name, or nothing.
+const char* Listed(const char* name) {
+    const auto in = [&](const std::vector<TDeliberateDifference>& list) {
+        return std::any_of(list.begin(), list.end(), [&](const TDeliberateDifference& d) {
+            return std::string_view(d.Name) == name;
+        });
+    };
+    if (name != nullptr && !in(kDeliberateDifferences) && !in(kNotYetAlike)) {
+        throw std::logic_error(std::string("a difference without its reason: ") + name);
+    }
+    return name;
+}
+
 // Where the boxes agree on the text, caret and selection but not on where lines start, what is
 // listed for it: a paragraph of Devanagari, Hangul or emoji with other text put in or joined to
 // it ("lines beside shaped text"), or Qt's box starting a line with 。 or ， after a space
@@ -618,6 +639,32 @@ const char* LinesApart(const TState& ours, const TState& qts) {
                    HasCjkPunctuation(QStringView(text).mid(start, 1));
         });
     return punctuationFirst ? "punctuation after a space" : nullptr;
+}
+
+// Where the boxes differ after action, what is listed for it that a random script ends at:
+// lines apart as above; Up, Down or a Page key from or onto a paragraph with emoji ("columns
+// beside emoji"); or an undo of a run of Backspaces or Deletes that Qt's box splits ("Backspace
+// runs"), removals counting the keys of the run.
+const char* EndingListed(const TAction& action, const TState& previous, const TState& ours,
+                         const TState& qts, int removals) {
+    if (const char* lines = LinesApart(ours, qts)) {
+        return lines;
+    }
+    const bool vertical = action.Kind == TAction::TKind::Key &&
+                          (action.KeyCode == Qt::Key_Up || action.KeyCode == Qt::Key_Down ||
+                           action.KeyCode == Qt::Key_PageUp || action.KeyCode == Qt::Key_PageDown);
+    const auto emojiAt = [](const TState& state, qsizetype at) {
+        return HasEmojiSequence(ParagraphAt(state.Text, at));
+    };
+    if (vertical && ours.Text == qts.Text &&
+        (emojiAt(previous, previous.Caret) || emojiAt(qts, qts.Caret) ||
+         emojiAt(ours, ours.Caret))) {
+        return "columns beside emoji";
+    }
+    if (IsHistoryStep(action) && removals >= 2 && ours.Text.size() > qts.Text.size()) {
+        return "Backspace runs";
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -943,17 +990,7 @@ QPoint TBoxes::PointOf(qsizetype position, int into) const {
 }
 
 const char* TBoxes::DeliberateDifferenceIn(const TAction& action, const TState& state) const {
-    const char* name = UnlistedDifferenceIn(Resolved(action), state);
-    // Every difference left out has its reason in one of the lists.
-    const auto listed = [&](const std::vector<TDeliberateDifference>& list) {
-        return std::any_of(list.begin(), list.end(), [&](const TDeliberateDifference& d) {
-            return std::string_view(d.Name) == name;
-        });
-    };
-    if (name != nullptr && !listed(kDeliberateDifferences) && !listed(kNotYetAlike)) {
-        throw std::logic_error(std::string("a difference without its reason: ") + name);
-    }
-    return name;
+    return Listed(UnlistedDifferenceIn(Resolved(action), state));
 }
 
 const char* TBoxes::UnlistedDifferenceIn(const TAction& action, const TState& state) const {
@@ -1204,6 +1241,7 @@ TBoxes::Play(const std::string& name, const QString& start,
     TState ours = OurState();
     // Every step's states in the report, for following a difference back to where it began.
     static const bool verbose = std::getenv("ZORVANE_SIDE_BY_SIDE_VERBOSE") != nullptr;
+    int removals = 0;
     for (std::size_t step = 0;; ++step) {
         const std::optional<TAction> action = next(step, qts);
         if (!action) {
@@ -1215,7 +1253,8 @@ TBoxes::Play(const std::string& name, const QString& start,
             outcome.Report = played.str() + "  plays a deliberate difference: " + deliberate;
             return outcome;
         }
-        const QString before = qts.Text;
+        const TState previous = qts;
+        const QString& before = previous.Text;
         Apply(*action);
         ++outcome.Played;
         ours = OurState();
@@ -1237,8 +1276,17 @@ TBoxes::Play(const std::string& name, const QString& start,
         if (verbose) {
             played << "     ours: " << ours.Describe() << "\n     Qt's: " << qts.Describe() << "\n";
         }
-        if (randomScript_ && !Agree(ours, qts) && LinesApart(ours, qts) != nullptr) {
-            break; // listed, and all that follows depends on these lines
+        if (randomScript_ && !Agree(ours, qts) &&
+            Listed(EndingListed(*action, previous, ours, qts, removals)) != nullptr) {
+            break; // listed, and all that follows depends on it
+        }
+        // Backspaces and Deletes in a row, as far as they changed the text.
+        const bool removal =
+            action->Kind == TAction::TKind::Key &&
+            (action->KeyCode == Qt::Key_Backspace || action->KeyCode == Qt::Key_Delete) &&
+            !action->Modifiers.testFlag(Qt::ControlModifier);
+        if (qts.Text != before) {
+            removals = removal ? removals + 1 : 0;
         }
         if (!Agree(ours, qts)) {
             outcome.Agreed = false;

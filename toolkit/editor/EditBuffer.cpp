@@ -184,8 +184,9 @@ std::optional<TTextChange> TEditBuffer::Step(std::vector<TStep>& from, std::vect
     caret_ = anchor_ = change.From + change.Inserted;
     to.push_back(std::move(step));
     from.pop_back();
-    // Typing on from where the step now last in the history ended continues it.
-    runOpen_ = true;
+    // Typing on from where the step now last in the history ended continues it; Backspaces and
+    // Deletes start anew.
+    runOpen_ = !undo_.empty() && undo_.back().Kind == TEditKind::Typing;
     last_.reset();
     return change;
 }

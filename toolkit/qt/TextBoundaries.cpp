@@ -241,7 +241,8 @@ TextSegments::TSegment WordAt(QStringView text, qsizetype position) {
         return clipped(segment);
     };
     // A line separator (U+2028) is never selected: on one, the word before it is meant, past
-    // spaces and separators, as a standard box takes it.
+    // spaces and separators, as a standard box takes it; with none, nothing at those spaces'
+    // start.
     if (position < paragraph.End && text[position] == QChar::LineSeparator) {
         qsizetype end = position;
         while (end > paragraph.Start && text[end - 1].isSpace()) {
@@ -250,7 +251,7 @@ TextSegments::TSegment WordAt(QStringView text, qsizetype position) {
         const TextSegments::TSegment before =
             end > paragraph.Start ? TextSegments::At(text, end - 1, QTextBoundaryFinder::Word)
                                   : TextSegments::TSegment{position, position};
-        return isWord(before) ? chosen(before) : TextSegments::TSegment{position, position};
+        return isWord(before) ? chosen(before) : TextSegments::TSegment{end, end};
     }
     if (position < paragraph.End) {
         const TextSegments::TSegment here =

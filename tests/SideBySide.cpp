@@ -53,9 +53,12 @@ const std::vector<TDeliberateDifference> kDeliberateDifferences = {
     {"segments while composing", "a screen reader's characters, words, sentences and lines "
                                  "while an input method composes are the text's own; Qt's box "
                                  "counts the composition into them, so they are not compared"},
-    {"undo at the start", "undoing or redoing an edit at the text's very start leaves the caret "
+    {"undo at the start", "undoing or redoing an edit at the text's very start, or one that "
+                          "could lie at several places (a line break of two), leaves the caret "
                           "after what it brings back, as any other; Qt's box leaves its caret "
-                          "wherever it happens to be, and is set to ours after such a step"},
+                          "wherever it happens to be, and keeps steps that change nothing, "
+                          "whose undo moves its caret alone; it is set to ours after such a "
+                          "step"},
     {"words longer than a line", "a word too long for any line starts a line of its own and is "
                                  "cut there, so that no line breaks where the rules forbid "
                                  "(before 。 or ，); Qt's box cuts it where the line it starts "
@@ -84,10 +87,11 @@ const std::vector<TDeliberateDifference> kDeliberateDifferences = {
     {"line separators dragged", "text dragged within the box moves or is copied as it is, a "
                                 "line separator (U+2028) too, where Qt's box makes it a line "
                                 "break"},
-    {"punctuation after a space", "a line never starts with 。 or ， which stay with the text "
-                                  "before them, a space too, by the Unicode rules, as Chinese "
-                                  "is set; Qt's box starts a line with one after a space: a "
-                                  "random script ends where that makes the lines differ"},
+    {"punctuation after a space", "a line never starts with 。 ， . or ) which stay with the "
+                                  "text before them, a space too, by the Unicode rules, as "
+                                  "Chinese is set; Qt's box starts a line with one after a "
+                                  "space: a random script ends where that makes the lines "
+                                  "differ"},
     {"Backspace runs", "a run of Backspaces, or of Deletes, is one step to undo wherever the "
                        "text it takes came from; Qt's box splits it where the run passes from "
                        "text typed to text there before, which its document keeps apart: a "
@@ -111,6 +115,10 @@ const std::vector<TDeliberateDifference> kNotYetAlike = {
                              "out within its paragraph, may make it a pixel wider or narrower, "
                              "so that Up, Down and the Page keys from or onto a paragraph with "
                              "emoji land a character apart: a random script ends there"},
+    {"paragraphs dropped", "text dropped from another program that ends with a line break "
+                           "leaves the caret after it, where Qt's box, taking it in as "
+                           "paragraphs of its own, may leave its caret, or the anchor a "
+                           "Shift+click extends from, a character further"},
     {"drags below the text", "Qt's box takes a drag below the last line now for that line and "
                              "now for nothing"},
     {"lines beside shaped text",
@@ -489,6 +497,25 @@ bool ChangesTheStart(const QString& before, const QString& after) {
            (before.size() < after.size() && after.endsWith(before));
 }
 
+// Whether an undone or redone change of one kind of character (a line break of two) could lie
+// anywhere from caret a to caret b, the text between them all that character.
+bool LiesAnywhereBetween(const QString& before, const QString& after, qsizetype a, qsizetype b) {
+    const qsizetype from = std::min(a, b);
+    const qsizetype to = std::max(a, b);
+    const QString& longer = before.size() > after.size() ? before : after;
+    const QString& shorter = before.size() > after.size() ? after : before;
+    if (from == to || to > after.size() || longer.size() == shorter.size()) {
+        return false;
+    }
+    const QStringView changed =
+        QStringView(longer).mid(CommonPrefix(longer, shorter), longer.size() - shorter.size());
+    const QChar c = changed.front();
+    const auto allOf = [&](QStringView units) {
+        return std::all_of(units.begin(), units.end(), [&](QChar unit) { return unit == c; });
+    };
+    return allOf(changed) && allOf(QStringView(after).mid(from, to - from));
+}
+
 bool IsMouse(TAction::TKind kind) {
     switch (kind) {
     case TAction::TKind::Click:
@@ -636,7 +663,8 @@ const char* LinesApart(const TState& ours, const TState& qts) {
     const bool punctuationFirst =
         std::any_of(qts.Lines.begin(), qts.Lines.end(), [&](qsizetype start) {
             return start > 0 && start < text.size() && text[start - 1] == u' ' &&
-                   HasCjkPunctuation(QStringView(text).mid(start, 1));
+                   (HasCjkPunctuation(QStringView(text).mid(start, 1)) ||
+                    QStringView(u".,;:!?)]}/").contains(text[start]));
         });
     return punctuationFirst ? "punctuation after a space" : nullptr;
 }
@@ -1087,6 +1115,11 @@ const char* TBoxes::UnlistedDifferenceIn(const TAction& action, const TState& st
     if (action.Text.contains(u'\t')) {
         return "tab stops";
     }
+    // Not yet alike: text from another program that ends with a line break, which Qt's box takes
+    // in as paragraphs of its document, leaving its caret or anchor a character further.
+    if (action.Kind == TAction::TKind::Drop && action.Text.endsWith(u'\n')) {
+        return "paragraphs dropped";
+    }
     // Not yet alike: Up, Down and the Page keys in a right-to-left paragraph, where Qt's box
     // aims at another column.
     const bool verticalKey =
@@ -1206,8 +1239,9 @@ void TBoxes::Apply(const TAction& action) {
     if (action.Kind == TAction::TKind::DoubleClick) {
         doubleClickedWord_ = QtsState();
     } else if (IsMouse(action.Kind) && action.Kind != TAction::TKind::Wheel &&
+               action.Kind != TAction::TKind::DragText &&
                !action.Modifiers.testFlag(Qt::ShiftModifier)) {
-        doubleClickedWord_.reset();
+        doubleClickedWord_.reset(); // a press to drag the selection keeps the word in Qt's box
     }
 }
 
@@ -1263,10 +1297,14 @@ TBoxes::Play(const std::string& name, const QString& start,
             ours.Text == qts.Text && ours.Caret != qts.Caret &&
             ours.Caret == GraphemeStart(qts.Text, qts.Caret) &&
             (ours.Anchor == qts.Anchor || ours.Anchor == GraphemeStart(qts.Text, qts.Anchor));
-        if (insideCharacter || (IsHistoryStep(*action) && ours.Text == qts.Text &&
-                                before != qts.Text && ChangesTheStart(before, qts.Text))) {
-            // An undone or redone edit at the text's start: Qt's box leaves its caret where it
-            // happens to be; ours leaves it after the text brought back. Qt's follows ours.
+        const bool placedEither = IsHistoryStep(*action) && ours.Text == qts.Text &&
+                                  (before == qts.Text || ChangesTheStart(before, qts.Text) ||
+                                   LiesAnywhereBetween(before, qts.Text, ours.Caret, qts.Caret));
+        if (insideCharacter || placedEither) {
+            // An undone or redone edit at the text's start, or one that could lie at several
+            // places: Qt's box leaves its caret where it happens to be; ours leaves it after the
+            // text brought back. Or a step Qt's box keeps though it changes nothing, which ours
+            // does not keep, and whose undo moves Qt's caret alone. Qt's follows ours.
             QTextCursor cursor = qts_->textCursor();
             cursor.setPosition(static_cast<int>(ours.Anchor));
             cursor.setPosition(static_cast<int>(ours.Caret), QTextCursor::KeepAnchor);

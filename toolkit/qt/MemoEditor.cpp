@@ -198,6 +198,10 @@ void MemoEditor::Redo() {
 void MemoEditor::StepThroughHistory(const std::optional<TTextChange>& next,
                                     std::optional<TTextChange> (TEditBuffer::*step)()) {
     if (!next) {
+        // Nothing to take back or do again, yet the view goes to the caret and Up and Down aim
+        // anew from it, as after any edit.
+        goalX_ = -1;
+        ScrollToCaret();
         return;
     }
     composition_.End();

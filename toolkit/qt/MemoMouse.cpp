@@ -37,11 +37,15 @@ void MemoMouse::SelectByDrag(QPoint point) {
         editor_.MoveCaret(at, true, atLineEnd);
         return;
     }
-    // The word or paragraph first clicked stays selected, the drag grows it by whole units.
+    // The word or paragraph first clicked stays selected, the drag grows it by whole units;
+    // where no word is (an empty line), the selection stays as it is, as in a standard box.
     const qsizetype position = box_.PositionAt(point);
     const TextSegments::TSegment unit = dragUnit_ == DragUnit::Word
                                             ? TextBoundaries::WordAt(editor_.Text(), position)
                                             : TextSegments::Paragraph(editor_.Text(), position);
+    if (unit.Start == unit.End && dragUnit_ == DragUnit::Word) {
+        return;
+    }
     if (unit.Start < dragOrigin_.Start) {
         editor_.SetSelection(dragOrigin_.End, unit.Start);
     } else {

@@ -113,8 +113,9 @@ const std::vector<TDeliberateDifference> kNotYetAlike = {
                              "ours extends by words only a selection still there"},
     {"columns beside emoji", "an emoji is as wide as its font draws it alone; Qt's box, laying it "
                              "out within its paragraph, may make it a pixel wider or narrower, "
-                             "so that Up, Down and the Page keys from or onto a paragraph with "
-                             "emoji land a character apart: a random script ends there"},
+                             "so that Up, Down, the Page keys and clicks from or onto a "
+                             "paragraph with emoji land a character apart: a random script ends "
+                             "there"},
     {"paragraphs dropped", "text dropped from another program that ends with a line break "
                            "leaves the caret after it, where Qt's box, taking it in as "
                            "paragraphs of its own, may leave its caret, or the anchor a "
@@ -577,9 +578,11 @@ bool SegmentsAgree(const TState& ours, const TState& qts, int kind) {
     const QString& text = qts.Text;
     const qsizetype caret = qts.Caret;
     switch (kind) {
-    case 0: // characters, but for emoji sequences
+    case 0: // characters, but for emoji sequences and Devanagari, whose clusters Qt's box may
+            // not find anew after an edit inside one
         return HasEmojiSequence(QStringView(ours.Text).mid(a[0], a[1] - a[0])) ||
-               HasEmojiSequence(QStringView(qts.Text).mid(b[0], b[1] - b[0]));
+               HasEmojiSequence(QStringView(qts.Text).mid(b[0], b[1] - b[0])) ||
+               HasShapedLetters(QStringView(ours.Text).mid(a[0], a[1] - a[0]));
     case 1: { // words, where the caret is inside one, and not in Han text or beside emoji
         const auto span = [](const TState& state, const int* segment) {
             return QStringView(state.Text).mid(segment[0], segment[1] - segment[0]);
@@ -670,17 +673,19 @@ const char* LinesApart(const TState& ours, const TState& qts) {
 }
 
 // Where the boxes differ after action, what is listed for it that a random script ends at:
-// lines apart as above; Up, Down or a Page key from or onto a paragraph with emoji ("columns
-// beside emoji"); or an undo of a run of Backspaces or Deletes that Qt's box splits ("Backspace
-// runs"), removals counting the keys of the run.
+// lines apart as above; Up, Down, a Page key or a click from or onto a paragraph with emoji
+// ("columns beside emoji"); or an undo of a run of Backspaces or Deletes that Qt's box splits
+// ("Backspace runs"), removals counting the keys of the run.
 const char* EndingListed(const TAction& action, const TState& previous, const TState& ours,
                          const TState& qts, int removals) {
     if (const char* lines = LinesApart(ours, qts)) {
         return lines;
     }
-    const bool vertical = action.Kind == TAction::TKind::Key &&
-                          (action.KeyCode == Qt::Key_Up || action.KeyCode == Qt::Key_Down ||
-                           action.KeyCode == Qt::Key_PageUp || action.KeyCode == Qt::Key_PageDown);
+    const bool vertical =
+        (action.Kind == TAction::TKind::Key &&
+         (action.KeyCode == Qt::Key_Up || action.KeyCode == Qt::Key_Down ||
+          action.KeyCode == Qt::Key_PageUp || action.KeyCode == Qt::Key_PageDown)) ||
+        action.Kind == TAction::TKind::ClickAt || action.Kind == TAction::TKind::Click;
     const auto emojiAt = [](const TState& state, qsizetype at) {
         return HasEmojiSequence(ParagraphAt(state.Text, at));
     };

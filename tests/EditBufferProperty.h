@@ -162,6 +162,17 @@ inline std::string Check(TChoices& choices) {
             if (buffer.Caret() != after || buffer.Anchor() != after) {
                 return failure("undo or redo left the caret elsewhere");
             }
+            // Taken back, as when what follows fails, with no memory to be had.
+            if (choices.OneIn(3)) {
+                log << "RollBackStep; ";
+                {
+                    const AllocationFailures::TFailing failing(0);
+                    buffer.RollBackStep();
+                }
+                if (TState(buffer) != before) {
+                    return failure("taking back an undo or redo left other than before it");
+                }
+            }
             break;
         }
         case 5:

@@ -548,8 +548,8 @@ TEST_F(Box, ACharacterFarBelowTheViewIsPlacedBelowIt) {
 // goes back on its history.
 TEST_F(Box, AFailedLayoutTakesBackOnlyWhatFailed) {
     // Enough lines that laying out what the undo brings back needs more than the allocations
-    // that fail.
-    const QString lines = u"a\n"_qs.repeated(200000);
+    // that fail, and that taking the undo back cannot copy it again.
+    const QString lines = u"a\n"_qs.repeated(300000);
     Start(lines + u"end"_qs, 0);
     box->SetSelection(0, lines.size());
     Press(Qt::Key_Backspace);

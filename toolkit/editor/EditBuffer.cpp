@@ -25,6 +25,7 @@ void TEditBuffer::SetText(std::u16string text) {
     runOpen_ = false;
     inserted_ = 0;
     last_.reset();
+    lastStep_.reset();
 }
 
 void TEditBuffer::Select(std::size_t anchor, std::size_t caret) {
@@ -63,6 +64,7 @@ TTextChange TEditBuffer::Replace(std::size_t from, std::size_t to, std::u16strin
         last_.reset(); // nothing to roll back: the edit before this one stands
         return {from, 0, 0};
     }
+    lastStep_.reset();
     std::u16string removed = text_.Copy(from, to - from);
     const bool merged = ContinuesRun(from, to, kind);
     // Everything that can fail happens before the text changes.
@@ -145,6 +147,25 @@ void TEditBuffer::RollBack() noexcept {
     runOpen_ = last.RunWasOpen;
 }
 
+void TEditBuffer::RollBackStep() noexcept {
+    if (!lastStep_) {
+        return;
+    }
+    TLastStep last = std::move(*lastStep_);
+    lastStep_.reset();
+    std::vector<TStep>& from = last.Undoing ? undo_ : redo_;
+    std::vector<TStep>& to = last.Undoing ? redo_ : undo_;
+    TStep& step = to.back();
+    // The text had this room before the step, and each history the room for its step.
+    text_.Replace(last.Change.From, last.Change.Inserted, step.Away);
+    step.Away = std::move(last.PutBack);
+    from.push_back(std::move(step));
+    to.pop_back();
+    caret_ = last.CaretBefore;
+    anchor_ = last.AnchorBefore;
+    runOpen_ = last.RunWasOpen;
+}
+
 TTextChange TEditBuffer::ChangeOf(const TStep& step, bool undoing) {
     const std::size_t removed = undoing ? step.Inserted : step.Removed;
     const std::size_t inserted = undoing ? step.Removed : step.Inserted;
@@ -176,9 +197,10 @@ std::optional<TTextChange> TEditBuffer::Step(std::vector<TStep>& from, std::vect
     TStep& step = from.back();
     const TTextChange change = ChangeOf(step, undoing);
     // What the step takes out of the text is kept for going the other way; what it puts back
-    // need be kept no longer.
+    // is kept only until the step is settled, for RollBackStep.
     std::u16string takenOut = text_.Copy(change.From, change.Removed);
     text_.Replace(change.From, change.Removed, step.Away);
+    lastStep_ = TLastStep{change, undoing, std::move(step.Away), caret_, anchor_, runOpen_};
     step.Away = std::move(takenOut);
     // Undo and redo leave the caret after what they bring back, selecting nothing.
     caret_ = anchor_ = change.From + change.Inserted;

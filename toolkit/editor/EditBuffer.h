@@ -88,6 +88,11 @@ public:
     std::optional<TTextChange> Undo();
     // Does the last undone step again, the caret after it.
     std::optional<TTextChange> Redo();
+    // Takes back the last Undo or Redo exactly, its step back on its history and the caret and
+    // selection as they were: for when what follows it fails. It needs no memory, as what the
+    // step put back into the text is kept until the buffer changes again or Settle lets it go.
+    void RollBackStep() noexcept;
+    void Settle() noexcept { lastStep_.reset(); }
 
 private:
     // One undo step: at From, Removed units gave way to Inserted ones; the caret and anchor
@@ -126,8 +131,20 @@ private:
         std::size_t InsertedUpToBefore = 0; // the last step's, before a merge
     };
 
+    // The last Undo or Redo, for RollBackStep: what it changed, which way, what it put back into
+    // the text, and the caret, anchor and run before it.
+    struct TLastStep {
+        TTextChange Change;
+        bool Undoing = false;
+        std::u16string PutBack;
+        std::size_t CaretBefore = 0;
+        std::size_t AnchorBefore = 0;
+        bool RunWasOpen = false;
+    };
+
     TGapText text_;
     std::optional<TLastEdit> last_;
+    std::optional<TLastStep> lastStep_;
     std::size_t caret_ = 0;
     std::size_t anchor_ = 0;
     std::vector<TStep> undo_;

@@ -209,19 +209,17 @@ void MemoEditor::StepThroughHistory(const std::optional<TTextChange>& next,
     if (QAccessible::isActive()) {
         removed = buffer_.Copy(next->From, next->Removed);
     }
-    const std::size_t anchor = buffer_.Anchor();
-    const std::size_t caret = buffer_.Caret();
     if (const auto change = (buffer_.*step)()) {
         try {
             lines_.RewrapAfterEdit(buffer_.View(), *change);
         } catch (...) {
             // The step goes back on its history, the text and selection as they were, as after
             // a failed edit.
-            step == &TEditBuffer::Undo ? buffer_.Redo() : buffer_.Undo();
-            buffer_.Select(anchor, caret);
+            buffer_.RollBackStep();
             lines_.Relayout();
             throw;
         }
+        buffer_.Settle();
         // A step may bring back text that a screen reader cut inside a character as the user
         // sees it: the caret and anchor go to the character's start.
         buffer_.Select(

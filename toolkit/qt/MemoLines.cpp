@@ -271,17 +271,17 @@ qsizetype MemoLines::PositionAtX(qsizetype line, int x, bool& atLineEnd) const {
     // character (the space it ends with, or the last of a word cut there), as in a standard box;
     // on the right half of that character it goes to its end, the next line's start.
     atLineEnd = false;
+    if (position != LineEnd(line) || line + 1 >= LineCount() ||
+        IsLineBreak(ShownAt(position).unicode()) || position == start) {
+        return position;
+    }
     qsizetype ink = text.size(); // the line without the spaces it ends with
     while (ink > 0 && text[ink - 1].isSpace()) {
         --ink;
     }
     const bool rightOfTheLine = x >= layout.lineAt(0).cursorToX(static_cast<int>(ink));
-    if (position == LineEnd(line) && line + 1 < LineCount() &&
-        !IsLineBreak(ShownAt(position).unicode()) && position > LineStart(line) &&
-        rightOfTheLine) {
-        return start + TextBoundaries::PreviousGrapheme(text, position - start);
-    }
-    return position;
+    return rightOfTheLine ? start + TextBoundaries::PreviousGrapheme(text, position - start)
+                          : position;
 }
 
 qsizetype MemoLines::LineAtY(int y) const {

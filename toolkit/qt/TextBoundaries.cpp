@@ -30,11 +30,8 @@ bool IsEmojiAt(QStringView text, qsizetype i) {
     if (i < 0 || i >= text.size()) {
         return false;
     }
-    char32_t c = text[i].unicode();
-    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-        c = QChar::surrogateToUcs4(text[i], text[i + 1]);
-    }
-    const auto point = static_cast<UChar32>(c);
+    qsizetype length = 1;
+    const auto point = static_cast<UChar32>(TextSegments::CodePointAt(text, i, length));
     return u_hasBinaryProperty(point, UCHAR_EXTENDED_PICTOGRAPHIC) ||
            u_hasBinaryProperty(point, UCHAR_REGIONAL_INDICATOR);
 }

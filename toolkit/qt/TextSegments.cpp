@@ -16,16 +16,6 @@ constexpr qsizetype kFirstReach = 64;
 // a window's edge, where the text goes on beyond it, may be the window's and not the text's.
 constexpr qsizetype kContext = 8;
 
-// The code point that starts or ends at text[i]: a surrogate pair is one, of length 2.
-char32_t CodePointAt(QStringView text, qsizetype i, qsizetype& length) {
-    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-        length = 2;
-        return QChar::surrogateToUcs4(text[i], text[i + 1]);
-    }
-    length = 1;
-    return text[i].unicode();
-}
-
 char32_t CodePointBefore(QStringView text, qsizetype i, qsizetype& length) {
     if (text[i - 1].isLowSurrogate() && i >= 2 && text[i - 2].isHighSurrogate()) {
         length = 2;
@@ -304,6 +294,15 @@ TSegment ParagraphAround(QStringView text, qsizetype offset, qsizetype reach) {
     }
     return {breakBefore < 0 ? first : first + breakBefore + 1,
             breakAfter < 0 ? last : at + breakAfter};
+}
+
+char32_t CodePointAt(QStringView text, qsizetype i, qsizetype& length) {
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+        length = 2;
+        return QChar::surrogateToUcs4(text[i], text[i + 1]);
+    }
+    length = 1;
+    return text[i].unicode();
 }
 
 TSegment Paragraph(QStringView text, qsizetype offset) {

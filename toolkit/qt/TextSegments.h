@@ -21,6 +21,9 @@ struct TSegment {
 // between them, as QTextBoundaryFinder finds them.
 TSegment At(QStringView text, qsizetype offset, QTextBoundaryFinder::BoundaryType kind);
 
+// The code point that starts at text[i]: a surrogate pair is one, of length 2.
+char32_t CodePointAt(QStringView text, qsizetype i, qsizetype& length);
+
 // Whether offset falls between the two halves of a surrogate pair.
 inline bool SplitsPair(QStringView text, qsizetype offset) {
     return offset > 0 && offset < text.size() && text[offset].isLowSurrogate() &&

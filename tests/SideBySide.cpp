@@ -259,6 +259,15 @@ bool HasEmojiSequence(QStringView text) {
 // punctuation, where a double-click's word goes by other rules in the two boxes.
 bool PunctuationInWordAt(const QString& text, qsizetype position) {
     qsizetype start = std::min(position, text.size());
+    // On spaces, the word before them within the paragraph.
+    const auto inParagraphSpace = [&](qsizetype at) {
+        return text[at].isSpace() && text[at] != u'\n' && text[at] != QChar::ParagraphSeparator;
+    };
+    if (start < text.size() && inParagraphSpace(start)) {
+        while (start > 0 && inParagraphSpace(start - 1)) {
+            --start;
+        }
+    }
     qsizetype end = start;
     while (start > 0 && !text[start - 1].isSpace()) {
         --start;
@@ -1238,6 +1247,15 @@ void TBoxes::Apply(const TAction& action) {
         const int at = qts_->cursorForPosition(fixed.Point2 - viewport).position();
         movedBack_ = movedBack_ || at <= qts_->textCursor().selectionEnd();
     }
+    // A press in the selection, which might start a drag, keeps the double-clicked word in
+    // Qt's box even when it comes to nothing but a click.
+    const bool inSelection = [&] {
+        const QTextCursor cursor = qts_->textCursor();
+        const QPoint viewport = qts_->viewport()->mapTo(qts_.get(), QPoint(0, 0));
+        const int at = qts_->cursorForPosition(fixed.Point - viewport).position();
+        return cursor.hasSelection() && at >= cursor.selectionStart() &&
+               at <= cursor.selectionEnd();
+    }();
     ApplyToOurs(fixed);
     ApplyToQts(fixed);
     QCoreApplication::processEvents();
@@ -1245,8 +1263,8 @@ void TBoxes::Apply(const TAction& action) {
         doubleClickedWord_ = QtsState();
     } else if (IsMouse(action.Kind) && action.Kind != TAction::TKind::Wheel &&
                action.Kind != TAction::TKind::DragText &&
-               !action.Modifiers.testFlag(Qt::ShiftModifier)) {
-        doubleClickedWord_.reset(); // a press to drag the selection keeps the word in Qt's box
+               !action.Modifiers.testFlag(Qt::ShiftModifier) && !inSelection) {
+        doubleClickedWord_.reset();
     }
 }
 

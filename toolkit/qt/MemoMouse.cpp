@@ -85,14 +85,18 @@ void MemoMouse::Press(QMouseEvent& event) {
         dragPoint_ = point;
         bool atLineEnd = false;
         const qsizetype position = lines_.ClickedPosition(point, atLineEnd);
+        // A press elsewhere leaves the double-click's time running: a press back at its point
+        // within that time is still its third click, and selects where the caret is.
         const bool tripleClick =
             tripleClick_.isActive() &&
             (point - doubleClickPoint_).manhattanLength() < QApplication::startDragDistance();
-        tripleClick_.stop();
         const bool shift = event.modifiers().testFlag(Qt::ShiftModifier);
         if (tripleClick) {
+            tripleClick_.stop();
             dragUnit_ = DragUnit::Paragraph;
-            dragOrigin_ = TextSegments::Paragraph(editor_.Text(), box_.PositionAt(point));
+            // The paragraph the caret is in, which a click elsewhere since the double-click
+            // has moved.
+            dragOrigin_ = TextSegments::Paragraph(editor_.Text(), editor_.CaretPosition());
             editor_.SetSelection(dragOrigin_.Start, dragOrigin_.End);
         } else if (shift && dragUnit_ == DragUnit::Word && editor_.HasSelection()) {
             // Shift+click after a double-click extends the selection by words.

@@ -237,18 +237,25 @@ TextSegments::TSegment WordAt(QStringView text, qsizetype position) {
         }
         return clipped(segment);
     };
-    // A line separator (U+2028) is never selected: on one, the word before it is meant, past
-    // spaces and separators, as a standard box takes it; with none, nothing at those spaces'
-    // start.
-    if (position < paragraph.End && text[position] == QChar::LineSeparator) {
+    // On spaces, the word before them is meant, past any further spaces and line separators
+    // (U+2028, never selected), as a standard box takes it; punctuation before them is
+    // selected as itself, except before a line separator; with nothing before them, nothing at
+    // their start.
+    if (position < paragraph.End && text[position].isSpace()) {
         qsizetype end = position;
         while (end > paragraph.Start && text[end - 1].isSpace()) {
             --end;
         }
+        if (end == paragraph.Start) {
+            return {end, end};
+        }
         const TextSegments::TSegment before =
-            end > paragraph.Start ? TextSegments::At(text, end - 1, QTextBoundaryFinder::Word)
-                                  : TextSegments::TSegment{position, position};
-        return isWord(before) ? chosen(before) : TextSegments::TSegment{end, end};
+            TextSegments::At(text, end - 1, QTextBoundaryFinder::Word);
+        if (isWord(before)) {
+            return chosen(before);
+        }
+        return text[position] == QChar::LineSeparator ? TextSegments::TSegment{end, end}
+                                                      : clipped(before);
     }
     if (position < paragraph.End) {
         const TextSegments::TSegment here =
@@ -256,9 +263,8 @@ TextSegments::TSegment WordAt(QStringView text, qsizetype position) {
         if (isWord(here)) {
             return chosen(here);
         }
-        if (position == paragraph.Start) { // spaces at a line's start are no word
-            return text[position].isSpace() ? TextSegments::TSegment{position, position}
-                                            : clipped(here);
+        if (position == paragraph.Start) {
+            return clipped(here);
         }
     }
     // Between a word and what follows it, or right of a line's end, the word before is meant.

@@ -273,7 +273,7 @@ qsizetype MemoLines::PositionAtX(qsizetype line, int x, bool& atLineEnd) const {
     atLineEnd = false;
     if (position != LineEnd(line) || line + 1 >= LineCount() ||
         IsLineBreak(ShownAt(position).unicode()) || position == start) {
-        return position;
+        return HangingSpacesEnd(line, x, layout, text, position);
     }
     qsizetype ink = text.size(); // the line without the spaces it ends with
     while (ink > 0 && text[ink - 1].isSpace()) {
@@ -282,6 +282,28 @@ qsizetype MemoLines::PositionAtX(qsizetype line, int x, bool& atLineEnd) const {
     const bool rightOfTheLine = x >= layout.lineAt(0).cursorToX(static_cast<int>(ink));
     return rightOfTheLine ? start + TextBoundaries::PreviousGrapheme(text, position - start)
                           : position;
+}
+
+qsizetype MemoLines::HangingSpacesEnd(qsizetype line, int x, const QTextLayout& layout,
+                                      const QString& text, qsizetype position) const {
+    // Spaces that end a paragraph's line and run past the box's right edge hang there, no part
+    // of the line's width: a place anywhere right of the text before them is after all of them,
+    // as in a standard box.
+    const qsizetype start = LineStart(line);
+    const qsizetype end = LineEnd(line);
+    const bool softWrapped = line + 1 < LineCount() && !IsLineBreak(ShownAt(end).unicode());
+    if (softWrapped || RightToLeftAt(start) || position == end) {
+        return position;
+    }
+    qsizetype ink = end - start;
+    while (ink > 0 && text[ink - 1] == u' ') {
+        --ink;
+    }
+    const QTextLine laidOut = layout.lineAt(0);
+    const bool hanging = laidOut.cursorToX(static_cast<int>(end - start)) > TextArea().width();
+    return hanging && position >= start + ink && x >= laidOut.cursorToX(static_cast<int>(ink))
+               ? end
+               : position;
 }
 
 qsizetype MemoLines::LineAtY(int y) const {

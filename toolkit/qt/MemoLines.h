@@ -96,6 +96,10 @@ public:
 
 private:
     TScreenLines FirstLines(const TTextView& text) const;
+    // Where x lands on line, laid out in layout from text, once that gave position: past the
+    // spaces it ends with where they hang over the right edge.
+    qsizetype HangingSpacesEnd(qsizetype line, int x, const QTextLayout& layout,
+                               const QString& text, qsizetype position) const;
 
     QWidget& box_;
     const TEditBuffer& buffer_;

@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMouseEvent>
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -37,20 +39,51 @@ void MemoMouse::SelectByDrag(QPoint point) {
         editor_.MoveCaret(at, true, atLineEnd);
         return;
     }
-    // The word or paragraph first clicked stays selected, the drag grows it by whole units;
-    // where no word is (an empty line), the selection stays as it is, as in a standard box.
-    const qsizetype position = box_.PositionAt(point);
-    const TextSegments::TSegment unit = dragUnit_ == DragUnit::Word
-                                            ? TextBoundaries::WordAt(editor_.Text(), position)
-                                            : TextSegments::Paragraph(editor_.Text(), position);
-    if (unit.Start == unit.End && dragUnit_ == DragUnit::Word) {
+    if (dragUnit_ == DragUnit::Word) {
+        // Below the last line is the text's end, as for a click.
+        SelectByWords(point,
+                      lines_.BelowTheText(point) ? editor_.TextSize() : box_.PositionAt(point));
         return;
     }
+    const qsizetype position = box_.PositionAt(point);
+    // The paragraph first clicked stays selected, the drag grows it by whole paragraphs.
+    const TextSegments::TSegment unit = TextSegments::Paragraph(editor_.Text(), position);
     if (unit.Start < dragOrigin_.Start) {
         editor_.SetSelection(dragOrigin_.End, unit.Start);
     } else {
         editor_.SetSelection(dragOrigin_.Start, std::max(unit.End, dragOrigin_.End));
     }
+}
+
+void MemoMouse::SelectByWords(QPoint point, qsizetype position) {
+    // Within the word first clicked, that word.
+    if (position >= dragOrigin_.Start && position <= dragOrigin_.End) {
+        editor_.SetSelection(dragOrigin_.Start, dragOrigin_.End);
+        return;
+    }
+    // Elsewhere the selection, still holding that word, reaches the nearer edge of the word
+    // under the pointer; where no word is under it (over spaces, on an empty line), it stays as
+    // it is, as in a standard box.
+    const TextSegments::TSegment word = TextBoundaries::WordAt(editor_.Text(), position);
+    if (word.Start == word.End) {
+        return;
+    }
+    const qsizetype anchor = position < dragOrigin_.Start ? dragOrigin_.End : dragOrigin_.Start;
+    if (composition_.Composing()) {
+        editor_.SetSelection(anchor, anchor == dragOrigin_.End ? word.Start : word.End);
+        return;
+    }
+    const qsizetype line = lines_.LineOf(word.Start);
+    if (lines_.LineOf(word.End) != line) {
+        return;
+    }
+    const int x = point.x() - lines_.TextArea().left();
+    const int startX = lines_.XOf(line, word.Start);
+    const int endX = lines_.XOf(line, word.End);
+    if (x < std::min(startX, endX) || x > std::max(startX, endX)) {
+        return;
+    }
+    editor_.SetSelection(anchor, std::abs(x - startX) < std::abs(endX - x) ? word.Start : word.End);
 }
 
 void MemoMouse::MoveComposition(QPoint point) {

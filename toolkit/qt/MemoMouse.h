@@ -37,6 +37,8 @@ private:
     enum class DragUnit { Character, Word, Paragraph };
 
     void SelectByDrag(QPoint point);
+    // A drag or Shift+click by words after a double-click, to point at position.
+    void SelectByWords(QPoint point, qsizetype position);
     // A click at point while composing: the caret moves there, the composition with it.
     void MoveComposition(QPoint point);
 

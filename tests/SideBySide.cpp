@@ -1248,7 +1248,8 @@ void TBoxes::Apply(const TAction& action) {
         movedBack_ = movedBack_ || at <= qts_->textCursor().selectionEnd();
     }
     // A press in the selection, which might start a drag, keeps the double-clicked word in
-    // Qt's box even when it comes to nothing but a click.
+    // Qt's box even when it comes to nothing but a click; so does a drop, which sets its caret
+    // without a click.
     const bool inSelection = [&] {
         const QTextCursor cursor = qts_->textCursor();
         const QPoint viewport = qts_->viewport()->mapTo(qts_.get(), QPoint(0, 0));
@@ -1262,7 +1263,7 @@ void TBoxes::Apply(const TAction& action) {
     if (action.Kind == TAction::TKind::DoubleClick) {
         doubleClickedWord_ = QtsState();
     } else if (IsMouse(action.Kind) && action.Kind != TAction::TKind::Wheel &&
-               action.Kind != TAction::TKind::DragText &&
+               action.Kind != TAction::TKind::DragText && action.Kind != TAction::TKind::Drop &&
                !action.Modifiers.testFlag(Qt::ShiftModifier) && !inSelection) {
         doubleClickedWord_.reset();
     }

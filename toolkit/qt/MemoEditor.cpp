@@ -59,9 +59,9 @@ void MemoEditor::SetText(std::u16string text) {
     box_.update();
 }
 
-void MemoEditor::SetSelection(qsizetype anchor, qsizetype caret) {
+void MemoEditor::SetSelection(qsizetype anchor, qsizetype caret, ViewAfterMove view) {
     buffer_.Select(static_cast<std::size_t>(CaretStop(anchor)), buffer_.Caret());
-    MoveCaret(CaretStop(caret), true);
+    MoveCaret(CaretStop(caret), true, false, view);
 }
 
 void MemoEditor::ReplaceText(qsizetype from, qsizetype to, const QString& with) {

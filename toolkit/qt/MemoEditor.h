@@ -35,7 +35,10 @@ public:
     qsizetype SelectionEnd() const { return static_cast<qsizetype>(buffer_.SelectionEnd()); }
     bool HasSelection() const { return buffer_.HasSelection(); }
     void SetText(std::u16string text);
-    void SetSelection(qsizetype anchor, qsizetype caret);
+    // Whether the view follows the caret a command moves.
+    enum class ViewAfterMove { FollowsCaret, Stays };
+    void SetSelection(qsizetype anchor, qsizetype caret,
+                      ViewAfterMove view = ViewAfterMove::FollowsCaret);
     void ReplaceText(qsizetype from, qsizetype to, const QString& with);
 
     // Where a position from outside puts the caret: on a character's start, within the text.
@@ -59,7 +62,6 @@ public:
 
     // Moves the caret, extending the selection from its anchor or not, and the view along with
     // it unless it stays; a composition moves along, or ends where the move selects.
-    enum class ViewAfterMove { FollowsCaret, Stays };
     void MoveCaret(qsizetype position, bool extend, bool atLineEnd = false,
                    ViewAfterMove view = ViewAfterMove::FollowsCaret);
     void ScrollToCaret();

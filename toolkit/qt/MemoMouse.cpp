@@ -27,38 +27,38 @@ MemoMouse::MemoMouse(MemoBox& box, MemoEditor& editor, const MemoLines& lines,
                      MemoComposition& composition, MemoDrops& drops)
     : box_(box), editor_(editor), lines_(lines), composition_(composition), drops_(drops) {}
 
-void MemoMouse::SelectByDrag(QPoint point) {
+void MemoMouse::SelectByDrag(QPoint point, MemoEditor::ViewAfterMove view) {
     if (dragUnit_ == DragUnit::Character) {
         // Above the first line is the text's start, as for a click.
         if (lines_.TopLine() == 0 && point.y() < lines_.TextArea().top()) {
-            editor_.MoveCaret(0, true);
+            editor_.MoveCaret(0, true, false, view);
             return;
         }
         bool atLineEnd = false;
         const qsizetype at = lines_.ShownPositionAt(point, atLineEnd);
-        editor_.MoveCaret(at, true, atLineEnd);
+        editor_.MoveCaret(at, true, atLineEnd, view);
         return;
     }
     if (dragUnit_ == DragUnit::Word) {
         // Below the last line is the text's end, as for a click.
-        SelectByWords(point,
-                      lines_.BelowTheText(point) ? editor_.TextSize() : box_.PositionAt(point));
+        SelectByWords(
+            point, lines_.BelowTheText(point) ? editor_.TextSize() : box_.PositionAt(point), view);
         return;
     }
     const qsizetype position = box_.PositionAt(point);
     // The paragraph first clicked stays selected, the drag grows it by whole paragraphs.
     const TextSegments::TSegment unit = TextSegments::Paragraph(editor_.Text(), position);
     if (unit.Start < dragOrigin_.Start) {
-        editor_.SetSelection(dragOrigin_.End, unit.Start);
+        editor_.SetSelection(dragOrigin_.End, unit.Start, view);
     } else {
-        editor_.SetSelection(dragOrigin_.Start, std::max(unit.End, dragOrigin_.End));
+        editor_.SetSelection(dragOrigin_.Start, std::max(unit.End, dragOrigin_.End), view);
     }
 }
 
-void MemoMouse::SelectByWords(QPoint point, qsizetype position) {
+void MemoMouse::SelectByWords(QPoint point, qsizetype position, MemoEditor::ViewAfterMove view) {
     // Within the word first clicked, that word.
     if (position >= dragOrigin_.Start && position <= dragOrigin_.End) {
-        editor_.SetSelection(dragOrigin_.Start, dragOrigin_.End);
+        editor_.SetSelection(dragOrigin_.Start, dragOrigin_.End, view);
         return;
     }
     // Elsewhere the selection, still holding that word, reaches the nearer edge of the word
@@ -70,7 +70,7 @@ void MemoMouse::SelectByWords(QPoint point, qsizetype position) {
     }
     const qsizetype anchor = position < dragOrigin_.Start ? dragOrigin_.End : dragOrigin_.Start;
     if (composition_.Composing()) {
-        editor_.SetSelection(anchor, anchor == dragOrigin_.End ? word.Start : word.End);
+        editor_.SetSelection(anchor, anchor == dragOrigin_.End ? word.Start : word.End, view);
         return;
     }
     const qsizetype line = lines_.LineOf(word.Start);
@@ -83,7 +83,8 @@ void MemoMouse::SelectByWords(QPoint point, qsizetype position) {
     if (x < std::min(startX, endX) || x > std::max(startX, endX)) {
         return;
     }
-    editor_.SetSelection(anchor, std::abs(x - startX) < std::abs(endX - x) ? word.Start : word.End);
+    editor_.SetSelection(anchor, std::abs(x - startX) < std::abs(endX - x) ? word.Start : word.End,
+                         view);
 }
 
 void MemoMouse::MoveComposition(QPoint point) {
@@ -133,7 +134,7 @@ void MemoMouse::Press(QMouseEvent& event) {
             editor_.SetSelection(dragOrigin_.Start, dragOrigin_.End);
         } else if (shift && dragUnit_ == DragUnit::Word && editor_.HasSelection()) {
             // Shift+click after a double-click extends the selection by words.
-            SelectByDrag(point);
+            SelectByDrag(point, MemoEditor::ViewAfterMove::FollowsCaret);
         } else if (!shift && editor_.HasSelection() && position >= editor_.SelectionStart() &&
                    position <= editor_.SelectionEnd()) {
             // On the selection (its edges too): a drag of it, or a click once let go.
@@ -166,14 +167,16 @@ void MemoMouse::Move(const QMouseEvent& event) {
     }
     dragPoint_ = event.position().toPoint();
     // Past the top or bottom the box goes on scrolling while the mouse is held there.
-    const QRect area = lines_.TextArea();
+    // Past the top or bottom is outside the box's frame, its margins included.
+    const QRect area = lines_.TextArea().adjusted(0, -MemoLines::kMargin, 0, MemoLines::kMargin);
     const bool outside = dragPoint_.y() < area.top() || dragPoint_.y() > area.bottom();
     if (outside && !autoScroll_.isActive()) {
         autoScroll_.start(kAutoScrollInterval, &box_);
     } else if (!outside) {
         autoScroll_.stop();
     }
-    SelectByDrag(dragPoint_);
+    // Only the drag's scrolling past an edge moves the view, not the caret it moves.
+    SelectByDrag(dragPoint_, MemoEditor::ViewAfterMove::Stays);
 }
 
 void MemoMouse::Release(const QMouseEvent& event) {
@@ -187,7 +190,10 @@ void MemoMouse::Release(const QMouseEvent& event) {
     }
     if (event.button() == Qt::LeftButton) {
         dragging_ = false;
-        autoScroll_.stop();
+        if (autoScroll_.isActive()) {
+            autoScroll_.stop();
+            editor_.ScrollToCaret();
+        }
         editor_.PublishPrimarySelection();
     }
 }
@@ -229,7 +235,7 @@ void MemoMouse::Wheel(QWheelEvent& event) {
 bool MemoMouse::TimerFired(int timerId) {
     if (timerId == autoScroll_.timerId()) {
         box_.SetTopLine(lines_.TopLine() + (dragPoint_.y() < lines_.TextArea().top() ? -1 : 1));
-        SelectByDrag(dragPoint_);
+        SelectByDrag(dragPoint_, MemoEditor::ViewAfterMove::Stays);
         return true;
     }
     if (timerId == tripleClick_.timerId()) {

@@ -3,6 +3,7 @@
 // The box's mouse: clicks, double- and triple-clicks, drags that select, and the wheel. A drag
 // of the selection itself is MemoDrops'.
 
+#include "MemoEditor.h"
 #include "TextSegments.h"
 
 #include <QBasicTimer>
@@ -36,9 +37,10 @@ private:
     // What a drag of the mouse extends the selection by: characters, words or paragraphs.
     enum class DragUnit { Character, Word, Paragraph };
 
-    void SelectByDrag(QPoint point);
+    // A drag or Shift+click to point; view tells whether the view follows the caret.
+    void SelectByDrag(QPoint point, MemoEditor::ViewAfterMove view);
     // A drag or Shift+click by words after a double-click, to point at position.
-    void SelectByWords(QPoint point, qsizetype position);
+    void SelectByWords(QPoint point, qsizetype position, MemoEditor::ViewAfterMove view);
     // A click at point while composing: the caret moves there, the composition with it.
     void MoveComposition(QPoint point);
 

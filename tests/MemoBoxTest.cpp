@@ -282,15 +282,21 @@ TEST_F(Box, TripleClickSelectsTheParagraphWithItsBreakAndDragsGoByWholeWords) {
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, At(5));
     EXPECT_EQ(Selected(), u"one two three\n"_qs);
 
-    // After a double-click, a drag extends the selection by words and keeps the first one.
+    // After a double-click, a drag extends the selection by words and keeps the first one: to
+    // the nearer edge of the word under the pointer.
     Start(u"one two three"_qs, 0);
     QTest::qWait(QApplication::doubleClickInterval() + 50);
     QTest::mouseDClick(box, Qt::LeftButton, Qt::NoModifier, At(5));
-    QMouseEvent move(QEvent::MouseMove, QPointF(At(9)), box->mapToGlobal(QPointF(At(9))),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(box, &move);
+    const auto moveTo = [&](QPoint point) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(point), box->mapToGlobal(QPointF(point)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &move);
+    };
+    moveTo(At(9));
+    EXPECT_EQ(Selected(), u"two "_qs);
+    moveTo(At(12));
     EXPECT_EQ(Selected(), u"two three"_qs);
-    QTest::mouseRelease(box, Qt::LeftButton, Qt::NoModifier, At(9));
+    QTest::mouseRelease(box, Qt::LeftButton, Qt::NoModifier, At(12));
 }
 
 TEST_F(Box, ClickRightOfASoftWrappedLineLeavesTheCaretOnThatLine) {

@@ -112,7 +112,7 @@ void MemoBox::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
     QPainter painter(this);
     const QRect area = lines_.TextArea();
-    painter.setClipRect(area);
+    painter.setClipRect(area.adjusted(0, lines_.TextTop() - area.top(), 0, 0));
     const bool showSelection = hasFocus() && editor_.HasSelection() && !Composing();
     const qsizetype top = lines_.TopLine();
     lines_.WrapOnThrough(top + lines_.VisibleLines() + 1);

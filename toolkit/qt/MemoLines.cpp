@@ -173,10 +173,16 @@ QRect MemoLines::TextArea() const {
     return box_.contentsRect().adjusted(kMargin, kMargin, -kMargin, -kMargin);
 }
 
+int MemoLines::TextTop() const {
+    // The margin above the text belongs to its first line: scrolled, the text runs up to the
+    // frame, as in a standard box.
+    return TextArea().top() - (topLine_ > 0 ? kMargin : 0);
+}
+
 int MemoLines::RowTop(qsizetype line) const {
     // Lines far from the view (a screen reader asks for any) lie far beyond either edge, within
     // what the widget's coordinates can hold.
-    const qsizetype top = TextArea().top() + (line - topLine_) * LineHeight();
+    const qsizetype top = TextTop() + (line - topLine_) * LineHeight();
     return static_cast<int>(std::clamp<qsizetype>(top, -kLayoutReach, kLayoutReach));
 }
 
@@ -307,7 +313,7 @@ qsizetype MemoLines::HangingSpacesEnd(qsizetype line, int x, const QTextLayout& 
 }
 
 qsizetype MemoLines::LineAtY(int y) const {
-    const int below = y - TextArea().top();
+    const int below = y - TextTop();
     // Rows above the text area count as lines above the top one.
     const int row = below >= 0 ? below / LineHeight() : (below + 1) / LineHeight() - 1;
     return std::clamp<qsizetype>(topLine_ + row, 0, LineCount() - 1);
@@ -329,7 +335,7 @@ qsizetype MemoLines::ClickedPosition(QPoint point, bool& atLineEnd) const {
 }
 
 bool MemoLines::BelowTheText(QPoint point) const {
-    return point.y() >= TextArea().top() + (LineCount() - topLine_) * LineHeight();
+    return point.y() >= TextTop() + (LineCount() - topLine_) * LineHeight();
 }
 
 QRect MemoLines::CharacterRect(qsizetype position) const {

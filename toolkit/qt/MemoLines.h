@@ -90,6 +90,8 @@ public:
     QRect CharacterRect(qsizetype position) const;
     QRect CaretRect(qsizetype line, qsizetype position) const;
     QRect TextArea() const;
+    // Where the top line in view starts on screen.
+    int TextTop() const;
     int LineHeight() const;
     // The top of line on screen, clamped far beyond the view for lines far from it.
     int RowTop(qsizetype line) const;

@@ -58,7 +58,8 @@ const std::vector<TDeliberateDifference> kDeliberateDifferences = {
                           "after what it brings back, as any other; Qt's box leaves its caret "
                           "wherever it happens to be, and keeps steps that change nothing, "
                           "whose undo moves its caret alone; it is set to ours after such a "
-                          "step"},
+                          "step, and a random script ends where ours undoes the step before "
+                          "it"},
     {"words longer than a line", "a word too long for any line starts a line of its own and is "
                                  "cut there, so that no line breaks where the rules forbid "
                                  "(before 。 or ，); Qt's box cuts it where the line it starts "
@@ -705,6 +706,11 @@ const char* EndingListed(const TAction& action, const TState& previous, const TS
     }
     if (IsHistoryStep(action) && removals >= 2 && ours.Text.size() > qts.Text.size()) {
         return "Backspace runs";
+    }
+    // A step Qt's box keeps though it changes nothing, whose undo or redo changes nothing there,
+    // where ours, keeping no such step, takes the one before it.
+    if (IsHistoryStep(action) && qts.Text == previous.Text && ours.Text != previous.Text) {
+        return "undo at the start";
     }
     return nullptr;
 }

@@ -94,9 +94,12 @@ const std::vector<TDeliberateDifference> kDeliberateDifferences = {
                                   "space: a random script ends where that makes the lines "
                                   "differ"},
     {"Backspace runs", "a run of Backspaces, or of Deletes, is one step to undo wherever the "
-                       "text it takes came from; Qt's box splits it where the run passes from "
-                       "text typed to text there before, which its document keeps apart: a "
-                       "random script ends where undoing such a run differs"},
+                       "text it takes came from, and a run starts anew after an undo or a "
+                       "removal the other way; Qt's box splits or joins removals by where the "
+                       "text they take lies in its document's store, which keeps text typed "
+                       "apart from text there before and may join a removal after an undo to "
+                       "the step then last: a random script ends where undoing such a run "
+                       "differs"},
     {"speed", "long texts stay quick: only the lines in view are laid out"},
 };
 
@@ -685,9 +688,9 @@ const char* LinesApart(const TState& ours, const TState& qts) {
 // Where the boxes differ after action, what is listed for it that a random script ends at:
 // lines apart as above; Up, Down, a Page key or a click from or onto a paragraph with emoji
 // ("columns beside emoji"); or an undo of a run of Backspaces or Deletes that Qt's box splits
-// ("Backspace runs"), removals counting the keys of the run.
+// or joins otherwise ("Backspace runs"), runStart the text before the run, if one was last.
 const char* EndingListed(const TAction& action, const TState& previous, const TState& ours,
-                         const TState& qts, int removals) {
+                         const TState& qts, const std::optional<QString>& runStart) {
     if (const char* lines = LinesApart(ours, qts)) {
         return lines;
     }
@@ -704,7 +707,7 @@ const char* EndingListed(const TAction& action, const TState& previous, const TS
          emojiAt(ours, ours.Caret))) {
         return "columns beside emoji";
     }
-    if (IsHistoryStep(action) && removals >= 2 && ours.Text.size() > qts.Text.size()) {
+    if (IsHistoryStep(action) && runStart && ours.Text == *runStart && qts.Text != ours.Text) {
         return "Backspace runs";
     }
     // A step Qt's box keeps though it changes nothing, whose undo or redo changes nothing there,
@@ -1305,7 +1308,10 @@ TBoxes::Play(const std::string& name, const QString& start,
     TState ours = OurState();
     // Every step's states in the report, for following a difference back to where it began.
     static const bool verbose = std::getenv("ZORVANE_SIDE_BY_SIDE_VERBOSE") != nullptr;
-    int removals = 0;
+    // The text before the last run of Backspaces, or of Deletes, while that run was the last
+    // change, and its key.
+    std::optional<QString> runStart;
+    int runKey = 0;
     for (std::size_t step = 0;; ++step) {
         const std::optional<TAction> action = next(step, qts);
         if (!action) {
@@ -1345,7 +1351,7 @@ TBoxes::Play(const std::string& name, const QString& start,
             played << "     ours: " << ours.Describe() << "\n     Qt's: " << qts.Describe() << "\n";
         }
         if (randomScript_ && !Agree(ours, qts) &&
-            Listed(EndingListed(*action, previous, ours, qts, removals)) != nullptr) {
+            Listed(EndingListed(*action, previous, ours, qts, runStart)) != nullptr) {
             break; // listed, and all that follows depends on it
         }
         // Backspaces and Deletes in a row, as far as they changed the text.
@@ -1353,8 +1359,11 @@ TBoxes::Play(const std::string& name, const QString& start,
             action->Kind == TAction::TKind::Key &&
             (action->KeyCode == Qt::Key_Backspace || action->KeyCode == Qt::Key_Delete) &&
             !action->Modifiers.testFlag(Qt::ControlModifier);
-        if (qts.Text != before) {
-            removals = removal ? removals + 1 : 0;
+        if (qts.Text != before && !removal) {
+            runStart.reset();
+        } else if (qts.Text != before && (!runStart || runKey != action->KeyCode)) {
+            runStart = before;
+            runKey = action->KeyCode;
         }
         if (!Agree(ours, qts)) {
             outcome.Agreed = false;

@@ -511,6 +511,17 @@ bool ChangesTheStart(const QString& before, const QString& after) {
            (before.size() < after.size() && after.endsWith(before));
 }
 
+// What after puts into before and nothing else: the text put in, or nothing where after is not
+// before with text put in.
+std::optional<QString> PutIn(const QString& before, const QString& after) {
+    const qsizetype at = CommonPrefix(before, after);
+    const qsizetype added = after.size() - before.size();
+    if (added <= 0 || !after.endsWith(QStringView(before).mid(at))) {
+        return std::nullopt;
+    }
+    return after.mid(at, added);
+}
+
 // Whether an undone or redone change of one kind of character (a line break of two) could lie
 // anywhere from caret a to caret b, the text between them all that character.
 bool LiesAnywhereBetween(const QString& before, const QString& after, qsizetype a, qsizetype b) {
@@ -708,6 +719,14 @@ const char* EndingListed(const TAction& action, const TState& previous, const TS
         return "columns beside emoji";
     }
     if (IsHistoryStep(action) && runStart && ours.Text == *runStart && qts.Text != ours.Text) {
+        return "Backspace runs";
+    }
+    // An undo of a run of removals from further back that ours gives back whole and Qt's box
+    // in part.
+    const std::optional<QString> oursPutBack = PutIn(previous.Text, ours.Text);
+    const std::optional<QString> qtsPutBack = PutIn(previous.Text, qts.Text);
+    if (IsHistoryStep(action) && oursPutBack && qtsPutBack &&
+        qtsPutBack->size() < oursPutBack->size() && oursPutBack->contains(*qtsPutBack)) {
         return "Backspace runs";
     }
     // A step Qt's box keeps though it changes nothing, whose undo or redo changes nothing there,

@@ -113,8 +113,12 @@ const std::vector<TDeliberateDifference> kNotYetAlike = {
                            "do; double-clicks on a run with punctuation are left out"},
     {"Shift+click by words", "after a double-click, once the text or the selection changed, "
                              "Qt's box extends from the word then double-clicked, moved along "
-                             "with the edits, and only where the click lands on a word, where "
-                             "ours extends by words only a selection still there"},
+                             "with the edits, where ours extends by words only a selection "
+                             "still there"},
+    {"columns beside Devanagari", "Up and Down keep aiming at the column the caret had across "
+                                  "a line of Devanagari; Qt's box, once one lands on such a "
+                                  "line, may aim anew from where it landed: a random script "
+                                  "ends there"},
     {"columns beside emoji", "an emoji is as wide as its font draws it alone; Qt's box, laying it "
                              "out within its paragraph, may make it a pixel wider or narrower, "
                              "so that Up, Down, the Page keys and clicks from or onto a "
@@ -717,6 +721,15 @@ const char* EndingListed(const TAction& action, const TState& previous, const TS
         (emojiAt(previous, previous.Caret) || emojiAt(qts, qts.Caret) ||
          emojiAt(ours, ours.Caret))) {
         return "columns beside emoji";
+    }
+    const auto devanagariAt = [](const TState& state, qsizetype at) {
+        const QStringView paragraph = ParagraphAt(state.Text, at);
+        return std::any_of(paragraph.begin(), paragraph.end(),
+                           [](QChar c) { return c.unicode() >= 0x0900 && c.unicode() < 0x0980; });
+    };
+    if (vertical && action.Kind == TAction::TKind::Key && ours.Text == qts.Text &&
+        devanagariAt(previous, previous.Caret)) {
+        return "columns beside Devanagari";
     }
     if (IsHistoryStep(action) && runStart && ours.Text == *runStart && qts.Text != ours.Text) {
         return "Backspace runs";

@@ -88,12 +88,8 @@ protected:
     // The middle of the character at position, in the box's coordinates.
     QPoint At(qsizetype position) const { return box->CharacterRect(position).center(); }
 
-    QString Text() const { return box->Text().toString(); }
-    QString Selected() const {
-        return box->Text()
-            .mid(box->SelectionStart(), box->SelectionEnd() - box->SelectionStart())
-            .toString();
-    }
+    QString Text() const { return box->Text(); }
+    QString Selected() const { return box->TextCopy(box->SelectionStart(), box->SelectionEnd()); }
 
     std::unique_ptr<QWidget> window;
     MemoBox* box = nullptr;

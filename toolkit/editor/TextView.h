@@ -56,6 +56,17 @@ public:
         return {nullptr, static_cast<const char16_t*>(units) + i, size};
     }
 
+    // The units before i (at most i) that lie in one piece, back to the gap or the start: the
+    // run's first unit, and how many.
+    TRun RunBefore(std::size_t i) const {
+        const std::size_t first = i <= gap_ ? 0 : gap_;
+        const void* units = i <= gap_ ? before_ : after_;
+        if (narrow_) {
+            return {static_cast<const char*>(units) + first, nullptr, i - first};
+        }
+        return {nullptr, static_cast<const char16_t*>(units) + first, i - first};
+    }
+
     // The units [from, from + count), clamped to the text, in one piece as UTF-16: where they
     // are, or a copy in scratch where they lie on both sides of the gap or are held at one byte
     // each (valid until scratch changes). Costs what it copies: callers keep count bounded.

@@ -41,8 +41,8 @@ void MemoMouse::SelectByDrag(QPoint point) {
     // where no word is (an empty line), the selection stays as it is, as in a standard box.
     const qsizetype position = box_.PositionAt(point);
     const TextSegments::TSegment unit = dragUnit_ == DragUnit::Word
-                                            ? TextBoundaries::WordAt(editor_.Text(), position)
-                                            : TextSegments::Paragraph(editor_.Text(), position);
+                                            ? editor_.WordAt(position)
+                                            : editor_.Paragraph(position);
     if (unit.Start == unit.End && dragUnit_ == DragUnit::Word) {
         return;
     }
@@ -92,7 +92,7 @@ void MemoMouse::Press(QMouseEvent& event) {
         const bool shift = event.modifiers().testFlag(Qt::ShiftModifier);
         if (tripleClick) {
             dragUnit_ = DragUnit::Paragraph;
-            dragOrigin_ = TextSegments::Paragraph(editor_.Text(), box_.PositionAt(point));
+            dragOrigin_ = editor_.Paragraph(box_.PositionAt(point));
             editor_.SetSelection(dragOrigin_.Start, dragOrigin_.End);
         } else if (shift && dragUnit_ == DragUnit::Word && editor_.HasSelection()) {
             // Shift+click after a double-click extends the selection by words.
@@ -166,7 +166,7 @@ void MemoMouse::DoubleClick(const QMouseEvent& event) {
     // Below the last line is the text's end, where no word is, and above the first its start,
     // as for a click.
     bool atLineEnd = false;
-    dragOrigin_ = TextBoundaries::WordAt(editor_.Text(), lines_.ClickedPosition(point, atLineEnd));
+    dragOrigin_ = editor_.WordAt(lines_.ClickedPosition(point, atLineEnd));
     editor_.SetSelection(dragOrigin_.Start, dragOrigin_.End);
     doubleClickPoint_ = point;
     tripleClick_.start(QApplication::doubleClickInterval(), &box_);

@@ -459,15 +459,15 @@ TEST_F(Box, ALongTextGetsTheLinesOfAWholeWrapAsFarAsTheViewNeeds) {
 // A composition replaces the selection; one that cannot start, out of memory, leaves the
 // selection and its text as they were.
 TEST_F(Box, ACompositionThatRunsOutOfMemoryLeavesTheSelection) {
-    // The text store has no room beyond the text set and the selection taken out, so that
-    // holding a composition longer than that grows it, by over a megabyte.
+    // The text store holds its ASCII at one byte a unit, so that holding a composition of
+    // Chinese widens it to UTF-16, over a megabyte.
     const QString text(600000, u'x');
     Start(text, 0);
     box->SetSelection(10, 20);
     std::string message;
     Probe::OnNextErrorBox([&](const Probe::ErrorBox& error) { message = error.Text; });
     failLargeAllocations = true;
-    QInputMethodEvent composing(u"zhongwenzhongwenzhongwen"_qs, {});
+    QInputMethodEvent composing(u"中文"_qs, {});
     QApplication::sendEvent(box, &composing);
     failLargeAllocations = false;
     EXPECT_FALSE(message.empty());

@@ -13,9 +13,9 @@ namespace {
 // A copy of part of the text, or nothing when there is no memory for it: a failure must not
 // reach Qt's accessibility bridge, which cannot take one, and a screen reader asks for
 // whatever it likes, the whole text of many megabytes too.
-QString CopyOrNothing(QStringView part) {
+QString CopyOrNothing(const MemoBox& box, qsizetype from, qsizetype to) {
     try {
-        return part.toString();
+        return box.TextCopy(from, to);
     } catch (const std::exception&) {
         return {};
     }
@@ -150,13 +150,13 @@ qsizetype AccessibleMemo::Resolve(int offset) const {
 QString AccessibleMemo::text(int startOffset, int endOffset) const {
     const qsizetype start = Resolve(std::max(startOffset, 0));
     const qsizetype end = std::max(start, Resolve(endOffset));
-    return CopyOrNothing(Box().TextCopy(start, end));
+    return CopyOrNothing(Box(), start, end);
 }
 
 QString AccessibleMemo::Give(Segment segment, int* startOffset, int* endOffset) const {
     *startOffset = AccessibleOffset(segment.Start);
     *endOffset = AccessibleOffset(segment.End);
-    return CopyOrNothing(Box().TextCopy(segment.Start, segment.End));
+    return CopyOrNothing(Box(), segment.Start, segment.End);
 }
 
 AccessibleMemo::Segment AccessibleMemo::ScreenLineAt(qsizetype offset) const {

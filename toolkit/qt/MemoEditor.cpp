@@ -42,7 +42,9 @@ std::size_t ParagraphStart(const TTextView& text, std::size_t at) {
         std::size_t k = run.Size;
         if (run.Narrow != nullptr) {
             const void* found = memrchr(run.Narrow, '\n', run.Size);
-            k = found == nullptr ? 0 : static_cast<const char*>(found) - run.Narrow + 1;
+            k = found == nullptr
+                    ? 0
+                    : static_cast<std::size_t>(static_cast<const char*>(found) - run.Narrow) + 1;
         } else {
             while (k > 0 && !EndsParagraph(run.Wide[k - 1])) {
                 --k;
@@ -62,7 +64,9 @@ std::size_t ParagraphEnd(const TTextView& text, std::size_t at) {
         std::size_t k = 0;
         if (run.Narrow != nullptr) {
             const void* found = std::memchr(run.Narrow, '\n', run.Size);
-            k = found == nullptr ? run.Size : static_cast<const char*>(found) - run.Narrow;
+            k = found == nullptr
+                    ? run.Size
+                    : static_cast<std::size_t>(static_cast<const char*>(found) - run.Narrow);
         } else {
             k = static_cast<std::size_t>(
                 std::find_if(run.Wide, run.Wide + run.Size, EndsParagraph) - run.Wide);

@@ -289,9 +289,9 @@ TEST_P(OneByteText, TakesAsciiWithCrLfAtOneByteAUnit) {
         bool oneByte;
     };
     const Case cases[] = {
-        {"", true},           {"hello", true},     {"a\r\nb\r\n", true}, {"\r\n\r\n", true},
-        {"a\rb", false},      {"a\nb", false},     {"\r", false},        {"\n", false},
-        {"\r\n\r", false},    {"caf\xC3\xA9", false}, {"\x80", false},
+        {"", true},        {"hello", true},        {"a\r\nb\r\n", true}, {"\r\n\r\n", true},
+        {"a\rb", false},   {"a\nb", false},        {"\r", false},        {"\n", false},
+        {"\r\n\r", false}, {"caf\xC3\xA9", false}, {"\x80", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(BoxNarrowText::TakesOneByte(c.narrow, set_), c.oneByte) << Hex(c.narrow);

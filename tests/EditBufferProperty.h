@@ -41,10 +41,10 @@ struct TState {
 };
 
 inline std::u16string RandomPiece(TChoices& choices) {
-    static const std::u16string pieces[] = {
-        u"a",      u"bc",       u"\n",     u" ",          u"中文",   u"\U0001F600",
-        u"e\u0301", u"\xDC80",   u"\u00E9", u"xyz pasted", u"\u00FF", u"\u0100",
-        u"\u00A0x", u"caf\u00E9", u""};
+    static const std::u16string pieces[] = {u"a",       u"bc",         u"\n",      u" ",
+                                            u"中文",    u"\U0001F600", u"e\u0301", u"\xDC80",
+                                            u"\u00E9",  u"xyz pasted", u"\u00FF",  u"\u0100",
+                                            u"\u00A0x", u"caf\u00E9",  u""};
     return choices.Pick(pieces);
 }
 
@@ -226,8 +226,7 @@ inline std::string Check(TChoices& choices) {
             const std::u16string expected(
                 std::u16string_view(before.Text).substr(std::min(from, size), count));
             if (buffer.Copy(from, count) != expected ||
-                buffer.View().Piece(from, count, scratch) != expected ||
-                TState(buffer) != before) {
+                buffer.View().Piece(from, count, scratch) != expected || TState(buffer) != before) {
                 return failure("reading the text went wrong");
             }
             break;
@@ -276,8 +275,7 @@ inline std::string Check(TChoices& choices) {
                 buffer.SetText(first);
                 narrow = FitsOneByte(first);
                 beforeLast.reset();
-                if (TState::AcrossTheGap(buffer) != first || buffer.CanUndo() ||
-                    buffer.CanRedo()) {
+                if (TState::AcrossTheGap(buffer) != first || buffer.CanUndo() || buffer.CanRedo()) {
                     return failure("setting the text went wrong");
                 }
                 break;
@@ -289,8 +287,8 @@ inline std::string Check(TChoices& choices) {
             log << "Select(" << anchor << ", " << to << "); ";
             buffer.Select(anchor, to);
             beforeLast.reset();
-            if (TState::AcrossTheGap(buffer) != before.Text || buffer.Anchor() != std::min(anchor, size) ||
-                buffer.Caret() != std::min(to, size)) {
+            if (TState::AcrossTheGap(buffer) != before.Text ||
+                buffer.Anchor() != std::min(anchor, size) || buffer.Caret() != std::min(to, size)) {
                 return failure("selecting went wrong");
             }
             break;

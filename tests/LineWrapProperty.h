@@ -360,7 +360,8 @@ inline std::string Check(TChoices& choices, const TAlphabet& alphabet,
             text.replace(from, removed, inserted);
             store.Replace(from, removed, inserted);
             graphemes = alphabet.GraphemeBoundaries(text);
-            RewrapLines(store.View(), width, measure, finder, lines, from, removed, inserted.size(), limit);
+            RewrapLines(store.View(), width, measure, finder, lines, from, removed, inserted.size(),
+                        limit);
         }
         // The break cursor, started anywhere, finds the whole text's breaks after its start.
         std::vector<std::size_t> breaks;

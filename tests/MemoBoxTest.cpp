@@ -605,7 +605,8 @@ TEST_F(Box, EditsDeepInALongLineActAsInAShortText) {
         const char* name;
         Step step;
     } steps[] = {
-        {"typing", [](MemoBox& memo, qsizetype) {
+        {"typing",
+         [](MemoBox& memo, qsizetype) {
              QKeyEvent event(QEvent::KeyPress, 0, Qt::NoModifier, u"X"_qs);
              QApplication::sendEvent(&memo, &event);
          }},
@@ -618,11 +619,13 @@ TEST_F(Box, EditsDeepInALongLineActAsInAShortText) {
         {"Ctrl+Right", key(Qt::Key_Right, Qt::ControlModifier)},
         {"Delete", key(Qt::Key_Delete)},
         {"Left", key(Qt::Key_Left)},
-        {"composing", [](MemoBox& memo, qsizetype) {
+        {"composing",
+         [](MemoBox& memo, qsizetype) {
              QInputMethodEvent composing(u"zhong"_qs, {});
              QApplication::sendEvent(&memo, &composing);
          }},
-        {"committing", [](MemoBox& memo, qsizetype) {
+        {"committing",
+         [](MemoBox& memo, qsizetype) {
              QInputMethodEvent commit;
              commit.setCommitString(u"中"_qs);
              QApplication::sendEvent(&memo, &commit);
@@ -643,17 +646,13 @@ TEST_F(Box, EditsDeepInALongLineActAsInAShortText) {
             shortBox.SetCaretPosition(caret);
             const auto same = [&](const char* what) {
                 ASSERT_EQ(box->TextSize(), filler.size() + shortBox.TextSize() + after.size())
-                    << kind.name << (atEnd ? " at the end" : " in the middle") << " after "
-                    << what;
+                    << kind.name << (atEnd ? " at the end" : " in the middle") << " after " << what;
                 EXPECT_EQ(box->TextCopy(base, base + shortBox.TextSize()), shortBox.Text())
-                    << kind.name << (atEnd ? " at the end" : " in the middle") << " after "
-                    << what;
+                    << kind.name << (atEnd ? " at the end" : " in the middle") << " after " << what;
                 EXPECT_EQ(box->SelectionStart() - base, shortBox.SelectionStart())
-                    << kind.name << (atEnd ? " at the end" : " in the middle") << " after "
-                    << what;
+                    << kind.name << (atEnd ? " at the end" : " in the middle") << " after " << what;
                 EXPECT_EQ(box->SelectionEnd() - base, shortBox.SelectionEnd())
-                    << kind.name << (atEnd ? " at the end" : " in the middle") << " after "
-                    << what;
+                    << kind.name << (atEnd ? " at the end" : " in the middle") << " after " << what;
             };
             for (const auto& step : steps) {
                 step.step(*box, base);

@@ -22,8 +22,7 @@ void TEditBuffer::SetText(std::u16string_view text) {
     Restart();
 }
 
-void TEditBuffer::SetNarrowText(std::size_t most,
-                                const std::function<std::size_t(char*)>& fill) {
+void TEditBuffer::SetNarrowText(std::size_t most, const std::function<std::size_t(char*)>& fill) {
     if (most > MaxLength) {
         throw std::length_error("文本超出编辑框的容量");
     }

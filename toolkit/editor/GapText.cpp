@@ -200,8 +200,7 @@ template <class Unit> void TGapText::MoveGapIn(Unit* units, std::size_t position
     if (position < gapStart_) {
         std::copy_backward(units + position, units + gapStart_, units + gapStart_ + gapLength_);
     } else if (position > gapStart_) {
-        std::copy(units + gapStart_ + gapLength_, units + position + gapLength_,
-                  units + gapStart_);
+        std::copy(units + gapStart_ + gapLength_, units + position + gapLength_, units + gapStart_);
     }
     gapStart_ = position;
 }

@@ -18,9 +18,7 @@
 // An allocator that leaves what it makes unwritten (default-initialised, not zeroed), so that
 // room made for later lines costs no memory until lines fill it.
 template <class T> struct TUnwrittenAllocator : std::allocator<T> {
-    template <class U> struct rebind {
-        using other = TUnwrittenAllocator<U>;
-    };
+    template <class U> struct rebind { using other = TUnwrittenAllocator<U>; };
     TUnwrittenAllocator() = default;
     template <class U> TUnwrittenAllocator(const TUnwrittenAllocator<U>&) noexcept {} // NOLINT
     template <class U> void construct(U* at) noexcept { ::new (static_cast<void*>(at)) U; }

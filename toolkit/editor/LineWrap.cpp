@@ -248,10 +248,9 @@ std::size_t PlainRun(const TTextView& text, const TCharacterWidths::TPlainAscii&
         const TTextView::TRun units = text.RunAt(i);
         const std::size_t run = std::min(units.Size, cut - i);
         const bool first = i == lineStart;
-        const std::size_t k =
-            units.Narrow != nullptr
-                ? FittingAscii(units.Narrow, run, widths, first, width, x)
-                : FittingAscii(units.Wide, run, widths, first, width, x);
+        const std::size_t k = units.Narrow != nullptr
+                                  ? FittingAscii(units.Narrow, run, widths, first, width, x)
+                                  : FittingAscii(units.Wide, run, widths, first, width, x);
         i += k;
         if (k < run) {
             break;

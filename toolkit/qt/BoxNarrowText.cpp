@@ -87,9 +87,8 @@ std::size_t Utf8Size(const TTextView& box) {
     for (std::size_t i = 0; i < box.size();) {
         const TTextView::TRun run = box.RunAt(i);
         for (std::size_t k = 0; k < run.Size; ++k) {
-            const char16_t unit = run.Narrow != nullptr
-                                      ? static_cast<unsigned char>(run.Narrow[k])
-                                      : run.Wide[k];
+            const char16_t unit =
+                run.Narrow != nullptr ? static_cast<unsigned char>(run.Narrow[k]) : run.Wide[k];
             size += unit < 0x80 ? 1 + (unit == u'\n') : unit < 0x800 ? 2 : 3;
         }
         i += run.Size;

@@ -69,8 +69,8 @@ void MemoDrops::TakeDropped(const QDropEvent& event) {
         return;
     }
     // Copied from this box: its own text, kept bytes and all; from elsewhere, as a paste.
-    const QString dropped =
-        event.source() == &box_ ? editor_.TextCopy(editor_.SelectionStart(), editor_.SelectionEnd())
+    const QString dropped = event.source() == &box_
+                                ? editor_.TextCopy(editor_.SelectionStart(), editor_.SelectionEnd())
                                 : FromOutside(event.mimeData()->text());
     if (!dropped.isEmpty()) {
         editor_.InsertFromOutside(position, position, dropped);

@@ -213,8 +213,8 @@ void MemoEditor::Replace(qsizetype from, qsizetype to, QStringView with, TEditKi
     if (QAccessible::isActive()) {
         removed = buffer_.Copy(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
     }
-    const TTextChange change = buffer_.Replace(static_cast<std::size_t>(from),
-                                               static_cast<std::size_t>(to), MemoText::View(with), kind);
+    const TTextChange change = buffer_.Replace(
+        static_cast<std::size_t>(from), static_cast<std::size_t>(to), MemoText::View(with), kind);
     if (change.Removed == 0 && change.Inserted == 0) {
         return;
     }

@@ -145,8 +145,7 @@ bool MemoKeys::HandleStandardKey(const QKeyEvent& event) {
         editor_.DeleteSelectionOr(boundary(TextBoundaries::PreviousWordStart), caret,
                                   TEditKind::Other);
     } else if (event.matches(QKeySequence::DeleteEndOfWord)) {
-        editor_.DeleteSelectionOr(caret, boundary(TextBoundaries::NextWordStart),
-                                  TEditKind::Other);
+        editor_.DeleteSelectionOr(caret, boundary(TextBoundaries::NextWordStart), TEditKind::Other);
     } else if (event.matches(QKeySequence::Copy)) {
         editor_.Copy();
     } else if (event.matches(QKeySequence::Cut)) {
@@ -197,8 +196,7 @@ bool MemoKeys::Press(QKeyEvent& event) {
                                   TEditKind::Backspace);
         break;
     case Qt::Key_Delete:
-        editor_.DeleteSelectionOr(caret, boundary(TextBoundaries::NextGrapheme),
-                                  TEditKind::Delete);
+        editor_.DeleteSelectionOr(caret, boundary(TextBoundaries::NextGrapheme), TEditKind::Delete);
         break;
     case Qt::Key_Left:
     case Qt::Key_Right:

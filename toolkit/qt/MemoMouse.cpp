@@ -40,9 +40,8 @@ void MemoMouse::SelectByDrag(QPoint point) {
     // The word or paragraph first clicked stays selected, the drag grows it by whole units;
     // where no word is (an empty line), the selection stays as it is, as in a standard box.
     const qsizetype position = box_.PositionAt(point);
-    const TextSegments::TSegment unit = dragUnit_ == DragUnit::Word
-                                            ? editor_.WordAt(position)
-                                            : editor_.Paragraph(position);
+    const TextSegments::TSegment unit =
+        dragUnit_ == DragUnit::Word ? editor_.WordAt(position) : editor_.Paragraph(position);
     if (unit.Start == unit.End && dragUnit_ == DragUnit::Word) {
         return;
     }

@@ -20,8 +20,8 @@ MemoNearText::MemoNearText(const TTextView& text, qsizetype position) {
     const qsizetype at = std::clamp<qsizetype>(position, 0, size);
     const qsizetype low = std::max<qsizetype>(0, at - kReach - kEdge);
     const qsizetype high = std::min(size, at + kReach + kEdge);
-    const std::u16string_view piece = text.Piece(static_cast<std::size_t>(low),
-                                                 static_cast<std::size_t>(high - low), scratch_);
+    const std::u16string_view piece =
+        text.Piece(static_cast<std::size_t>(low), static_cast<std::size_t>(high - low), scratch_);
     if (piece.data() != scratch_.data()) {
         scratch_.clear();
         store_ = piece.data();

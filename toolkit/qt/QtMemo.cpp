@@ -37,8 +37,7 @@ void TMemo::SetText(std::string_view text) {
     // Nothing to do when the box holds the text already, found without converting all of it.
     MemoBox& box = *peer_->widget;
     const TNarrowText& set = *peer_->narrow;
-    if (MemoNotices::Converting(
-            [&] { return BoxNarrowText::IsNarrow(box.View(), text, set); })) {
+    if (MemoNotices::Converting([&] { return BoxNarrowText::IsNarrow(box.View(), text, set); })) {
         return;
     }
     const std::string_view handedOver = text.substr(0, text.find('\0'));
@@ -48,8 +47,8 @@ void TMemo::SetText(std::string_view text) {
             return BoxNarrowText::OneByteFromNarrow(handedOver, units);
         });
     } else {
-        box.SetText(MemoNotices::Converting(
-            [&] { return BoxNarrowText::FromNarrow(handedOver, set); }));
+        box.SetText(
+            MemoNotices::Converting([&] { return BoxNarrowText::FromNarrow(handedOver, set); }));
     }
     MemoNotices::ToldIfZeroByte(text);
 }

@@ -31,7 +31,9 @@ public:
     TTextView View() const { return buffer_.View(); }
     QString TextCopy(qsizetype from, qsizetype to) const;
     qsizetype TextSize() const { return static_cast<qsizetype>(buffer_.Size()); }
-    MemoNearText TextNear(qsizetype position) const { return {buffer_.View(), position}; }
+    MemoNearText TextNear(qsizetype position) const {
+        return {buffer_.View(), position, &nearSpares_};
+    }
     qsizetype CaretPosition() const { return static_cast<qsizetype>(buffer_.Caret()); }
     qsizetype SelectionStart() const { return static_cast<qsizetype>(buffer_.SelectionStart()); }
     qsizetype SelectionEnd() const { return static_cast<qsizetype>(buffer_.SelectionEnd()); }
@@ -102,6 +104,8 @@ private:
     TEditBuffer& buffer_;
     MemoLines& lines_;
     MemoComposition& composition_;
+    // Buffers for the windows of text near a position, a few of which may be read at once.
+    mutable MemoNearText::TSpares nearSpares_{4};
     TextSegments::TSegment toldSelection_; // the selection a screen reader was last told of
     bool caretAtLineEnd_ = false; // the caret at a soft wrap shows at the end of the upper line
     int goalX_ = -1;              // where Up and Down aim, or -1

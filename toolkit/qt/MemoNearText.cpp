@@ -3,11 +3,14 @@
 #include "TextSegments.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 // Units beyond the reach on either side, among which the window's edge is chosen.
 constexpr qsizetype kEdge = 1024;
+// The most units a window copies.
+constexpr std::size_t kMostUnits = 2 * (MemoNearText::kReach + kEdge);
 
 bool IsParagraphEnd(QChar unit) {
     return unit == u'\n' || unit == QChar::ParagraphSeparator;
@@ -15,7 +18,34 @@ bool IsParagraphEnd(QChar unit) {
 
 } // namespace
 
-MemoNearText::MemoNearText(const TTextView& text, qsizetype position) {
+MemoNearText::TSpares::TSpares(std::size_t count) {
+    buffers_.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        buffers_.emplace_back().reserve(kMostUnits);
+    }
+}
+
+std::u16string MemoNearText::TSpares::Take() {
+    if (buffers_.empty()) {
+        return {};
+    }
+    std::u16string buffer = std::move(buffers_.back());
+    buffers_.pop_back();
+    return buffer;
+}
+
+void MemoNearText::TSpares::Give(std::u16string&& buffer) noexcept {
+    // Only as many as were made, each with its room: keeping one needs no memory.
+    if (buffers_.size() < buffers_.capacity() && buffer.capacity() >= kMostUnits) {
+        buffers_.push_back(std::move(buffer));
+    }
+}
+
+MemoNearText::MemoNearText(const TTextView& text, qsizetype position, TSpares* spares)
+    : spares_(spares) {
+    if (spares_ != nullptr) {
+        scratch_ = spares_->Take();
+    }
     const auto size = static_cast<qsizetype>(text.size());
     const qsizetype at = std::clamp<qsizetype>(position, 0, size);
     const qsizetype low = std::max<qsizetype>(0, at - kReach - kEdge);
@@ -32,6 +62,16 @@ MemoNearText::MemoNearText(const TTextView& text, qsizetype position) {
     offset_ = first;
     size_ = std::max(first, last) - first;
     start_ = low + first;
+}
+
+MemoNearText::MemoNearText(MemoNearText&& other) noexcept
+    : spares_(std::exchange(other.spares_, nullptr)), scratch_(std::move(other.scratch_)),
+      store_(other.store_), offset_(other.offset_), size_(other.size_), start_(other.start_) {}
+
+MemoNearText::~MemoNearText() {
+    if (spares_ != nullptr) {
+        spares_->Give(std::move(scratch_));
+    }
 }
 
 QStringView MemoNearText::Text() const {

@@ -12,6 +12,7 @@
 #include <QStringView>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class MemoNearText {
 public:
@@ -19,8 +20,27 @@ public:
     // character's start.
     static constexpr qsizetype kReach = qsizetype{1} << 14;
 
-    // The window of text around position (clamped to the text).
-    MemoNearText(const TTextView& text, qsizetype position);
+    // Buffers for windows' copies, made once and used again, so that reading near the caret
+    // needs no memory: a step that can no longer fail (after an edit) reads there too.
+    class TSpares {
+    public:
+        // Room for count windows at once.
+        explicit TSpares(std::size_t count);
+        std::u16string Take();
+        void Give(std::u16string&& buffer) noexcept;
+
+    private:
+        std::vector<std::u16string> buffers_;
+    };
+
+    // The window of text around position (clamped to the text), copied, where it must be, into
+    // one of spares if there is one left.
+    MemoNearText(const TTextView& text, qsizetype position, TSpares* spares = nullptr);
+    MemoNearText(MemoNearText&& other) noexcept;
+    MemoNearText(const MemoNearText&) = delete;
+    MemoNearText& operator=(const MemoNearText&) = delete;
+    MemoNearText& operator=(MemoNearText&&) = delete;
+    ~MemoNearText();
 
     // The window's units, the text's units [Start(), End()).
     QStringView Text() const;
@@ -39,6 +59,7 @@ private:
     static qsizetype CleanStart(QStringView units, qsizetype edge);
     static qsizetype CleanEnd(QStringView units, qsizetype edge);
 
+    TSpares* spares_ = nullptr;       // where scratch_ goes back to
     std::u16string scratch_;          // the units, where they had to be copied or widened
     const char16_t* store_ = nullptr; // or the units where they lie in the store
     qsizetype offset_ = 0;            // where the window starts in them

@@ -9,6 +9,7 @@
 #include "MemoLines.h"
 #include "MemoText.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <algorithm>
@@ -110,8 +111,10 @@ void MemoComposition::Set(const QString& preedit,
         if (replacing) {
             buffer_.RollBack();
             lines_.Relayout();
-            MemoAccessible::TextChanged(box_, from, {},
-                                        editor_.TextCopy(from, editor_.SelectionEnd()));
+            if (QAccessible::isActive()) {
+                MemoAccessible::TextChanged(box_, from, {},
+                                            editor_.TextCopy(from, editor_.SelectionEnd()));
+            }
         }
         throw;
     }

@@ -379,7 +379,8 @@ TEST(GapText, WidensInTheMiddleOfACompositionOrNotAtAll) {
     EXPECT_EQ(store.Copy(0, store.Size()), expected.substr(0, at) + u"\u4E2D" + after);
 }
 
-// A copy of a store holds the same text and composition in a store of its own.
+// A copy of a store holds the same text and composition in a store of its own; a store moved
+// from is empty.
 TEST(GapText, CopiesHoldTheirOwnText) {
     for (const std::u16string& text : {Letters(5000), Letters(5000) + u"\u4E2D"}) {
         TGapText store;
@@ -391,5 +392,11 @@ TEST(GapText, CopiesHoldTheirOwnText) {
         copy.Drop();
         EXPECT_EQ(copy.Copy(0, copy.Size()), text);
         EXPECT_EQ(copy.Narrow(), store.Narrow());
+        // A store moved from is left empty, and can be used again.
+        TGapText moved = std::move(copy);
+        EXPECT_EQ(moved.Copy(0, moved.Size()), text);
+        EXPECT_EQ(copy.Size(), 0U); // NOLINT(bugprone-use-after-move): its state after a move
+        copy.Replace(0, 0, u"ab");
+        EXPECT_EQ(copy.Copy(0, copy.Size()), u"ab");
     }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -66,6 +67,28 @@ TGapText::TGapText(const TGapText& other)
     if (!held_.empty()) {
         Put(gapStart_ + gapLength_ - held_.size(), held_);
     }
+}
+
+TGapText::TGapText(TGapText&& other) noexcept
+    : narrow_(std::move(other.narrow_)), wide_(std::move(other.wide_)),
+      capacity_(std::exchange(other.capacity_, 0)), gapStart_(std::exchange(other.gapStart_, 0)),
+      gapLength_(std::exchange(other.gapLength_, 0)), held_(std::move(other.held_)),
+      heldAt_(std::exchange(other.heldAt_, 0)) {
+    other.held_.clear();
+}
+
+TGapText& TGapText::operator=(TGapText&& other) noexcept {
+    if (this != &other) {
+        narrow_ = std::move(other.narrow_);
+        wide_ = std::move(other.wide_);
+        capacity_ = std::exchange(other.capacity_, 0);
+        gapStart_ = std::exchange(other.gapStart_, 0);
+        gapLength_ = std::exchange(other.gapLength_, 0);
+        held_ = std::move(other.held_);
+        other.held_.clear();
+        heldAt_ = std::exchange(other.heldAt_, 0);
+    }
+    return *this;
 }
 
 TGapText& TGapText::operator=(const TGapText& other) {

@@ -21,11 +21,12 @@
 class TGapText {
 public:
     TGapText() = default;
-    // A copy holds the same text and what is held, in a store of its own.
+    // A copy holds the same text and what is held, in a store of its own; a text moved from is
+    // left empty.
     TGapText(const TGapText& other);
     TGapText& operator=(const TGapText& other);
-    TGapText(TGapText&&) noexcept = default;
-    TGapText& operator=(TGapText&&) noexcept = default;
+    TGapText(TGapText&& other) noexcept;
+    TGapText& operator=(TGapText&& other) noexcept;
     ~TGapText() = default;
 
     // Takes a copy of text, at one byte a unit if every unit of it is below U+0100.

@@ -3,7 +3,8 @@
 // end and an input method's composition in the filled hex box; for words, a single word with no
 // space in it, Chinese and emoji. Beside the buttons' times it prints, from the same run, what
 // Python's bytes.hex(' ').upper() takes for the same bytes (the floor a button is held to) and the
-// ratios, and the process's memory per byte of text. A second table times the edits of the whole
+// ratios, and the process's memory per byte of text, the benchmark's own copy of the text (one
+// byte per byte) included. A second table times the edits of the whole
 // text (select all, delete, undo, paste, redo) against a fresh copy of the text's UTF-16 in
 // memory. Times are medians of a few runs in milliseconds (one run where a run takes over a
 // second). Needs a display (scripts/run-on-display.sh) on Linux.
@@ -359,7 +360,8 @@ int main(int argc, char** argv) {
                 "bytes.hex(' ').upper() takes for the same bytes, with each button's ratio to "
                 "it; then a scroll jump, a keystroke at the start, middle and end and an input "
                 "method's composition (Linux) in the hex text; the memory held after Button1 "
-                "and the peak after Button2, in bytes per byte of text.\n");
+                "and the peak after Button2, in bytes per byte of text (both with this "
+                "benchmark's own copy of the text, one byte per byte of it).\n");
     std::printf("%-8s %9s %9s %9s %8s %6s %6s %7s %7s %7s %7s %7s %6s %6s\n", "text", "size (KB)",
                 "Button1", "Button2", "Python", "B1/Py", "B2/Py", "scroll", "key@0", "key@mid",
                 "key@end", "compose", "held", "peak");

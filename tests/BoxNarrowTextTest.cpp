@@ -218,4 +218,108 @@ TEST(BoxText, CharactersBeyondTheFirstPlaneAreTheirOwnBytes) {
     EXPECT_EQ(BoxNarrowText::FromNarrow(BoxNarrowText::ToNarrow(tagged, utf8), utf8), tagged);
 }
 
+// The text split at gap into the two sides of a store's gap, as the store reads it: at one byte a
+// unit (Latin-1) or as UTF-16.
+struct TSplitText {
+    TSplitText(const std::u16string& text, std::size_t gap) : wide(text), at(gap) {
+        for (const char16_t unit : text) {
+            narrow.push_back(static_cast<char>(unit));
+        }
+        // The units after the gap stand further on, as in a store, with other bytes between.
+        narrowStore = narrow.substr(0, gap) + std::string(7, '#') + narrow.substr(gap);
+        wideStore = wide.substr(0, gap) + std::u16string(7, u'#') + wide.substr(gap);
+    }
+    TTextView Narrow() const {
+        return {narrowStore.data(), at, narrowStore.data() + 7, narrow.size()};
+    }
+    TTextView Wide() const { return {wideStore.data(), at, wideStore.data() + 7, wide.size()}; }
+
+    std::u16string wide;
+    std::string narrow;
+    std::size_t at;
+    std::string narrowStore;
+    std::u16string wideStore;
+};
+
+class OneByteText : public testing::TestWithParam<const char*> {
+protected:
+    TNarrowText set_{GetParam()};
+};
+
+// The store's text at one byte a unit, read across its gap, gives the same bytes in any set as
+// the same text in UTF-16 does, and as many "?", in short texts and in long ones read a piece
+// at a time; and it is found to be those bytes and no others.
+TEST_P(OneByteText, GivesTheBytesOfItsUtf16) {
+    std::mt19937 random(1807);
+    for (int round = 0; round < 300 && !HasFailure(); ++round) {
+        const std::size_t length = round % 50 == 0 ? 200'000 + random() % 1000 : random() % 40;
+        std::u16string text;
+        while (text.size() < length) {
+            // Mostly ASCII words and line breaks, as most text is, with Latin-1 among them.
+            const unsigned kind = random() % 8;
+            text.push_back(kind == 0   ? static_cast<char16_t>(random() % 0x100)
+                           : kind == 1 ? u'\n'
+                           : kind == 2 ? static_cast<char16_t>(0xA0 + random() % 0x60)
+                                       : static_cast<char16_t>(u'a' + random() % 26));
+        }
+        const TSplitText split(text, random() % (text.size() + 1));
+        std::size_t expectedReplaced = 0;
+        const std::string expected = BoxNarrowText::ToNarrow(text, set_, &expectedReplaced);
+        std::size_t replaced = 0;
+        const std::string narrow = BoxNarrowText::ViewToNarrow(split.Narrow(), set_, &replaced);
+        ASSERT_EQ(Hex(narrow), Hex(expected)) << "box text " << Hex(text);
+        EXPECT_EQ(replaced, expectedReplaced) << "box text " << Hex(text);
+        EXPECT_EQ(BoxNarrowText::ViewToNarrow(split.Wide(), set_), expected);
+        const std::size_t chunk = 1 + random() % 7;
+        EXPECT_TRUE(BoxNarrowText::IsNarrow(split.Narrow(), expected, set_, chunk));
+        std::string other = expected;
+        if (!other.empty()) {
+            other[random() % other.size()] ^= static_cast<char>(1 + random() % 255);
+            EXPECT_FALSE(BoxNarrowText::IsNarrow(split.Narrow(), other, set_, chunk))
+                << "box text " << Hex(text) << "against " << Hex(other);
+        }
+    }
+}
+
+// Narrow text that the box takes at one byte a unit, written straight to its store, gives the
+// units FromNarrow gives; any other goes through UTF-16.
+TEST_P(OneByteText, TakesAsciiWithCrLfAtOneByteAUnit) {
+    struct Case {
+        std::string narrow;
+        bool oneByte;
+    };
+    const Case cases[] = {
+        {"", true},        {"hello", true},        {"a\r\nb\r\n", true}, {"\r\n\r\n", true},
+        {"a\rb", false},   {"a\nb", false},        {"\r", false},        {"\n", false},
+        {"\r\n\r", false}, {"caf\xC3\xA9", false}, {"\x80", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BoxNarrowText::TakesOneByte(c.narrow, set_), c.oneByte) << Hex(c.narrow);
+    }
+    std::mt19937 random(404);
+    for (int round = 0; round < 2000 && !HasFailure(); ++round) {
+        std::string narrow;
+        for (int i = static_cast<int>(random() % 20); i > 0; --i) {
+            static const char* const pieces[] = {"a", "\r\n", "\r", "\n", " ", "\xE9", "Zz"};
+            narrow += pieces[random() % (round % 2 == 0 ? 2 : std::size(pieces))];
+        }
+        if (!BoxNarrowText::TakesOneByte(narrow, set_)) {
+            continue;
+        }
+        std::string units(narrow.size(), '\0');
+        units.resize(BoxNarrowText::OneByteFromNarrow(narrow, units.data()));
+        EXPECT_EQ(Hex(std::u16string(units.begin(), units.end())),
+                  Hex(BoxNarrowText::FromNarrow(narrow, set_)))
+            << Hex(narrow);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, OneByteText,
+                         testing::Values("UTF-8", "GB18030", "CP1252", "ISO-8859-1"),
+                         [](const testing::TestParamInfo<const char*>& param) {
+                             std::string name = param.param;
+                             std::erase(name, '-');
+                             return name;
+                         });
+
 } // namespace

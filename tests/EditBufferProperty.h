@@ -9,6 +9,7 @@
 #include "Choices.h"
 #include "editor/EditBuffer.h"
 
+#include <algorithm>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -40,17 +41,35 @@ struct TState {
 };
 
 inline std::u16string RandomPiece(TChoices& choices) {
-    static const std::u16string pieces[] = {
-        u"a",          u"bc",      u"\n",     u" ",          u"中文",
-        u"\U0001F600", u"e\u0301", u"\xDC80", u"xyz pasted", u""};
+    static const std::u16string pieces[] = {u"a",       u"bc",         u"\n",      u" ",
+                                            u"中文",    u"\U0001F600", u"e\u0301", u"\xDC80",
+                                            u"\u00E9",  u"xyz pasted", u"\u00FF",  u"\u0100",
+                                            u"\u00A0x", u"caf\u00E9",  u""};
     return choices.Pick(pieces);
+}
+
+// A text for the buffer to start from: one that its store holds at one byte a unit (ASCII or
+// Latin-1), or one with a unit that needs two.
+inline std::u16string RandomFirstText(TChoices& choices) {
+    static const std::u16string texts[] = {u"first text\nof two lines", u"",
+                                           u"caf\u00E9 \u00FF\n\u00A0", u"wide \u4E2D\u6587",
+                                           u"\u0100"};
+    return choices.Pick(texts);
+}
+
+// Whether every unit of text is below U+0100, which the store holds at one byte each.
+inline bool FitsOneByte(std::u16string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit < 0x100; });
 }
 
 // Runs the property for as long as choices last; gives what went wrong, or nothing.
 inline std::string Check(TChoices& choices) {
     TEditBuffer buffer;
-    const std::u16string first = u"first text\nof two lines";
+    std::u16string first = u"first text\nof two lines";
     buffer.SetText(first);
+    // Whether the store must still hold one byte a unit: no unit at or above U+0100 has been
+    // put in since the text was set. It widens once one is, and only then.
+    bool narrow = true;
     std::ostringstream log; // what was done, for a failure's report
     const auto failure = [&](const char* what) {
         return std::string(what) + " after: " + log.str();
@@ -58,11 +77,15 @@ inline std::string Check(TChoices& choices) {
     // The state before the last edit that succeeded, while it may still be rolled back.
     std::optional<TState> beforeLast;
     while (choices.More()) {
+        if (buffer.View().Narrow() != narrow) {
+            return failure(narrow ? "the store widened with no unit that needs it"
+                                  : "the store holds at one byte a unit that needs two");
+        }
         const TState before(buffer);
         const std::size_t size = buffer.Size();
         const std::size_t caret = buffer.Caret();
         const long succeeding = choices.OneIn(3) ? static_cast<long>(choices.Below(4)) : -1;
-        switch (choices.Below(11)) {
+        switch (choices.Below(12)) {
         case 0:
         case 1:
         case 2: {
@@ -107,6 +130,7 @@ inline std::string Check(TChoices& choices) {
                 beforeLast.reset();
                 break;
             }
+            narrow = narrow && FitsOneByte(with);
             const std::size_t start = std::min(from, size);
             const std::size_t end = std::clamp(to, start, size);
             std::u16string expected = before.Text;
@@ -148,7 +172,7 @@ inline std::string Check(TChoices& choices) {
                 }
                 break;
             }
-            const std::u16string_view text = buffer.Text();
+            const std::u16string text = TState::AcrossTheGap(buffer);
             const std::size_t kept = before.Text.size() - change->From - change->Removed;
             if (text.size() != before.Text.size() - change->Removed + change->Inserted ||
                 text.substr(0, change->From) !=
@@ -193,31 +217,28 @@ inline std::string Check(TChoices& choices) {
             buffer.EndRun();
             break;
         case 7: {
-            // A reader's look at the text in one piece, from its start or anywhere in it, which
-            // may move the gap but changes nothing.
-            const std::size_t end = choices.Below(size + 2);
+            // A reader's look at the text, anywhere in it, as UTF-16 whatever the store holds,
+            // which changes nothing.
             const std::size_t from = choices.Below(size + 2);
             const std::size_t count = choices.Below(size + 2);
-            log << "Prefix(" << end << "), Copy(" << from << ", " << count << "); ";
-            const std::u16string_view start = std::u16string_view(before.Text).substr(0, end);
-            if (buffer.Prefix(end).substr(0, start.size()) != start ||
-                buffer.Prefix(end).size() < start.size() ||
-                buffer.Copy(from, count) !=
-                    std::u16string_view(before.Text).substr(std::min(from, size), count) ||
-                TState(buffer) != before) {
+            log << "Copy(" << from << ", " << count << "); ";
+            std::u16string scratch;
+            const std::u16string expected(
+                std::u16string_view(before.Text).substr(std::min(from, size), count));
+            if (buffer.Copy(from, count) != expected ||
+                buffer.View().Piece(from, count, scratch) != expected || TState(buffer) != before) {
                 return failure("reading the text went wrong");
             }
             break;
         }
         case 8: {
-            // What an input method composes, held in the text and shown with it while readers
-            // look near it or at all of it, and no part of the text.
+            // What an input method composes, held in the text and shown with it, and no part
+            // of it; units beyond one byte widen the store, also while others are held, and a
+            // hold that fails for memory changes nothing.
             const std::size_t at = choices.Below(size + 1);
             const std::u16string units = RandomPiece(choices) + u"composed";
-            const std::size_t look = choices.OneIn(3) ? size : choices.Below(size / 4 + 2);
-            log << "Hold(" << at << ", " << units.size() << " units), look at " << look << "; ";
-            buffer.Hold(at, units);
-            const std::u16string shown = before.Text.substr(0, at) + units + before.Text.substr(at);
+            log << "Hold(" << at << ", " << units.size() << " units)"
+                << (succeeding >= 0 ? " failing" : "") << "; ";
             const auto read = [](const TTextView& view) {
                 std::u16string text(view.size(), u'\0');
                 for (std::size_t i = 0; i < text.size(); ++i) {
@@ -225,10 +246,19 @@ inline std::string Check(TChoices& choices) {
                 }
                 return text;
             };
-            const std::u16string_view looked = buffer.Prefix(at + look);
-            const std::u16string held = read(buffer.HeldView());
-            if (held != shown || looked != std::u16string_view(before.Text).substr(0, at + look) ||
-                read(buffer.HeldView()) != shown || TState(buffer) != before) {
+            const std::u16string shownBefore = read(buffer.HeldView());
+            try {
+                const AllocationFailures::TFailing failing(succeeding);
+                buffer.Hold(at, units);
+            } catch (const std::bad_alloc&) {
+                if (read(buffer.HeldView()) != shownBefore || TState(buffer) != before) {
+                    return failure("a failed hold changed what is shown");
+                }
+                break;
+            }
+            narrow = narrow && FitsOneByte(units);
+            const std::u16string shown = before.Text.substr(0, at) + units + before.Text.substr(at);
+            if (read(buffer.HeldView()) != shown || TState(buffer) != before) {
                 return failure("what is held shows wrong, or changes the text");
             }
             if (choices.OneIn(2)) {
@@ -236,14 +266,29 @@ inline std::string Check(TChoices& choices) {
             }
             break;
         }
+        case 9:
+            if (choices.OneIn(4)) {
+                // A text set anew, held at one byte a unit again where it can be; the
+                // history starts with it.
+                first = RandomFirstText(choices);
+                log << "SetText(" << first.size() << " units); ";
+                buffer.SetText(first);
+                narrow = FitsOneByte(first);
+                beforeLast.reset();
+                if (TState::AcrossTheGap(buffer) != first || buffer.CanUndo() || buffer.CanRedo()) {
+                    return failure("setting the text went wrong");
+                }
+                break;
+            }
+            [[fallthrough]];
         default: {
             const std::size_t anchor = choices.Below(size + 2);
             const std::size_t to = choices.Below(size + 2);
             log << "Select(" << anchor << ", " << to << "); ";
             buffer.Select(anchor, to);
             beforeLast.reset();
-            if (buffer.Text() != before.Text || buffer.Anchor() != std::min(anchor, size) ||
-                buffer.Caret() != std::min(to, size)) {
+            if (TState::AcrossTheGap(buffer) != before.Text ||
+                buffer.Anchor() != std::min(anchor, size) || buffer.Caret() != std::min(to, size)) {
                 return failure("selecting went wrong");
             }
             break;
@@ -255,15 +300,15 @@ inline std::string Check(TChoices& choices) {
     TEditBuffer redone = buffer;
     while (redone.Redo()) {
     }
-    const std::u16string last(redone.Text());
+    const std::u16string last = TState::AcrossTheGap(redone);
     while (buffer.Undo()) {
     }
-    if (buffer.Text() != first) {
+    if (TState::AcrossTheGap(buffer) != first) {
         return failure("undoing everything does not give the first text");
     }
     while (buffer.Redo()) {
     }
-    if (buffer.Text() != last) {
+    if (TState::AcrossTheGap(buffer) != last) {
         return failure("redoing everything does not give the last text");
     }
     return {};

@@ -13,6 +13,10 @@
 
 namespace {
 
+std::u16string Text(const TEditBuffer& buffer) {
+    return buffer.Copy(0, buffer.Size());
+}
+
 // One user action on the buffer.
 struct Action {
     enum What { Type, Backspace, Delete, Paste, Move, Undo, Redo } what;
@@ -79,7 +83,11 @@ TEST(EditBuffer, UndoTakesBackOneRunAndLeavesTheCaretAfterWhatItRestores) {
          0},
         {"so do Backspaces",
          u"hello",
-         {{A::Move, {}, 5}, {A::Backspace}, {A::Move, {}, 1}, {A::Move, {}, 4}, {A::Backspace},
+         {{A::Move, {}, 5},
+          {A::Backspace},
+          {A::Move, {}, 1},
+          {A::Move, {}, 4},
+          {A::Backspace},
           {A::Undo}},
          u"hello",
          5,
@@ -129,7 +137,7 @@ TEST(EditBuffer, UndoTakesBackOneRunAndLeavesTheCaretAfterWhatItRestores) {
         for (const Action& action : c.actions) {
             Perform(buffer, action);
         }
-        EXPECT_EQ(buffer.Text(), c.text) << c.name;
+        EXPECT_EQ(Text(buffer), c.text) << c.name;
         EXPECT_EQ(buffer.Anchor(), c.anchor) << c.name;
         EXPECT_EQ(buffer.Caret(), c.caret) << c.name;
     }
@@ -142,9 +150,9 @@ TEST(EditBuffer, TypingOverASelectionUndoesToTheTextItReplaced) {
     for (const char16_t c : std::u16string(u"there")) {
         buffer.Replace(buffer.SelectionStart(), buffer.SelectionEnd(), {&c, 1}, TEditKind::Typing);
     }
-    ASSERT_EQ(buffer.Text(), u"hello there");
+    ASSERT_EQ(Text(buffer), u"hello there");
     buffer.Undo();
-    EXPECT_EQ(buffer.Text(), u"hello world");
+    EXPECT_EQ(Text(buffer), u"hello world");
     EXPECT_EQ(buffer.Anchor(), 11U);
     EXPECT_EQ(buffer.Caret(), 11U);
 }
@@ -155,7 +163,7 @@ TEST(EditBuffer, SetTextClearsTheHistory) {
     buffer.SetText(u"set");
     EXPECT_FALSE(buffer.CanUndo());
     EXPECT_FALSE(buffer.Undo().has_value());
-    EXPECT_EQ(buffer.Text(), u"set");
+    EXPECT_EQ(Text(buffer), u"set");
 }
 
 // Undoing every step after random edits gives the first text back, and redoing all of them the
@@ -186,18 +194,18 @@ TEST(EditBuffer, UndoingAllAndRedoingAllAfterRandomEdits) {
                 break;
             }
         }
-        const std::u16string last(buffer.Text());
+        const std::u16string last(Text(buffer));
         // Each step changes what NextUndo and NextRedo said it would.
         while (buffer.CanUndo()) {
             const auto next = buffer.NextUndo();
             ASSERT_EQ(buffer.Undo(), next);
         }
-        ASSERT_EQ(buffer.Text(), first) << "round " << round;
+        ASSERT_EQ(Text(buffer), first) << "round " << round;
         while (buffer.CanRedo()) {
             const auto next = buffer.NextRedo();
             ASSERT_EQ(buffer.Redo(), next);
         }
-        ASSERT_EQ(buffer.Text(), last) << "round " << round;
+        ASSERT_EQ(Text(buffer), last) << "round " << round;
     }
 }
 
@@ -225,17 +233,17 @@ TEST(EditBuffer, RollBackUndoesExactlyTheLastEdit) {
         for (const Action& action : c.before) {
             Perform(buffer, action);
         }
-        const std::u16string text(buffer.Text());
+        const std::u16string text(Text(buffer));
         const std::size_t caret = buffer.Caret();
         Perform(buffer, c.failed);
         buffer.RollBack();
-        EXPECT_EQ(buffer.Text(), text) << c.name;
+        EXPECT_EQ(Text(buffer), text) << c.name;
         EXPECT_EQ(buffer.Caret(), caret) << c.name;
         // The history is the one from before the failed edit: undoing it all gives the start.
         while (buffer.CanUndo()) {
             buffer.Undo();
         }
-        EXPECT_EQ(buffer.Text(), u"abcdef") << c.name;
+        EXPECT_EQ(Text(buffer), u"abcdef") << c.name;
     }
 }
 
@@ -274,36 +282,121 @@ TEST(EditBuffer, RefusesATextPastItsLimit) {
     // A view that claims to be longer than the limit is never read: the length check comes first.
     const std::u16string_view tooLong(huge.data(), TEditBuffer::MaxLength);
     EXPECT_THROW(buffer.Replace(1, 1, tooLong, TEditKind::Other), std::length_error);
-    EXPECT_EQ(buffer.Text(), u"ab");
+    EXPECT_EQ(Text(buffer), u"ab");
     EXPECT_FALSE(buffer.CanUndo());
 }
 
 } // namespace
 
-// What an input method composes is shown in a long text wherever readers looked in between,
-// near it or over the whole text, and readers' views of the text stay as they were given.
-TEST(GapText, HeldUnitsShowHoweverFarReadersLook) {
+namespace {
+
+std::u16string Read(const TTextView& view) {
+    std::u16string text(view.size(), u'\0');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        text[i] = view[i];
+    }
+    return text;
+}
+
+// A text of about size units in the letters a to z, which a store holds at one byte each.
+std::u16string Letters(std::size_t size) {
     std::u16string text;
-    for (int i = 0; text.size() < 3 * TGapText::kHeldReach; ++i) {
+    for (std::size_t i = 0; text.size() < size; ++i) {
         text += static_cast<char16_t>(u'a' + i % 26);
     }
-    const std::size_t at = 1000;
-    const std::u16string units = u"zhong";
-    const std::u16string shown = text.substr(0, at) + units + text.substr(at);
-    for (const std::size_t look : {std::size_t{0}, std::size_t{5000}, TGapText::kHeldReach - 10,
-                                   TGapText::kHeldReach + 10, text.size()}) {
+    return text;
+}
+
+} // namespace
+
+// The store holds its text at one byte a unit while every unit is below U+0100, and widens to
+// UTF-16 once an edit or a hold brings one at or above it, keeping every unit as it was.
+TEST(GapText, HoldsOneByteAUnitUntilAUnitNeedsTwo) {
+    struct Case {
+        const char* name;
+        std::u16string text;
+        std::u16string with;
+        bool held; // with is held (composed) rather than put in
+        bool narrowAfter;
+    };
+    const Case cases[] = {
+        {"ASCII typed into ASCII", u"hello", u"!", false, true},
+        {"Latin-1 typed into ASCII", u"hello", u"\u00E9\u00FF\u0080", false, true},
+        {"a Chinese character typed into Latin-1", u"caf\u00E9", u"\u4E2D", false, false},
+        {"U+0100, the first unit beyond one byte", u"abc", u"\u0100", false, false},
+        {"a kept byte typed into ASCII", u"abc", u"\xDC80", false, false},
+        {"pinyin composed in ASCII", u"abc", u"zhong", true, true},
+        {"an emoji composed in ASCII", u"abc", u"\U0001F600", true, false},
+        {"text that starts wide", u"\u4E2D\u6587", u"ab", false, false},
+    };
+    for (const Case& c : cases) {
+        TGapText store;
+        store.Assign(c.text);
+        EXPECT_EQ(store.Narrow(), EditBufferProperty::FitsOneByte(c.text)) << c.name;
+        const std::u16string shown = c.text.substr(0, 2) + c.with + c.text.substr(2);
+        if (c.held) {
+            store.Hold(2, c.with);
+            EXPECT_EQ(Read(store.HeldView()), shown) << c.name;
+            store.Drop();
+            EXPECT_EQ(Read(store.View()), c.text) << c.name;
+        } else {
+            store.Replace(2, 0, c.with);
+            EXPECT_EQ(Read(store.View()), shown) << c.name;
+            EXPECT_EQ(store.Copy(0, store.Size()), shown) << c.name;
+        }
+        EXPECT_EQ(store.Narrow(), c.narrowAfter) << c.name;
+    }
+}
+
+// In a long text, far from where the gap was: a composition that goes on from pinyin to the
+// character it makes widens the store while it is held; without the memory to widen, an edit or
+// a hold throws and leaves text, store and what is held as they were.
+TEST(GapText, WidensInTheMiddleOfACompositionOrNotAtAll) {
+    const std::u16string text = Letters(300'000);
+    const std::size_t at = 150'001;
+    const std::u16string before = text.substr(0, at);
+    const std::u16string after = text.substr(at);
+    TGapText store;
+    store.Assign(text);
+    store.Replace(10, 1, u"K");
+    std::u16string expected = text;
+    expected[10] = u'K';
+    store.Hold(at, u"zhong");
+    ASSERT_TRUE(store.Narrow());
+    {
+        const AllocationFailures::TFailing failing(0);
+        EXPECT_THROW(store.Hold(at, u"\u4E2D"), std::bad_alloc);
+        EXPECT_THROW(store.Replace(at, 0, u"\u4E2D"), std::bad_alloc);
+    }
+    EXPECT_TRUE(store.Narrow());
+    EXPECT_EQ(Read(store.HeldView()), expected.substr(0, at) + u"zhong" + after);
+    EXPECT_EQ(store.Hold(at, u"\u4E2D"), u"zhong");
+    EXPECT_FALSE(store.Narrow());
+    EXPECT_EQ(Read(store.HeldView()), expected.substr(0, at) + u"\u4E2D" + after);
+    store.Drop();
+    EXPECT_EQ(Read(store.View()), expected);
+    store.Replace(at, 0, u"\u4E2D");
+    EXPECT_EQ(store.Copy(0, store.Size()), expected.substr(0, at) + u"\u4E2D" + after);
+}
+
+// A copy of a store holds the same text and composition in a store of its own; a store moved
+// from is empty.
+TEST(GapText, CopiesHoldTheirOwnText) {
+    for (const std::u16string& text : {Letters(5000), Letters(5000) + u"\u4E2D"}) {
         TGapText store;
         store.Assign(text);
-        store.Hold(at, units);
-        const std::u16string_view looked = store.Prefix(at + look);
-        const TTextView view = store.HeldView();
-        std::u16string read(view.size(), u'\0');
-        for (std::size_t i = 0; i < read.size(); ++i) {
-            read[i] = view[i];
-        }
-        EXPECT_EQ(read, shown) << "looking " << look << " past it";
-        EXPECT_EQ(looked, std::u16string_view(text).substr(0, at + look)) << "looking " << look;
-        store.Drop();
-        EXPECT_EQ(store.Whole(), text);
+        store.Hold(100, u"ab");
+        TGapText copy = store;
+        store.Replace(0, 10, u"");
+        EXPECT_EQ(Read(copy.HeldView()), text.substr(0, 100) + u"ab" + text.substr(100));
+        copy.Drop();
+        EXPECT_EQ(copy.Copy(0, copy.Size()), text);
+        EXPECT_EQ(copy.Narrow(), store.Narrow());
+        // A store moved from is left empty, and can be used again.
+        TGapText moved = std::move(copy);
+        EXPECT_EQ(moved.Copy(0, moved.Size()), text);
+        EXPECT_EQ(copy.Size(), 0U); // NOLINT(bugprone-use-after-move): its state after a move
+        copy.Replace(0, 0, u"ab");
+        EXPECT_EQ(copy.Copy(0, copy.Size()), u"ab");
     }
 }

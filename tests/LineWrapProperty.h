@@ -11,6 +11,7 @@
 
 #include "Choices.h"
 #include "editor/BreakCursor.h"
+#include "editor/GapText.h"
 #include "editor/LineWrap.h"
 
 #include <algorithm>
@@ -320,6 +321,10 @@ inline std::string Check(TChoices& choices, const TAlphabet& alphabet,
          text.size() < length;) {
         text += alphabet.Piece(choices);
     }
+    // The text as the box's store holds it, read across its gap: at one byte a unit while
+    // every unit fits in one.
+    TGapText store;
+    store.Assign(text);
     std::ostringstream log;
     log << "width " << width << ", " << text.size() << " units; ";
     const auto full = [&] {
@@ -331,7 +336,7 @@ inline std::string Check(TChoices& choices, const TAlphabet& alphabet,
         if (choices.OneIn(3)) {
             const std::size_t limit = 1 + choices.Below(50);
             log << "wrap on " << limit << "; ";
-            ContinueWrapping(text, width, measure, finder, lines, limit);
+            ContinueWrapping(store.View(), width, measure, finder, lines, limit);
         } else {
             // Between graphemes, as the box edits, and often at a line's start, where an edit can
             // change the line before it most.
@@ -353,8 +358,10 @@ inline std::string Check(TChoices& choices, const TAlphabet& alphabet,
             log << "replace " << removed << " at " << from << " by " << inserted.size() << " limit "
                 << (limit == kUpToDate ? 0 : limit) << "; ";
             text.replace(from, removed, inserted);
+            store.Replace(from, removed, inserted);
             graphemes = alphabet.GraphemeBoundaries(text);
-            RewrapLines(text, width, measure, finder, lines, from, removed, inserted.size(), limit);
+            RewrapLines(store.View(), width, measure, finder, lines, from, removed, inserted.size(),
+                        limit);
         }
         // The break cursor, started anywhere, finds the whole text's breaks after its start.
         std::vector<std::size_t> breaks;
@@ -364,7 +371,7 @@ inline std::string Check(TChoices& choices, const TAlphabet& alphabet,
             if (InsidePair(text, from)) {
                 --from;
             }
-            TBreakCursor cursor(text, finder, from);
+            TBreakCursor cursor(store.View(), finder, from);
             for (std::size_t at = from + 1; at <= std::min(text.size(), from + 3000); ++at) {
                 if ((cursor.LastBreak(from, at) == at) !=
                     std::binary_search(breaks.begin(), breaks.end(), at)) {
@@ -374,7 +381,7 @@ inline std::string Check(TChoices& choices, const TAlphabet& alphabet,
             }
         }
         const std::vector<std::size_t> expected = full();
-        const std::vector<std::size_t> windowed = WrapLines(text, width, measure, finder);
+        const std::vector<std::size_t> windowed = WrapLines(store.View(), width, measure, finder);
         if (windowed != expected) {
             const auto differ =
                 std::mismatch(windowed.begin(), windowed.end(), expected.begin(), expected.end());
@@ -401,7 +408,7 @@ inline std::string Check(TChoices& choices, const TAlphabet& alphabet,
             }
         }
         TScreenLines finished = lines;
-        while (!ContinueWrapping(text, width, measure, finder, finished, 50)) {
+        while (!ContinueWrapping(store.View(), width, measure, finder, finished, 50)) {
         }
         if (!(finished.Starts == expected)) {
             return "wrapping on gives " + Describe(finished.Starts.ToVector()) + "instead of " +

@@ -88,7 +88,7 @@ struct TState {
     qsizetype Anchor = 0;
 
     explicit TState(const MemoBox& box)
-        : Text(box.Text().toString()), Caret(box.CaretPosition()),
+        : Text(box.Text()), Caret(box.CaretPosition()),
           Anchor(box.CaretPosition() == box.SelectionStart() ? box.SelectionEnd()
                                                              : box.SelectionStart()) {}
     bool operator==(const TState&) const = default;
@@ -276,7 +276,7 @@ std::string TRun::Go(int steps) {
                 << Steps();
             return out.str();
         }
-        seen_.insert(box_.Text().toString());
+        seen_.insert(box_.Text());
     }
     // Undoing everything gives the first text back, and redoing everything the last.
     QInputMethodEvent end;
@@ -291,7 +291,7 @@ std::string TRun::Go(int steps) {
         }
     };
     all(Qt::Key_Y, Qt::ControlModifier);
-    const QString last = box_.Text().toString();
+    const QString last = box_.Text();
     all(Qt::Key_Z, Qt::ControlModifier);
     if (box_.Text() != first) {
         return "undoing everything does not give the first text, after " + Steps();
@@ -630,7 +630,7 @@ void TRun::Click() {
 }
 
 std::string TRun::Read() {
-    const QString text = box_.Text().toString();
+    const QString text = box_.Text();
     const qsizetype size = text.size();
     static const QAccessible::TextBoundaryType types[] = {
         QAccessible::CharBoundary,      QAccessible::WordBoundary, QAccessible::SentenceBoundary,
@@ -815,7 +815,7 @@ std::string TRun::CheckComposition() {
     // While composing, the box shows the text with the composition at the caret, each character
     // where a box given the same text and caret and then the same composition shows it. A move
     // may have ended the composition; then the box shows its text alone.
-    const QString text = box_.Text().toString();
+    const QString text = box_.Text();
     const qsizetype caret = box_.CaretPosition();
     const auto place = [](const MemoBox& memo, qsizetype at) {
         const QRect rect = memo.CharacterRect(at);

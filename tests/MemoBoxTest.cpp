@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <new>
@@ -88,12 +89,8 @@ protected:
     // The middle of the character at position, in the box's coordinates.
     QPoint At(qsizetype position) const { return box->CharacterRect(position).center(); }
 
-    QString Text() const { return box->Text().toString(); }
-    QString Selected() const {
-        return box->Text()
-            .mid(box->SelectionStart(), box->SelectionEnd() - box->SelectionStart())
-            .toString();
-    }
+    QString Text() const { return box->Text(); }
+    QString Selected() const { return box->TextCopy(box->SelectionStart(), box->SelectionEnd()); }
 
     std::unique_ptr<QWidget> window;
     MemoBox* box = nullptr;
@@ -469,15 +466,15 @@ TEST_F(Box, ALongTextGetsTheLinesOfAWholeWrapAsFarAsTheViewNeeds) {
 // A composition replaces the selection; one that cannot start, out of memory, leaves the
 // selection and its text as they were.
 TEST_F(Box, ACompositionThatRunsOutOfMemoryLeavesTheSelection) {
-    // The text store has no room beyond the text set and the selection taken out, so that
-    // holding a composition longer than that grows it, by over a megabyte.
+    // The text store holds its ASCII at one byte a unit, so that holding a composition of
+    // Chinese widens it to UTF-16, over a megabyte.
     const QString text(600000, u'x');
     Start(text, 0);
     box->SetSelection(10, 20);
     std::string message;
     Probe::OnNextErrorBox([&](const Probe::ErrorBox& error) { message = error.Text; });
     failLargeAllocations = true;
-    QInputMethodEvent composing(u"zhongwenzhongwenzhongwen"_qs, {});
+    QInputMethodEvent composing(u"中文"_qs, {});
     QApplication::sendEvent(box, &composing);
     failLargeAllocations = false;
     EXPECT_FALSE(message.empty());
@@ -587,6 +584,99 @@ TEST_F(Box, AReadWithoutMemoryGivesNothing) {
     failLargeAllocations = false;
     EXPECT_TRUE(all.isEmpty());
     EXPECT_EQ(text->text(0, -1).size(), 1 << 20);
+}
+
+// What keys, a double-click and an input method do deep inside a line of hundreds of thousands
+// of units, in its middle and at its end, is what they do in a short text: the box reads only a
+// window of the text round the caret, and its offsets must come out right. The text is held at
+// one byte a unit (ASCII, Latin-1) or two.
+TEST_F(Box, EditsDeepInALongLineActAsInAShortText) {
+    struct Kind {
+        const char* name;
+        QString text;
+        qsizetype word; // an offset inside a word, to double-click on
+    };
+    const Kind kinds[] = {
+        {"ASCII", u"Zorvane translates text. 48 65 6C 6C 6F, one more"_qs, 10},
+        {"Latin-1", u"caf\u00E9 na\u00EFve \u00E0 la cr\u00E8me br\u00FBl\u00E9e, encore"_qs, 7},
+        {"Chinese and emoji", u"中文字符翻译，Zorvane 😀 翻译 text 🇨🇳 more words"_qs, 10},
+    };
+    const QString filler = QString(u"lorem ipsum dolor "_qs).repeated(20000);
+    // Each step, done to a box whose short text starts at base.
+    using Step = std::function<void(MemoBox&, qsizetype)>;
+    const auto key = [](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        return [=](MemoBox& memo, qsizetype) { QTest::keyClick(&memo, k, modifiers); };
+    };
+    const struct {
+        const char* name;
+        Step step;
+    } steps[] = {
+        {"typing",
+         [](MemoBox& memo, qsizetype) {
+             QKeyEvent event(QEvent::KeyPress, 0, Qt::NoModifier, u"X"_qs);
+             QApplication::sendEvent(&memo, &event);
+         }},
+        {"Ctrl+Backspace", key(Qt::Key_Backspace, Qt::ControlModifier)},
+        {"Ctrl+Left", key(Qt::Key_Left, Qt::ControlModifier)},
+        {"Ctrl+Left", key(Qt::Key_Left, Qt::ControlModifier)},
+        {"Ctrl+Delete", key(Qt::Key_Delete, Qt::ControlModifier)},
+        {"Shift+Ctrl+Right", key(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier)},
+        {"Backspace", key(Qt::Key_Backspace)},
+        {"Ctrl+Right", key(Qt::Key_Right, Qt::ControlModifier)},
+        {"Delete", key(Qt::Key_Delete)},
+        {"Left", key(Qt::Key_Left)},
+        {"composing",
+         [](MemoBox& memo, qsizetype) {
+             QInputMethodEvent composing(u"zhong"_qs, {});
+             QApplication::sendEvent(&memo, &composing);
+         }},
+        {"committing",
+         [](MemoBox& memo, qsizetype) {
+             QInputMethodEvent commit;
+             commit.setCommitString(u"中"_qs);
+             QApplication::sendEvent(&memo, &commit);
+         }},
+        {"undo", key(Qt::Key_Z, Qt::ControlModifier)},
+        {"Backspace", key(Qt::Key_Backspace)},
+    };
+    MemoBox shortBox(window.get());
+    shortBox.setGeometry(box->geometry());
+    for (const Kind& kind : kinds) {
+        for (const bool atEnd : {false, true}) {
+            const QString after = atEnd ? QString() : filler;
+            const qsizetype base = filler.size();
+            const qsizetype caret = atEnd ? kind.text.size() : kind.text.size() / 2;
+            box->SetText(filler + kind.text + after);
+            shortBox.SetText(kind.text);
+            box->SetCaretPosition(base + caret);
+            shortBox.SetCaretPosition(caret);
+            const auto same = [&](const char* what) {
+                ASSERT_EQ(box->TextSize(), filler.size() + shortBox.TextSize() + after.size())
+                    << kind.name << (atEnd ? " at the end" : " in the middle") << " after " << what;
+                EXPECT_EQ(box->TextCopy(base, base + shortBox.TextSize()), shortBox.Text())
+                    << kind.name << (atEnd ? " at the end" : " in the middle") << " after " << what;
+                EXPECT_EQ(box->SelectionStart() - base, shortBox.SelectionStart())
+                    << kind.name << (atEnd ? " at the end" : " in the middle") << " after " << what;
+                EXPECT_EQ(box->SelectionEnd() - base, shortBox.SelectionEnd())
+                    << kind.name << (atEnd ? " at the end" : " in the middle") << " after " << what;
+            };
+            for (const auto& step : steps) {
+                step.step(*box, base);
+                step.step(shortBox, 0);
+                same(step.name);
+            }
+            // A double-click on a word, which the view shows once the caret is there.
+            box->SetCaretPosition(base + kind.word);
+            shortBox.SetCaretPosition(kind.word);
+            QTest::mouseDClick(box, Qt::LeftButton, Qt::NoModifier,
+                               box->CharacterRect(base + kind.word).center());
+            QTest::mouseDClick(&shortBox, Qt::LeftButton, Qt::NoModifier,
+                               shortBox.CharacterRect(kind.word).center());
+            EXPECT_LT(shortBox.SelectionStart(), shortBox.SelectionEnd()) << kind.name;
+            same("a double-click");
+            QTest::qWait(QApplication::doubleClickInterval() + 50); // no triple-click next
+        }
+    }
 }
 
 } // namespace

@@ -1015,7 +1015,7 @@ void TBoxes::Reset(const QString& text) {
 
 TState TBoxes::OurState() const {
     TState state;
-    state.Text = Normalised(ours_->Text().toString());
+    state.Text = Normalised(ours_->Text());
     state.Caret = ours_->CaretPosition();
     state.Anchor =
         ours_->SelectionStart() == state.Caret ? ours_->SelectionEnd() : ours_->SelectionStart();

@@ -17,10 +17,14 @@ TFormMain::TFormMain() : TForm(FormMainDescription()) {
                                });
 }
 
+// Each box's text is let go once it is converted, before the other box takes the result: the
+// two never need memory at once.
 void TFormMain::Button1Click(TObject* /*Sender*/) {
-    Memo2->SetText(PublicFunction::StringToHexText(Memo1->Text()));
+    const std::string hex = PublicFunction::StringToHexText(Memo1->Text());
+    Memo2->SetText(hex);
 }
 
 void TFormMain::Button2Click(TObject* /*Sender*/) {
-    Memo1->SetText(PublicFunction::HexTextToString(Memo2->Text()));
+    const std::string text = PublicFunction::HexTextToString(Memo2->Text());
+    Memo1->SetText(text);
 }

@@ -14,11 +14,23 @@ template <class Steps> void RoomForOneMore(Steps& steps) {
 
 } // namespace
 
-void TEditBuffer::SetText(std::u16string text) {
+void TEditBuffer::SetText(std::u16string_view text) {
     if (text.size() > MaxLength) {
         throw std::length_error("文本超出编辑框的容量");
     }
-    text_.Assign(std::move(text));
+    text_.Assign(text);
+    Restart();
+}
+
+void TEditBuffer::SetNarrowText(std::size_t most, const std::function<std::size_t(char*)>& fill) {
+    if (most > MaxLength) {
+        throw std::length_error("文本超出编辑框的容量");
+    }
+    text_.AssignNarrow(most, fill);
+    Restart();
+}
+
+void TEditBuffer::Restart() {
     caret_ = anchor_ = 0;
     undo_.clear();
     redo_.clear();

@@ -1,13 +1,14 @@
 #pragma once
 
-// The editing model of an edit box, free of any toolkit: the text (UTF-16, '\n' between lines),
-// the caret and the selection, and the undo and redo history. Every edit goes through Replace,
-// which either happens whole or, when it throws, leaves everything as it was.
+// The editing model of an edit box, free of any toolkit: the text (UTF-16 code units, '\n'
+// between lines), the caret and the selection, and the undo and redo history. Every edit goes
+// through Replace, which either happens whole or, when it throws, leaves everything as it was.
 
 #include "GapText.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,11 +34,9 @@ public:
     // accessibility and input-method interfaces count them.
     static constexpr std::size_t MaxLength = 0x7FFFFFFF;
 
-    // The whole text in one piece (which moves the store's gap to its end), read across the
-    // gap, from its start to at least end in one piece, and a part of it copied out.
-    std::u16string_view Text() const { return text_.Whole(); }
+    // The text read across the store's gap, at one byte a unit while every unit is below
+    // U+0100 (see TGapText), and a part of it copied out as UTF-16.
     TTextView View() const { return text_.View(); }
-    std::u16string_view Prefix(std::size_t end) const { return text_.Prefix(end); }
     std::u16string Copy(std::size_t from, std::size_t count) const {
         return text_.Copy(from, count);
     }
@@ -59,7 +58,10 @@ public:
 
     // Replaces the whole text, with the caret at its start and no history. Throws
     // std::length_error for a text longer than MaxLength.
-    void SetText(std::u16string text);
+    void SetText(std::u16string_view text);
+    // The same for the Latin-1 text that fill writes, at most most bytes, to the store it is
+    // given, and gives the length of (see TGapText::AssignNarrow).
+    void SetNarrowText(std::size_t most, const std::function<std::size_t(char*)>& fill);
 
     // Selects from anchor to caret, each clamped to the text.
     void Select(std::size_t anchor, std::size_t caret);
@@ -95,6 +97,9 @@ public:
     void Settle() noexcept { lastStep_.reset(); }
 
 private:
+    // The caret at the start, and no history: for a text set anew.
+    void Restart();
+
     // One undo step: at From, Removed units gave way to Inserted ones; the caret and anchor
     // before it. Of the two only the one not in the text is kept: on the undo history the units
     // it removed, on the redo history those it put in. The other is copied out of the text when

@@ -1,119 +1,237 @@
 #include "GapText.h"
 
 #include <algorithm>
-#include <functional>
+#include <cstring>
+#include <utility>
 
-void TGapText::Assign(std::u16string text) {
-    // Room that is there already becomes the first gap, as much of it as typing may use soon:
-    // the rest stays untouched, costing no memory.
+namespace {
+
+// The room the store keeps beyond the text, however short the text.
+constexpr std::size_t kLeastGap = 4096;
+
+// Whether every unit is below U+0100, one byte each in a narrow store.
+bool FitsOneByte(std::u16string_view units) {
+    char16_t all = 0;
+    for (const char16_t unit : units) {
+        all |= unit;
+    }
+    return all < 0x100;
+}
+
+// The gap a store of size units gets when it is made anew: an eighth of the text, for the
+// typing that follows.
+std::size_t GapFor(std::size_t size, std::size_t room) {
+    return std::max({room, size / 8, kLeastGap});
+}
+
+// Units [from, from + count) of text, written to out at out's width: each of them fits it.
+void CopyUnits(const TTextView& text, std::size_t from, std::size_t count, char16_t* out) {
+    text.CopyOut(from, count, out);
+}
+
+void CopyUnits(const TTextView& text, std::size_t from, std::size_t count, char* out) {
+    for (std::size_t i = from; i < from + count;) {
+        const TTextView::TRun run = text.RunAt(i);
+        const std::size_t n = std::min(run.Size, from + count - i);
+        std::memcpy(out, run.Narrow, n);
+        out += n;
+        i += n;
+    }
+}
+
+} // namespace
+
+template <class Unit> TGapText::TUnits<Unit> TGapText::Allocate(std::size_t count) {
+    return TUnits<Unit>(static_cast<Unit*>(::operator new(count * sizeof(Unit))));
+}
+
+// A store of text's units with a gap of gap units at gapStart, left unwritten.
+template <class Unit>
+TGapText::TUnits<Unit> TGapText::Regapped(const TTextView& text, std::size_t gapStart,
+                                          std::size_t gap) {
+    TUnits<Unit> store = Allocate<Unit>(text.size() + gap);
+    CopyUnits(text, 0, gapStart, store.get());
+    CopyUnits(text, gapStart, text.size() - gapStart, store.get() + gapStart + gap);
+    return store;
+}
+
+TGapText::TGapText(const TGapText& other)
+    : capacity_(other.capacity_), gapStart_(other.gapStart_), gapLength_(other.gapLength_),
+      held_(other.held_), heldAt_(other.heldAt_) {
+    const TTextView text = other.View();
+    if (other.wide_) {
+        wide_ = Regapped<char16_t>(text, gapStart_, gapLength_);
+    } else if (other.narrow_) {
+        narrow_ = Regapped<char>(text, gapStart_, gapLength_);
+    }
+    if (!held_.empty()) {
+        Put(gapStart_ + gapLength_ - held_.size(), held_);
+    }
+}
+
+TGapText::TGapText(TGapText&& other) noexcept
+    : narrow_(std::move(other.narrow_)), wide_(std::move(other.wide_)),
+      capacity_(std::exchange(other.capacity_, 0)), gapStart_(std::exchange(other.gapStart_, 0)),
+      gapLength_(std::exchange(other.gapLength_, 0)), held_(std::move(other.held_)),
+      heldAt_(std::exchange(other.heldAt_, 0)) {
+    other.held_.clear();
+}
+
+TGapText& TGapText::operator=(TGapText&& other) noexcept {
+    if (this != &other) {
+        narrow_ = std::move(other.narrow_);
+        wide_ = std::move(other.wide_);
+        capacity_ = std::exchange(other.capacity_, 0);
+        gapStart_ = std::exchange(other.gapStart_, 0);
+        gapLength_ = std::exchange(other.gapLength_, 0);
+        held_ = std::move(other.held_);
+        other.held_.clear();
+        heldAt_ = std::exchange(other.heldAt_, 0);
+    }
+    return *this;
+}
+
+TGapText& TGapText::operator=(const TGapText& other) {
+    if (this != &other) {
+        TGapText copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+void TGapText::Assign(std::u16string_view text) {
     const std::size_t size = text.size();
-    text.resize(size + std::min(text.capacity() - size, std::max<std::size_t>(size / 8, 4096)));
-    store_ = std::move(text);
+    const std::size_t capacity = size + GapFor(size, 0);
+    if (FitsOneByte(text)) {
+        AssignNarrow(size, [&](char* units) {
+            std::transform(text.begin(), text.end(), units,
+                           [](char16_t unit) { return static_cast<char>(unit); });
+            return size;
+        });
+        return;
+    }
+    TUnits<char16_t> store = Allocate<char16_t>(capacity);
+    std::copy(text.begin(), text.end(), store.get());
+    wide_ = std::move(store);
+    narrow_.reset();
+    capacity_ = capacity;
     gapStart_ = size;
-    gapLength_ = store_.size() - size;
+    gapLength_ = capacity - size;
     Drop();
 }
 
-std::u16string_view TGapText::Prefix(std::size_t end) const {
-    end = std::min(end, Size());
-    if (gapStart_ < end) {
-        MoveGap(end);
+void TGapText::AssignNarrow(std::size_t most, const std::function<std::size_t(char*)>& fill) {
+    // The gap's memory is never written here: until typing reaches it, it costs nothing.
+    const std::size_t capacity = most + GapFor(most, 0);
+    TUnits<char> store = Allocate<char>(capacity);
+    const std::size_t size = std::min(fill(store.get()), most);
+    narrow_ = std::move(store);
+    wide_.reset();
+    capacity_ = capacity;
+    gapStart_ = size;
+    gapLength_ = capacity - size;
+    Drop();
+}
+
+TTextView TGapText::View() const {
+    if (wide_) {
+        return {wide_.get(), gapStart_, wide_.get() + gapLength_, Size()};
     }
-    lookedTo_ = std::max(lookedTo_, end);
-    return {store_.data(), end};
+    return {narrow_.get(), gapStart_, narrow_.get() + gapLength_, Size()};
 }
 
 std::u16string TGapText::Copy(std::size_t from, std::size_t count) const {
-    std::u16string scratch;
-    const std::u16string_view piece = View().Piece(from, count, scratch);
-    return scratch.empty() ? std::u16string(piece) : scratch;
+    const TTextView text = View();
+    from = std::min(from, text.size());
+    count = std::min(count, text.size() - from);
+    std::u16string copy(count, u'\0');
+    text.CopyOut(from, count, copy.data());
+    return copy;
 }
 
 void TGapText::Replace(std::size_t from, std::size_t removed, std::u16string_view with) {
     const std::less<const char16_t*> before;
-    if (!with.empty() && !before(with.data(), store_.data()) &&
-        before(with.data(), store_.data() + store_.size())) {
+    if (wide_ && !with.empty() && !before(with.data(), wide_.get()) &&
+        before(with.data(), wide_.get() + capacity_)) {
         // Units of this very text, which moving the gap would move under them.
         Replace(from, removed, std::u16string(with));
         return;
     }
-    if (with.size() > gapLength_ + removed) {
-        Grow(with.size() - removed);
+    const bool widens = !wide_ && !FitsOneByte(with);
+    if (widens || with.size() > gapLength_ + removed) {
+        Regap(with.size() > removed ? with.size() - removed : 0, wide_ || widens);
     }
     Drop();
     // The gap moves to the end of what is removed, and the edit takes or gives units at its
     // front.
     MoveGap(from + removed);
-    std::copy(with.begin(), with.end(), store_.begin() + static_cast<std::ptrdiff_t>(from));
+    Put(from, with);
     gapStart_ = from + with.size();
     gapLength_ = gapLength_ + removed - with.size();
 }
 
 std::u16string TGapText::Hold(std::size_t position, std::u16string units) {
-    // Room for the units and for readers to look past them without disturbing them, and for
-    // the longer ones an input method goes on to compose, so that they need no new store.
-    if (units.size() + kHeldReach > gapLength_) {
-        Grow(units.size() + 2 * kHeldReach);
+    // Room for the units and for the longer ones an input method goes on to compose, so that
+    // they need no new store.
+    const bool widens = !wide_ && !FitsOneByte(units);
+    if (widens || units.size() > gapLength_) {
+        Regap(units.size() + kLeastGap, wide_ || widens);
     }
     MoveGap(position);
-    std::copy(units.begin(), units.end(),
-              store_.begin() + static_cast<std::ptrdiff_t>(gapStart_ + gapLength_ - units.size()));
+    Put(gapStart_ + gapLength_ - units.size(), units);
     std::swap(held_, units);
     heldAt_ = position;
-    lookedTo_ = position;
-    heldCopy_.clear();
     return units;
-}
-
-void TGapText::Drop() {
-    held_.clear();
-    heldCopy_.clear();
-    heldCopy_.shrink_to_fit();
 }
 
 TTextView TGapText::HeldView() const {
     if (held_.empty()) {
         return View();
     }
-    const std::size_t held = held_.size();
-    if (lookedTo_ <= heldAt_ + gapLength_ - held) {
-        // The gap has moved on from the held units by no more than leaves them where they are,
-        // and moving it back writes nothing a reader was given.
-        MoveGap(heldAt_);
-        return {store_.data(), gapStart_, store_.data() + gapLength_ - held, Size() + held};
+    // The gap has stayed where the units were held, and they at its end.
+    const std::size_t after = gapLength_ - held_.size();
+    const std::size_t size = Size() + held_.size();
+    if (wide_) {
+        return {wide_.get(), gapStart_, wide_.get() + after, size};
     }
-    if (heldCopy_.empty()) {
-        const TTextView text = View();
-        std::u16string scratch;
-        heldCopy_.reserve(Size() + held);
-        heldCopy_.append(text.Piece(0, heldAt_, scratch));
-        heldCopy_.append(held_);
-        heldCopy_.append(text.Piece(heldAt_, Size() - heldAt_, scratch));
-    }
-    return heldCopy_;
+    return {narrow_.get(), gapStart_, narrow_.get() + after, size};
 }
 
-void TGapText::Grow(std::size_t room) {
-    const std::size_t gap = std::max({room, Size() / 8, std::size_t{4096}});
-    std::u16string store;
-    store.reserve(Size() + gap);
-    std::u16string scratch;
+void TGapText::Regap(std::size_t room, bool wide) {
+    const std::size_t gap = GapFor(Size(), room);
     const TTextView text = View();
-    store.append(text.Piece(0, gapStart_, scratch));
-    store.append(gap, u'\0');
-    store.append(text.Piece(gapStart_, Size() - gapStart_, scratch));
-    store_.swap(store);
+    if (wide) {
+        wide_ = Regapped<char16_t>(text, gapStart_, gap);
+        narrow_.reset();
+    } else {
+        narrow_ = Regapped<char>(text, gapStart_, gap);
+    }
+    capacity_ = Size() + gap;
     gapLength_ = gap;
 }
 
-void TGapText::MoveGap(std::size_t position) const {
-    const auto at = [this](std::size_t i) {
-        return store_.begin() + static_cast<std::ptrdiff_t>(i);
-    };
+void TGapText::Put(std::size_t at, std::u16string_view units) {
+    if (wide_) {
+        std::copy(units.begin(), units.end(), wide_.get() + at);
+    } else {
+        std::transform(units.begin(), units.end(), narrow_.get() + at,
+                       [](char16_t unit) { return static_cast<char>(unit); });
+    }
+}
+
+template <class Unit> void TGapText::MoveGapIn(Unit* units, std::size_t position) {
     if (position < gapStart_) {
-        std::copy_backward(at(position), at(gapStart_), at(gapStart_ + gapLength_));
+        std::copy_backward(units + position, units + gapStart_, units + gapStart_ + gapLength_);
     } else if (position > gapStart_) {
-        std::copy(at(gapStart_ + gapLength_), at(position + gapLength_), at(gapStart_));
+        std::copy(units + gapStart_ + gapLength_, units + position + gapLength_, units + gapStart_);
     }
     gapStart_ = position;
+}
+
+void TGapText::MoveGap(std::size_t position) {
+    if (wide_) {
+        MoveGapIn(wide_.get(), position);
+    } else {
+        MoveGapIn(narrow_.get(), position);
+    }
 }

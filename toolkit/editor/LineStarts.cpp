@@ -88,7 +88,7 @@ void TLineStarts::MoveGap(std::size_t line, std::size_t room) {
         // added one by one cost time in proportion to their number.
         const std::size_t lines = size();
         const std::size_t length = std::max(room, lines / 2 + 16);
-        std::vector<std::uint32_t> body(lines + length);
+        TBody body(lines + length);
         for (std::size_t i = 0; i < lines; ++i) {
             body[i < line ? i : i + length] = Raw(i);
         }

@@ -9,8 +9,23 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <span>
+#include <utility>
 #include <vector>
+
+// An allocator that leaves what it makes unwritten (default-initialised, not zeroed), so that
+// room made for later lines costs no memory until lines fill it.
+template <class T> struct TUnwrittenAllocator : std::allocator<T> {
+    template <class U> struct rebind { using other = TUnwrittenAllocator<U>; };
+    TUnwrittenAllocator() = default;
+    template <class U> TUnwrittenAllocator(const TUnwrittenAllocator<U>&) noexcept {} // NOLINT
+    template <class U> void construct(U* at) noexcept { ::new (static_cast<void*>(at)) U; }
+    template <class U, class... Args> void construct(U* at, Args&&... args) {
+        std::construct_at(at, std::forward<Args>(args)...);
+    }
+};
 
 class TLineStarts {
 public:
@@ -57,7 +72,9 @@ private:
         return body_[line < gapStart_ ? line : line + gapLength_];
     }
 
-    std::vector<std::uint32_t> body_; // the lines before the gap, the gap, the lines after it
+    // The lines before the gap, the gap (unwritten until lines fill it), the lines after it.
+    using TBody = std::vector<std::uint32_t, TUnwrittenAllocator<std::uint32_t>>;
+    TBody body_;
     std::size_t gapStart_ = 0;
     std::size_t gapLength_ = 0;
     // Lines from stepFrom_ on are stepDelta_ further on than their stored offsets say (modulo

@@ -3,6 +3,7 @@
 #include "BreakCursor.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace {
 
@@ -210,6 +211,28 @@ private:
     std::size_t end_ = kUpToDate;
 };
 
+// How many of units [0, run) fit on from x, printable ASCII each, with their widths added to x:
+// up to the first that is no printable ASCII, or does not fit but for the first character of a
+// line (units[0] is the line's first when first is set). Units are bytes or UTF-16 code units.
+template <class Unit>
+std::size_t FittingAscii(const Unit* units, std::size_t run,
+                         const TCharacterWidths::TPlainAscii& widths, bool first, int width,
+                         int& x) {
+    std::size_t k = 0;
+    for (; k < run; ++k) {
+        const auto unit = static_cast<std::make_unsigned_t<Unit>>(units[k]);
+        const int advance = unit < 0x80 ? widths[unit] : -1;
+        // A space hangs past the edge; the rest must fit, but for the first character of a
+        // line.
+        const bool fits = unit == ' ' || x + advance <= width;
+        if (advance < 0 || (!fits && !(first && k == 0))) {
+            break;
+        }
+        x += advance;
+    }
+    return k;
+}
+
 // Runs of printable ASCII on a line that goes on fitting, the bulk of most texts, from a table of
 // their widths, with none of the checks other text needs: from i, with the line starting at
 // lineStart and x pixels wide so far, up to the first unit the general step must look at (one
@@ -222,20 +245,12 @@ std::size_t PlainRun(const TTextView& text, const TCharacterWidths::TPlainAscii&
     }
     const std::size_t cut = lineStart + kMostUnitsOnALine * (along / kMostUnitsOnALine + 1);
     while (i < std::min(cut, text.size())) {
-        const char16_t* units = nullptr;
-        const std::size_t run = std::min(text.Run(i, units), cut - i);
-        std::size_t k = 0;
-        for (; k < run; ++k) {
-            const char16_t unit = units[k];
-            const int advance = unit < 0x80 ? widths[unit] : -1;
-            // A space hangs past the edge; the rest must fit, but for the first character of a
-            // line.
-            const bool fits = unit == u' ' || x + advance <= width;
-            if (advance < 0 || (!fits && i + k > lineStart)) {
-                break;
-            }
-            x += advance;
-        }
+        const TTextView::TRun units = text.RunAt(i);
+        const std::size_t run = std::min(units.Size, cut - i);
+        const bool first = i == lineStart;
+        const std::size_t k = units.Narrow != nullptr
+                                  ? FittingAscii(units.Narrow, run, widths, first, width, x)
+                                  : FittingAscii(units.Wide, run, widths, first, width, x);
         i += k;
         if (k < run) {
             break;

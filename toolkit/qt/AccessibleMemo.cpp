@@ -13,9 +13,9 @@ namespace {
 // A copy of part of the text, or nothing when there is no memory for it: a failure must not
 // reach Qt's accessibility bridge, which cannot take one, and a screen reader asks for
 // whatever it likes, the whole text of many megabytes too.
-QString CopyOrNothing(QStringView part) {
+QString CopyOrNothing(const MemoBox& box, qsizetype from, qsizetype to) {
     try {
-        return part.toString();
+        return box.TextCopy(from, to);
     } catch (const std::exception&) {
         return {};
     }
@@ -74,10 +74,6 @@ AccessibleMemo::AccessibleMemo(MemoBox* box) : QAccessibleWidget(box, QAccessibl
 
 MemoBox& AccessibleMemo::Box() const {
     return *static_cast<MemoBox*>(widget());
-}
-
-QStringView AccessibleMemo::Text() const {
-    return QStringView(Box().Text());
 }
 
 void* AccessibleMemo::interface_cast(QAccessible::InterfaceType type) {
@@ -154,14 +150,13 @@ qsizetype AccessibleMemo::Resolve(int offset) const {
 QString AccessibleMemo::text(int startOffset, int endOffset) const {
     const qsizetype start = Resolve(std::max(startOffset, 0));
     const qsizetype end = std::max(start, Resolve(endOffset));
-    return CopyOrNothing(Box().TextNear(end).sliced(start, end - start));
+    return CopyOrNothing(Box(), start, end);
 }
 
 QString AccessibleMemo::Give(Segment segment, int* startOffset, int* endOffset) const {
     *startOffset = AccessibleOffset(segment.Start);
     *endOffset = AccessibleOffset(segment.End);
-    return CopyOrNothing(
-        Box().TextNear(segment.End).sliced(segment.Start, segment.End - segment.Start));
+    return CopyOrNothing(Box(), segment.Start, segment.End);
 }
 
 AccessibleMemo::Segment AccessibleMemo::ScreenLineAt(qsizetype offset) const {
@@ -170,22 +165,27 @@ AccessibleMemo::Segment AccessibleMemo::ScreenLineAt(qsizetype offset) const {
 
 AccessibleMemo::Segment
 AccessibleMemo::SegmentAt(qsizetype offset, QAccessible::TextBoundaryType boundaryType) const {
-    const QStringView text = Text();
+    // Characters, words and sentences as found in the window of text round the offset.
+    const auto near = [&](QTextBoundaryFinder::BoundaryType kind) {
+        const MemoNearText window = Box().TextNear(offset);
+        const auto [start, end] = TextSegments::At(window.Text(), window.In(offset), kind);
+        return Segment{window.Out(start), window.Out(end)};
+    };
     switch (boundaryType) {
     case QAccessible::CharBoundary:
-        return TextSegments::At(text, offset, QTextBoundaryFinder::Grapheme);
+        return near(QTextBoundaryFinder::Grapheme);
     case QAccessible::WordBoundary:
-        return TextSegments::At(text, offset, QTextBoundaryFinder::Word);
+        return near(QTextBoundaryFinder::Word);
     case QAccessible::SentenceBoundary:
-        return TextSegments::At(text, offset, QTextBoundaryFinder::Sentence);
+        return near(QTextBoundaryFinder::Sentence);
     case QAccessible::ParagraphBoundary:
-        return TextSegments::Paragraph(text, offset);
+        return Box().Paragraph(offset);
     case QAccessible::LineBoundary:
         return ScreenLineAt(offset);
     case QAccessible::NoBoundary:
         break;
     }
-    return {0, text.size()};
+    return {0, Box().TextSize()};
 }
 
 QString AccessibleMemo::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
@@ -222,36 +222,50 @@ QString AccessibleMemo::textAfterOffset(int offset, QAccessible::TextBoundaryTyp
 }
 
 QString AccessibleMemo::attributes(int offset, int* startOffset, int* endOffset) const {
-    const QStringView text = Text();
+    const qsizetype size = Box().TextSize();
     // -2 names the caret, -1 the text's end; at the end the last character's run is meant.
     qsizetype at = offset == -2 ? Box().CaretPosition() : offset;
-    if (at == -1 || at == text.size()) {
-        at = text.size() - 1;
+    if (at == -1 || at == size) {
+        at = size - 1;
     }
-    if (at < 0 || at > text.size()) {
+    if (at < 0 || at > size) {
         *startOffset = *endOffset = -1;
         return {};
     }
     // Plain text in the box's font: a run for each paragraph, and one for each line break
     // between them, as a standard box gives them.
-    const auto paragraphStart = [&](qsizetype from) {
-        return std::max(text.first(from).lastIndexOf(u'\n'),
-                        text.first(from).lastIndexOf(QChar::ParagraphSeparator)) +
-               1;
-    };
+    const TTextView text = Box().View();
+    const Segment around = Box().Paragraph(at);
     Segment run{at, at + 1};
-    Segment paragraph{paragraphStart(at), at};
-    if (!EndsParagraph(text[at])) {
-        qsizetype end = at;
-        while (end < text.size() && !EndsParagraph(text[end])) {
-            ++end;
-        }
-        run = paragraph = {paragraph.Start, end};
+    Segment paragraph{around.Start, at};
+    if (!EndsParagraph(text[static_cast<std::size_t>(at)])) {
+        // Up to the line break after it, if one ends it.
+        const bool broken = EndsParagraph(text[static_cast<std::size_t>(around.End - 1)]);
+        run = paragraph = {around.Start, broken ? around.End - 1 : around.End};
     }
     *startOffset = AccessibleOffset(run.Start);
     *endOffset = AccessibleOffset(run.End);
-    return TextAttributes(Box().font(), TextSegments::RightToLeft(text.sliced(
-                                            paragraph.Start, paragraph.End - paragraph.Start)));
+    return TextAttributes(Box().font(), RightToLeft(paragraph));
+}
+
+bool AccessibleMemo::RightToLeft(Segment paragraph) const {
+    // The paragraph's first letter with a direction decides, read a piece at a time.
+    constexpr qsizetype kPiece = 4096;
+    for (qsizetype from = paragraph.Start; from < paragraph.End; from += kPiece) {
+        const QString piece = Box().TextCopy(from, std::min(paragraph.End, from + kPiece));
+        for (const QChar c : piece) {
+            switch (c.direction()) {
+            case QChar::DirL:
+                return false;
+            case QChar::DirR:
+            case QChar::DirAL:
+                return true;
+            default:
+                break;
+            }
+        }
+    }
+    return false;
 }
 
 // --- Geometry -----------------------------------------------------------------------------------

@@ -58,7 +58,8 @@ private:
     using Segment = TextSegments::TSegment;
 
     MemoBox& Box() const;
-    QStringView Text() const;
+    // Whether a paragraph of the text goes from right to left (TextSegments::RightToLeft).
+    bool RightToLeft(Segment paragraph) const;
     // The segment of the boundary type that holds offset; a screen line for LineBoundary.
     Segment SegmentAt(qsizetype offset, QAccessible::TextBoundaryType boundaryType) const;
     Segment ScreenLineAt(qsizetype offset) const;

@@ -11,6 +11,9 @@ constexpr char16_t kEscapeBase = TNarrowText::ByteEscapeBase;
 constexpr char16_t kEscapedCr = kEscapeBase + u'\r';
 constexpr char16_t kEscapedLf = kEscapeBase + u'\n';
 
+// Units converted a piece at a time, at most, where the text can be cut there.
+constexpr std::size_t kPiece = 1 << 16;
+
 // Whether box[i] is a unit that ToNarrow turns into something else than the set would.
 bool IsSpecial(std::u16string_view box, std::size_t i) {
     const char16_t unit = box[i];
@@ -32,9 +35,91 @@ std::size_t NextSpecial(std::u16string_view box, std::size_t from) {
 
 // Whether the set's conversion of a text cut before box[i] gives the bytes of the whole: the
 // conversions start anew at every unit that passes through as a byte.
-bool CutsCleanly(std::u16string_view box, std::size_t i, const TNarrowText& set) {
+bool CutsCleanly(const TTextView& box, std::size_t i, const TNarrowText& set) {
     const char16_t unit = box[i];
     return unit == u'\n' || (set.IsAsciiTransparent() && unit < 0x80);
+}
+
+// Where the piece of box from from ends: chunk units on, or further to where it cuts cleanly.
+std::size_t PieceEnd(const TTextView& box, std::size_t from, std::size_t chunk,
+                     const TNarrowText& set) {
+    std::size_t to = std::min(box.size(), from + std::max<std::size_t>(chunk, 1));
+    while (to < box.size() && !CutsCleanly(box, to, set)) {
+        ++to;
+    }
+    return to;
+}
+
+bool IsUtf8(const TNarrowText& set) {
+    std::string name;
+    for (const char c : set.Codeset()) {
+        if (c != '-' && c != '_') {
+            name += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        }
+    }
+    return name == "UTF8";
+}
+
+// Appends the narrow form of Latin-1 bytes to narrow: in UTF-8, ASCII as it is and the bytes
+// from 0x80 as two bytes each; '\n' as CR LF.
+void AppendLatin1AsUtf8(std::string_view units, std::string& narrow) {
+    for (std::size_t i = 0; i < units.size();) {
+        const std::size_t ascii = UnitScans::AsciiRunEnd(units, i);
+        for (std::size_t from = i; from < ascii;) {
+            const std::size_t lineEnd = std::min(ascii, units.find('\n', from));
+            narrow.append(units.substr(from, lineEnd - from));
+            if (lineEnd < ascii) {
+                narrow.append("\r\n");
+            }
+            from = lineEnd + 1;
+        }
+        for (i = ascii; i < units.size() && static_cast<unsigned char>(units[i]) >= 0x80; ++i) {
+            const auto unit = static_cast<unsigned char>(units[i]);
+            narrow.push_back(static_cast<char>(0xC0 | unit >> 6));
+            narrow.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
+        }
+    }
+}
+
+// How many bytes the narrow form of box takes in UTF-8, near enough to make room for it once.
+std::size_t Utf8Size(const TTextView& box) {
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < box.size();) {
+        const TTextView::TRun run = box.RunAt(i);
+        for (std::size_t k = 0; k < run.Size; ++k) {
+            const char16_t unit =
+                run.Narrow != nullptr ? static_cast<unsigned char>(run.Narrow[k]) : run.Wide[k];
+            size += unit < 0x80 ? 1 + (unit == u'\n') : unit < 0x800 ? 2 : 3;
+        }
+        i += run.Size;
+    }
+    return size;
+}
+
+// Appends the narrow form of box's units [from, to), a piece that cuts cleanly, to narrow; adds
+// how many characters became "?" to replaced.
+void AppendNarrow(const TTextView& box, std::size_t from, std::size_t to, const TNarrowText& set,
+                  std::string& narrow, std::size_t& replaced) {
+    if (box.Narrow() && (IsUtf8(set) || set.IsAsciiTransparent())) {
+        std::string_view units;
+        std::string joined; // a piece on both sides of the gap
+        const TTextView::TRun run = box.RunAt(from);
+        if (run.Size >= to - from) {
+            units = {run.Narrow, to - from};
+        } else {
+            joined.assign(run.Narrow, run.Size);
+            joined.append(box.RunAt(from + run.Size).Narrow, to - from - run.Size);
+            units = joined;
+        }
+        if (IsUtf8(set) || UnitScans::AsciiRunEnd(units, 0) == units.size()) {
+            AppendLatin1AsUtf8(units, narrow);
+            return;
+        }
+    }
+    std::u16string scratch;
+    std::size_t count = 0;
+    narrow.append(BoxNarrowText::ToNarrow(box.Piece(from, to - from, scratch), set, &count));
+    replaced += count;
 }
 
 } // namespace
@@ -88,16 +173,31 @@ std::string ToNarrow(std::u16string_view box, const TNarrowText& set, std::size_
     return set.FromUtf16(text, replaced);
 }
 
-bool IsNarrow(std::u16string_view box, std::string_view narrow, const TNarrowText& set,
+std::string ViewToNarrow(const TTextView& box, const TNarrowText& set, std::size_t* replaced) {
+    std::string narrow;
+    narrow.reserve(IsUtf8(set) ? Utf8Size(box) : box.size());
+    std::size_t count = 0;
+    for (std::size_t from = 0; from < box.size();) {
+        const std::size_t to = PieceEnd(box, from, kPiece, set);
+        AppendNarrow(box, from, to, set, narrow, count);
+        from = to;
+    }
+    if (replaced != nullptr) {
+        *replaced = count;
+    }
+    return narrow;
+}
+
+bool IsNarrow(const TTextView& box, std::string_view narrow, const TNarrowText& set,
               std::size_t chunk) {
     std::size_t from = 0;
     std::size_t compared = 0;
+    std::string part;
     while (from < box.size()) {
-        std::size_t to = std::min(box.size(), from + std::max<std::size_t>(chunk, 1));
-        while (to < box.size() && !CutsCleanly(box, to, set)) {
-            ++to;
-        }
-        const std::string part = ToNarrow(box.substr(from, to - from), set);
+        const std::size_t to = PieceEnd(box, from, chunk, set);
+        part.clear();
+        std::size_t replaced = 0;
+        AppendNarrow(box, from, to, set, part, replaced);
         if (narrow.substr(compared, part.size()) != part) {
             return false;
         }
@@ -105,6 +205,38 @@ bool IsNarrow(std::u16string_view box, std::string_view narrow, const TNarrowTex
         from = to;
     }
     return compared == narrow.size();
+}
+
+bool TakesOneByte(std::string_view narrow, const TNarrowText& set) {
+    if (!set.IsAsciiTransparent() || UnitScans::AsciiRunEnd(narrow, 0) != narrow.size()) {
+        return false;
+    }
+    // A lone CR or LF is kept as its escape, which needs two bytes.
+    for (std::size_t cr = narrow.find('\r'); cr != narrow.npos; cr = narrow.find('\r', cr + 1)) {
+        if (cr + 1 == narrow.size() || narrow[cr + 1] != '\n') {
+            return false;
+        }
+    }
+    for (std::size_t lf = narrow.find('\n'); lf != narrow.npos; lf = narrow.find('\n', lf + 1)) {
+        if (lf == 0 || narrow[lf - 1] != '\r') {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::size_t OneByteFromNarrow(std::string_view narrow, char* units) {
+    std::size_t size = 0;
+    for (std::size_t from = 0; from < narrow.size();) {
+        const std::size_t cr = std::min(narrow.find('\r', from), narrow.size());
+        narrow.copy(units + size, cr - from, from);
+        size += cr - from;
+        if (cr < narrow.size()) {
+            units[size++] = '\n'; // CR LF, as TakesOneByte found every CR
+        }
+        from = cr + 2;
+    }
+    return size;
 }
 
 } // namespace BoxNarrowText

@@ -26,27 +26,39 @@
 #include <QRect>
 #include <QString>
 #include <QStringView>
+#include <functional>
 #include <string>
 
 class MemoBox : public QFrame {
 public:
     explicit MemoBox(QWidget* parent);
 
-    // The text, '\n' between lines, without what an input method is composing: the whole of it,
-    // which costs a move of the text store's gap to the end when it lies elsewhere; its length;
-    // and the text from its start to at least kNear units past position, enough for anything
-    // that looks near a position, and without that cost near the last edit.
-    QStringView Text() const { return editor_.Text(); }
+    // The text, '\n' between lines, without what an input method is composing: as its store
+    // holds it (at one byte a unit while every unit is below U+0100), read across its gap; a
+    // copy of the whole of it, or of [from, to); its length; and a window of it around
+    // position (MemoNearText), enough for anything that looks near a position.
+    TTextView View() const { return editor_.View(); }
+    QString Text() const { return editor_.TextCopy(0, TextSize()); }
+    QString TextCopy(qsizetype from, qsizetype to) const { return editor_.TextCopy(from, to); }
     qsizetype TextSize() const { return editor_.TextSize(); }
-    QStringView TextNear(qsizetype position) const { return editor_.TextNear(position); }
-    static constexpr qsizetype kNear = MemoEditor::kNear;
+    MemoNearText TextNear(qsizetype position) const { return editor_.TextNear(position); }
 
     // Replaces the whole text: caret at the start, scrolled to the top, nothing to undo. Throws
     // std::length_error for a text longer than TEditBuffer::MaxLength.
-    void SetText(std::u16string text) { editor_.SetText(std::move(text)); }
+    void SetText(const std::u16string& text) { editor_.SetText(text); }
     void SetText(QStringView text) {
-        SetText(std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),
-                               static_cast<std::size_t>(text.size())));
+        editor_.SetText(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                            static_cast<std::size_t>(text.size())));
+    }
+    // The same for the Latin-1 text that fill writes, at most most bytes, to the store it is
+    // given, and gives the length of: no copy of it in UTF-16 on the way.
+    void SetNarrowText(std::size_t most, const std::function<std::size_t(char*)>& fill) {
+        editor_.SetNarrowText(most, fill);
+    }
+    // What a double-click at position selects, and a triple-click.
+    TextSegments::TSegment WordAt(qsizetype position) const { return editor_.WordAt(position); }
+    TextSegments::TSegment Paragraph(qsizetype position) const {
+        return editor_.Paragraph(position);
     }
 
     qsizetype CaretPosition() const { return editor_.CaretPosition(); }

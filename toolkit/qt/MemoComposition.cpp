@@ -9,6 +9,7 @@
 #include "MemoLines.h"
 #include "MemoText.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <algorithm>
@@ -53,8 +54,7 @@ qsizetype MemoComposition::TextPosition(qsizetype shown) const {
     }
     // Within the composition is at the caret; after it, the text's own position, at the start
     // of the text's grapheme (a composition before a run of flags pairs them anew as shown).
-    const qsizetype at = TextOffset(shown);
-    return TextSegments::GraphemeStart(editor_.TextNear(at), at);
+    return editor_.CaretStop(TextOffset(shown));
 }
 
 QList<QTextLayout::FormatRange> MemoComposition::FormatsOn(qsizetype start,
@@ -111,9 +111,10 @@ void MemoComposition::Set(const QString& preedit,
         if (replacing) {
             buffer_.RollBack();
             lines_.Relayout();
-            const qsizetype end = editor_.SelectionEnd();
-            MemoAccessible::TextChanged(box_, from, {},
-                                        editor_.TextNear(end).mid(from, end - from));
+            if (QAccessible::isActive()) {
+                MemoAccessible::TextChanged(box_, from, {},
+                                            editor_.TextCopy(from, editor_.SelectionEnd()));
+            }
         }
         throw;
     }
@@ -205,25 +206,33 @@ void MemoComposition::Receive(QInputMethodEvent& event) {
 }
 
 TextSegments::TSegment MemoComposition::SurroundingText() const {
+    return SurroundingText(editor_.TextNear(editor_.CaretPosition()));
+}
+
+TextSegments::TSegment MemoComposition::SurroundingText(const MemoNearText& near) const {
     // The text around the caret, not a whole paragraph of megabytes, in whole characters.
     constexpr qsizetype kReach = 1000;
-    const qsizetype caret = editor_.CaretPosition();
-    const QStringView text = editor_.TextNear(caret);
-    auto [start, end] = TextSegments::ParagraphAround(text, caret, kReach);
+    const QStringView text = near.Text();
+    auto [start, end] =
+        TextSegments::ParagraphAround(text, near.In(editor_.CaretPosition()), kReach);
     if (TextSegments::SplitsPair(text, start)) {
         ++start;
     }
     if (TextSegments::SplitsPair(text, end)) {
         --end;
     }
-    return {start, end};
+    return {near.Out(start), near.Out(end)};
 }
 
 std::optional<QVariant> MemoComposition::Answer(Qt::InputMethodQuery query) const {
-    const QStringView text =
-        editor_.TextNear(std::max(editor_.CaretPosition(), editor_.SelectionEnd()));
     const qsizetype caret = editor_.CaretPosition();
-    const auto [start, end] = SurroundingText();
+    const MemoNearText near = editor_.TextNear(caret);
+    const auto [start, end] = SurroundingText(near);
+    // The units [from, to) of the text, from the window where it holds them.
+    const auto text = [&](qsizetype from, qsizetype to) {
+        return near.Holds(from, to) ? near.Text().mid(from - near.Start(), to - from).toString()
+                                    : editor_.TextCopy(from, to);
+    };
     switch (query) {
     case Qt::ImEnabled:
         return true;
@@ -239,14 +248,13 @@ std::optional<QVariant> MemoComposition::Answer(Qt::InputMethodQuery query) cons
         return static_cast<int>(std::clamp(static_cast<qsizetype>(buffer_.Anchor()), start, end) -
                                 start);
     case Qt::ImSurroundingText:
-        return text.mid(start, end - start).toString();
+        return text(start, end);
     case Qt::ImTextBeforeCursor:
-        return text.mid(start, caret - start).toString();
+        return text(start, caret);
     case Qt::ImTextAfterCursor:
-        return text.mid(caret, end - caret).toString();
+        return text(caret, end);
     case Qt::ImCurrentSelection:
-        return text.mid(editor_.SelectionStart(), editor_.SelectionEnd() - editor_.SelectionStart())
-            .toString();
+        return text(editor_.SelectionStart(), editor_.SelectionEnd());
     case Qt::ImAbsolutePosition:
         return static_cast<int>(caret);
     default:

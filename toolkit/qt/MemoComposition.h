@@ -5,6 +5,7 @@
 // and what the box tells the input method of the text around the caret.
 
 #include "../editor/EditBuffer.h"
+#include "MemoNearText.h"
 #include "TextSegments.h"
 
 #include <QInputMethodEvent>
@@ -64,8 +65,9 @@ public:
 private:
     // Takes preedit as what is composed, with the input method's formats and cursor.
     void Take(const QString& preedit, const QList<QInputMethodEvent::Attribute>& attributes);
-    // The text around the caret that the input method is shown.
+    // The text around the caret that the input method is shown, found in near when given.
     TextSegments::TSegment SurroundingText() const;
+    TextSegments::TSegment SurroundingText(const MemoNearText& near) const;
 
     MemoBox& box_;
     TEditBuffer& buffer_;

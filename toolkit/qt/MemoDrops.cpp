@@ -25,8 +25,7 @@ void MemoDrops::DragSelection() {
     const TextSegments::TSegment dragged{editor_.SelectionStart(), editor_.SelectionEnd()};
     auto* selection = new QMimeData;
     // Other programs get a replacement mark for a kept byte; a drop here takes the box's own text.
-    selection->setText(
-        WithReplacementMarks(editor_.Text().mid(dragged.Start, dragged.End - dragged.Start)));
+    selection->setText(WithReplacementMarks(editor_.TextCopy(dragged.Start, dragged.End)));
     const QPointer<QDrag> drag = new QDrag(&box_);
     drag->setMimeData(selection);
     const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
@@ -47,16 +46,13 @@ void MemoDrops::MoveSelectionTo(qsizetype position) {
     }
     // One edit over the selection and the text between it and the drop, the caret after the
     // text where it lands: one step to undo.
-    const QStringView text = editor_.Text();
-    const QStringView moved = text.mid(start, end - start);
+    const QString moved = editor_.TextCopy(start, end);
     qsizetype caret = position;
     if (position > end) {
-        editor_.InsertFromOutside(start, position,
-                                  text.mid(end, position - end).toString() + moved.toString());
+        editor_.InsertFromOutside(start, position, editor_.TextCopy(end, position) + moved);
     } else {
         caret = position + moved.size();
-        editor_.InsertFromOutside(
-            position, end, moved.toString() + text.mid(position, start - position).toString());
+        editor_.InsertFromOutside(position, end, moved + editor_.TextCopy(position, start));
     }
     // Where the moved text joins the character after it into one, at that character's start.
     if (editor_.CaretStop(caret) != editor_.CaretPosition()) {
@@ -73,12 +69,9 @@ void MemoDrops::TakeDropped(const QDropEvent& event) {
         return;
     }
     // Copied from this box: its own text, kept bytes and all; from elsewhere, as a paste.
-    const QString dropped =
-        event.source() == &box_
-            ? editor_.Text()
-                  .mid(editor_.SelectionStart(), editor_.SelectionEnd() - editor_.SelectionStart())
-                  .toString()
-            : FromOutside(event.mimeData()->text());
+    const QString dropped = event.source() == &box_
+                                ? editor_.TextCopy(editor_.SelectionStart(), editor_.SelectionEnd())
+                                : FromOutside(event.mimeData()->text());
     if (!dropped.isEmpty()) {
         editor_.InsertFromOutside(position, position, dropped);
     }

@@ -8,12 +8,14 @@
 #include "MemoComposition.h"
 #include "MemoLines.h"
 #include "MemoText.h"
+#include "TextBoundaries.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethod>
 #include <algorithm>
+#include <cstring>
 
 using namespace MemoText;
 
@@ -26,33 +28,94 @@ TEditKind InsertionKind(QStringView text) {
     return text.isEmpty() || endsLine ? TEditKind::Other : TEditKind::Typing;
 }
 
+// A paragraph ends at a line break or at a paragraph separator (U+2029), which the text keeps as
+// it was given; a store at one byte a unit holds no separator.
+bool EndsParagraph(char16_t unit) {
+    return unit == u'\n' || unit == u'\u2029';
+}
+
+// Where the paragraph holding at starts and ends (before its break), read across the store run
+// by run however far it goes.
+std::size_t ParagraphStart(const TTextView& text, std::size_t at) {
+    while (at > 0) {
+        const TTextView::TRun run = text.RunBefore(at);
+        std::size_t k = run.Size;
+        if (run.Narrow != nullptr) {
+            const void* found = memrchr(run.Narrow, '\n', run.Size);
+            k = found == nullptr
+                    ? 0
+                    : static_cast<std::size_t>(static_cast<const char*>(found) - run.Narrow) + 1;
+        } else {
+            while (k > 0 && !EndsParagraph(run.Wide[k - 1])) {
+                --k;
+            }
+        }
+        if (k > 0) {
+            return at - run.Size + k;
+        }
+        at -= run.Size;
+    }
+    return 0;
+}
+
+std::size_t ParagraphEnd(const TTextView& text, std::size_t at) {
+    while (at < text.size()) {
+        const TTextView::TRun run = text.RunAt(at);
+        std::size_t k = 0;
+        if (run.Narrow != nullptr) {
+            const void* found = std::memchr(run.Narrow, '\n', run.Size);
+            k = found == nullptr
+                    ? run.Size
+                    : static_cast<std::size_t>(static_cast<const char*>(found) - run.Narrow);
+        } else {
+            k = static_cast<std::size_t>(
+                std::find_if(run.Wide, run.Wide + run.Size, EndsParagraph) - run.Wide);
+        }
+        if (k < run.Size) {
+            return at + k;
+        }
+        at += run.Size;
+    }
+    return text.size();
+}
+
 } // namespace
 
 MemoEditor::MemoEditor(MemoBox& box, TEditBuffer& buffer, MemoLines& lines,
                        MemoComposition& composition)
     : box_(box), buffer_(buffer), lines_(lines), composition_(composition) {}
 
-QStringView MemoEditor::Text() const {
-    return QtView(buffer_.Text());
+QString MemoEditor::TextCopy(qsizetype from, qsizetype to) const {
+    from = std::clamp<qsizetype>(from, 0, TextSize());
+    to = std::clamp<qsizetype>(to, from, TextSize());
+    QString copy(to - from, Qt::Uninitialized);
+    buffer_.View().CopyOut(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from),
+                           reinterpret_cast<char16_t*>(copy.data()));
+    return copy;
 }
 
-QStringView MemoEditor::TextNear(qsizetype position) const {
-    return QtView(
-        buffer_.Prefix(static_cast<std::size_t>(std::max<qsizetype>(position, 0) + kNear)));
+void MemoEditor::SetText(std::u16string_view text) {
+    Reset([&] { buffer_.SetText(text); });
 }
 
-void MemoEditor::SetText(std::u16string text) {
+void MemoEditor::SetNarrowText(std::size_t most, const std::function<std::size_t(char*)>& fill) {
+    Reset([&] { buffer_.SetNarrowText(most, fill); });
+}
+
+void MemoEditor::Reset(const std::function<void()>& set) {
     composition_.End();
     std::u16string old;
     if (QAccessible::isActive()) {
         old = buffer_.Copy(0, buffer_.Size());
     }
-    buffer_.SetText(std::move(text));
+    set();
     caretAtLineEnd_ = false;
     goalX_ = -1;
     lines_.ScrollToTop();
     lines_.Relayout();
-    MemoAccessible::TextChanged(box_, 0, QtView(old), Text());
+    if (QAccessible::isActive()) {
+        MemoAccessible::TextChanged(box_, 0, QtView(old), TextCopy(0, TextSize()));
+    }
     MemoAccessible::CaretMoved(box_);
     TellSelection();
     composition_.UpdateInputMethod();
@@ -99,7 +162,29 @@ void MemoEditor::ReplaceText(qsizetype from, qsizetype to, const QString& with) 
 
 qsizetype MemoEditor::CaretStop(qsizetype position) const {
     const qsizetype at = std::clamp<qsizetype>(position, 0, TextSize());
-    return TextSegments::GraphemeStart(TextNear(at), at);
+    const MemoNearText near = TextNear(at);
+    return near.Out(TextSegments::GraphemeStart(near.Text(), near.In(at)));
+}
+
+bool MemoEditor::SplitsPair(qsizetype offset) const {
+    const TTextView text = buffer_.View();
+    const auto at = static_cast<std::size_t>(offset);
+    return offset > 0 && at < text.size() && QChar::isLowSurrogate(text[at]) &&
+           QChar::isHighSurrogate(text[at - 1]);
+}
+
+TextSegments::TSegment MemoEditor::WordAt(qsizetype position) const {
+    const MemoNearText near = TextNear(position);
+    const auto [start, end] = TextBoundaries::WordAt(near.Text(), near.In(position));
+    return {near.Out(start), near.Out(end)};
+}
+
+TextSegments::TSegment MemoEditor::Paragraph(qsizetype position) const {
+    const TTextView text = buffer_.View();
+    const std::size_t at = static_cast<std::size_t>(std::clamp<qsizetype>(position, 0, TextSize()));
+    const std::size_t end = ParagraphEnd(text, at);
+    return {static_cast<qsizetype>(ParagraphStart(text, at)),
+            static_cast<qsizetype>(end < text.size() ? end + 1 : end)};
 }
 
 TextSegments::TSegment MemoEditor::WholeCharacters(qsizetype from, qsizetype to) const {
@@ -107,15 +192,14 @@ TextSegments::TSegment MemoEditor::WholeCharacters(qsizetype from, qsizetype to)
     // a kept byte would read as another character.
     from = std::clamp<qsizetype>(from, 0, TextSize());
     to = std::clamp<qsizetype>(to, from, TextSize());
-    const QStringView text = TextNear(to);
     const bool insertion = from == to;
-    if (TextSegments::SplitsPair(text, from)) {
+    if (SplitsPair(from)) {
         --from;
     }
     if (insertion) {
         return {from, from}; // before the pair, taking nothing
     }
-    if (TextSegments::SplitsPair(text, to)) {
+    if (SplitsPair(to)) {
         ++to;
     }
     return {from, to};
@@ -129,8 +213,8 @@ void MemoEditor::Replace(qsizetype from, qsizetype to, QStringView with, TEditKi
     if (QAccessible::isActive()) {
         removed = buffer_.Copy(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
     }
-    const TTextChange change = buffer_.Replace(static_cast<std::size_t>(from),
-                                               static_cast<std::size_t>(to), View(with), kind);
+    const TTextChange change = buffer_.Replace(
+        static_cast<std::size_t>(from), static_cast<std::size_t>(to), MemoText::View(with), kind);
     if (change.Removed == 0 && change.Inserted == 0) {
         return;
     }
@@ -163,8 +247,9 @@ void MemoEditor::TextChanged(const TTextChange& change, QStringView removed) {
     goalX_ = -1;
     const auto from = static_cast<qsizetype>(change.From);
     const auto inserted = static_cast<qsizetype>(change.Inserted);
-    MemoAccessible::TextChanged(box_, from, removed,
-                                TextNear(from + inserted).sliced(from, inserted));
+    if (QAccessible::isActive()) {
+        MemoAccessible::TextChanged(box_, from, removed, TextCopy(from, from + inserted));
+    }
     MemoAccessible::CaretMoved(box_);
     TellSelection();
     ScrollToCaret();
@@ -234,8 +319,8 @@ void MemoEditor::StepThroughHistory(const std::optional<TTextChange>& next,
 void MemoEditor::Copy() const {
     if (buffer_.HasSelection()) {
         // A kept byte means nothing to other programs: they get a replacement mark for it.
-        QApplication::clipboard()->setText(WithReplacementMarks(
-            TextNear(SelectionEnd()).mid(SelectionStart(), SelectionEnd() - SelectionStart())));
+        QApplication::clipboard()->setText(
+            WithReplacementMarks(TextCopy(SelectionStart(), SelectionEnd())));
     }
 }
 
@@ -270,10 +355,8 @@ void MemoEditor::SelectAll() {
 void MemoEditor::PublishPrimarySelection() const {
     QClipboard* clipboard = QApplication::clipboard();
     if (buffer_.HasSelection() && clipboard->supportsSelection()) {
-        clipboard->setText(
-            WithReplacementMarks(
-                TextNear(SelectionEnd()).mid(SelectionStart(), SelectionEnd() - SelectionStart())),
-            QClipboard::Selection);
+        clipboard->setText(WithReplacementMarks(TextCopy(SelectionStart(), SelectionEnd())),
+                           QClipboard::Selection);
     }
 }
 

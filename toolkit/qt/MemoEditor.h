@@ -6,12 +6,14 @@
 // readers and the input method told.
 
 #include "../editor/EditBuffer.h"
+#include "MemoNearText.h"
 #include "TextSegments.h"
 
 #include <QBasicTimer>
 #include <QClipboard>
 #include <QRect>
 #include <QStringView>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -26,15 +28,18 @@ public:
 
     // The text, its caret and selection, read and set as MemoBox's functions of the same names
     // say, which hand them on to these.
-    QStringView Text() const;
+    TTextView View() const { return buffer_.View(); }
+    QString TextCopy(qsizetype from, qsizetype to) const;
     qsizetype TextSize() const { return static_cast<qsizetype>(buffer_.Size()); }
-    QStringView TextNear(qsizetype position) const;
-    static constexpr qsizetype kNear = 1 << 16;
+    MemoNearText TextNear(qsizetype position) const {
+        return {buffer_.View(), position, &nearSpares_};
+    }
     qsizetype CaretPosition() const { return static_cast<qsizetype>(buffer_.Caret()); }
     qsizetype SelectionStart() const { return static_cast<qsizetype>(buffer_.SelectionStart()); }
     qsizetype SelectionEnd() const { return static_cast<qsizetype>(buffer_.SelectionEnd()); }
     bool HasSelection() const { return buffer_.HasSelection(); }
-    void SetText(std::u16string text);
+    void SetText(std::u16string_view text);
+    void SetNarrowText(std::size_t most, const std::function<std::size_t(char*)>& fill);
     // Whether the view follows the caret a command moves.
     enum class ViewAfterMove { FollowsCaret, Stays };
     void SetSelection(qsizetype anchor, qsizetype caret,
@@ -45,6 +50,10 @@ public:
     qsizetype CaretStop(qsizetype position) const;
     // A range from outside, within the text, never cutting a surrogate pair.
     TextSegments::TSegment WholeCharacters(qsizetype from, qsizetype to) const;
+    // What a double-click at position selects (TextBoundaries::WordAt), and a triple-click: the
+    // paragraph with its line break (TextSegments::Paragraph), however long.
+    TextSegments::TSegment WordAt(qsizetype position) const;
+    TextSegments::TSegment Paragraph(qsizetype position) const;
 
     // The one way the text changes: [from, to) becomes with, the caret after it.
     void Replace(qsizetype from, qsizetype to, QStringView with, TEditKind kind);
@@ -80,6 +89,10 @@ public:
     bool TimerFired(int timerId);
 
 private:
+    // Sets the text in by set, which replaces the buffer's, and shows it.
+    void Reset(const std::function<void()>& set);
+    // Whether offset falls between the two halves of a surrogate pair.
+    bool SplitsPair(qsizetype offset) const;
     // Brings lines, scrolling, listeners and the screen up to date after the text changed.
     void TextChanged(const TTextChange& change, QStringView removed);
     // Tells a screen reader of a change of the selection since it was last told.
@@ -93,6 +106,8 @@ private:
     TEditBuffer& buffer_;
     MemoLines& lines_;
     MemoComposition& composition_;
+    // Buffers for the windows of text near a position, a few of which may be read at once.
+    mutable MemoNearText::TSpares nearSpares_{4};
     TextSegments::TSegment toldSelection_; // the selection a screen reader was last told of
     bool caretAtLineEnd_ = false; // the caret at a soft wrap shows at the end of the upper line
     int goalX_ = -1;              // where Up and Down aim, or -1

@@ -104,7 +104,11 @@ void MemoKeys::MoveVertically(qsizetype lines, bool extend) {
 
 bool MemoKeys::HandleStandardKey(const QKeyEvent& event) {
     const qsizetype caret = editor_.CaretPosition();
-    const QStringView text = editor_.TextNear(caret);
+    const MemoNearText near = editor_.TextNear(caret);
+    // A boundary found in the window round the caret, as a position in the text.
+    const auto boundary = [&](qsizetype (*find)(QStringView, qsizetype)) {
+        return near.Out(find(near.Text(), near.In(caret)));
+    };
     struct Motion {
         QKeySequence::StandardKey move;
         QKeySequence::StandardKey select;
@@ -113,9 +117,9 @@ bool MemoKeys::HandleStandardKey(const QKeyEvent& event) {
     const qsizetype line = editor_.CaretLine();
     const Motion motions[] = {
         {QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord,
-         [&] { return TextBoundaries::NextWordStart(text, caret); }},
+         [&] { return boundary(TextBoundaries::NextWordStart); }},
         {QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord,
-         [&] { return TextBoundaries::PreviousWordStart(text, caret); }},
+         [&] { return boundary(TextBoundaries::PreviousWordStart); }},
         {QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument,
          [] { return qsizetype{0}; }},
         {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument,
@@ -138,11 +142,10 @@ bool MemoKeys::HandleStandardKey(const QKeyEvent& event) {
     } else if (event.matches(QKeySequence::DeleteStartOfWord)) {
         // Each word deleted is a step of its own to undo, as in a standard box; at a line's
         // start the line break alone.
-        editor_.DeleteSelectionOr(TextBoundaries::PreviousWordStart(text, caret), caret,
+        editor_.DeleteSelectionOr(boundary(TextBoundaries::PreviousWordStart), caret,
                                   TEditKind::Other);
     } else if (event.matches(QKeySequence::DeleteEndOfWord)) {
-        editor_.DeleteSelectionOr(caret, TextBoundaries::NextWordStart(text, caret),
-                                  TEditKind::Other);
+        editor_.DeleteSelectionOr(caret, boundary(TextBoundaries::NextWordStart), TEditKind::Other);
     } else if (event.matches(QKeySequence::Copy)) {
         editor_.Copy();
     } else if (event.matches(QKeySequence::Cut)) {
@@ -165,7 +168,6 @@ bool MemoKeys::HandleStandardKey(const QKeyEvent& event) {
 bool MemoKeys::Press(QKeyEvent& event) {
     const bool shift = event.modifiers().testFlag(Qt::ShiftModifier);
     const qsizetype caret = editor_.CaretPosition();
-    const QStringView text = editor_.TextNear(caret);
     if (HandleStandardKey(event)) {
         if (shift) {
             editor_.PublishPrimarySelection();
@@ -178,6 +180,11 @@ bool MemoKeys::Press(QKeyEvent& event) {
         // Backspace, Ctrl+Up, Ctrl+Page Down, Ctrl+Return): as in a standard box.
         return false;
     }
+    const MemoNearText near = editor_.TextNear(caret);
+    // A boundary found in the window round the caret, as a position in the text.
+    const auto boundary = [&](qsizetype (*find)(QStringView, qsizetype)) {
+        return near.Out(find(near.Text(), near.In(caret)));
+    };
     switch (event.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -185,12 +192,11 @@ bool MemoKeys::Press(QKeyEvent& event) {
         editor_.Replace(editor_.SelectionStart(), editor_.SelectionEnd(), u"\n", TEditKind::Other);
         break;
     case Qt::Key_Backspace:
-        editor_.DeleteSelectionOr(TextBoundaries::BackspaceStart(text, caret), caret,
+        editor_.DeleteSelectionOr(boundary(TextBoundaries::BackspaceStart), caret,
                                   TEditKind::Backspace);
         break;
     case Qt::Key_Delete:
-        editor_.DeleteSelectionOr(caret, TextBoundaries::NextGrapheme(text, caret),
-                                  TEditKind::Delete);
+        editor_.DeleteSelectionOr(caret, boundary(TextBoundaries::NextGrapheme), TEditKind::Delete);
         break;
     case Qt::Key_Left:
     case Qt::Key_Right:
@@ -198,12 +204,12 @@ bool MemoKeys::Press(QKeyEvent& event) {
         if ((event.key() == Qt::Key_Right) != lines_.RightToLeftAt(caret)) {
             editor_.MoveCaret(editor_.HasSelection() && !shift
                                   ? editor_.SelectionEnd()
-                                  : TextBoundaries::NextGrapheme(text, caret),
+                                  : boundary(TextBoundaries::NextGrapheme),
                               shift);
         } else {
             editor_.MoveCaret(editor_.HasSelection() && !shift
                                   ? editor_.SelectionStart()
-                                  : TextBoundaries::PreviousGrapheme(text, caret),
+                                  : boundary(TextBoundaries::PreviousGrapheme),
                               shift);
         }
         break;

@@ -8,7 +8,6 @@
 #include "MemoDrops.h"
 #include "MemoEditor.h"
 #include "MemoLines.h"
-#include "TextBoundaries.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -47,7 +46,7 @@ void MemoMouse::SelectByDrag(QPoint point, MemoEditor::ViewAfterMove view) {
     }
     const qsizetype position = box_.PositionAt(point);
     // The paragraph first clicked stays selected, the drag grows it by whole paragraphs.
-    const TextSegments::TSegment unit = TextSegments::Paragraph(editor_.Text(), position);
+    const TextSegments::TSegment unit = editor_.Paragraph(position);
     if (unit.Start < dragOrigin_.Start) {
         editor_.SetSelection(dragOrigin_.End, unit.Start, view);
     } else {
@@ -64,7 +63,7 @@ void MemoMouse::SelectByWords(QPoint point, qsizetype position, MemoEditor::View
     // Elsewhere the selection, still holding that word, reaches the nearer edge of the word
     // under the pointer; where no word is under it (over spaces, on an empty line), it stays as
     // it is, as in a standard box.
-    const TextSegments::TSegment word = TextBoundaries::WordAt(editor_.Text(), position);
+    const TextSegments::TSegment word = editor_.WordAt(position);
     if (word.Start == word.End) {
         return;
     }
@@ -130,7 +129,7 @@ void MemoMouse::Press(QMouseEvent& event) {
             dragUnit_ = DragUnit::Paragraph;
             // The paragraph the caret is in, which a click elsewhere since the double-click
             // has moved.
-            dragOrigin_ = TextSegments::Paragraph(editor_.Text(), editor_.CaretPosition());
+            dragOrigin_ = editor_.Paragraph(editor_.CaretPosition());
             editor_.SetSelection(dragOrigin_.Start, dragOrigin_.End);
         } else if (shift && dragUnit_ == DragUnit::Word && editor_.HasSelection()) {
             // Shift+click after a double-click extends the selection by words.
@@ -209,7 +208,7 @@ void MemoMouse::DoubleClick(const QMouseEvent& event) {
     // Below the last line is the text's end, where no word is, and above the first its start,
     // as for a click.
     bool atLineEnd = false;
-    dragOrigin_ = TextBoundaries::WordAt(editor_.Text(), lines_.ClickedPosition(point, atLineEnd));
+    dragOrigin_ = editor_.WordAt(lines_.ClickedPosition(point, atLineEnd));
     editor_.SetSelection(dragOrigin_.Start, dragOrigin_.End);
     doubleClickPoint_ = point;
     tripleClick_.start(QApplication::doubleClickInterval(), &box_);

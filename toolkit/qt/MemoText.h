@@ -21,8 +21,7 @@ inline QStringView QtView(std::u16string_view text) {
 // Text with a replacement mark for each lone surrogate (a byte kept by the narrow text, or half
 // a pair), the same length: what is drawn, what other programs get, and what the box takes from
 // them, so that the only lone surrogates in a box are the bytes it was given to keep.
-inline QString WithReplacementMarks(QStringView text) {
-    QString drawn = text.toString();
+inline QString WithReplacementMarks(QString drawn) {
     char16_t* units = reinterpret_cast<char16_t*>(drawn.data());
     const qsizetype size = drawn.size();
     for (qsizetype i = 0; i < size; ++i) {
@@ -36,6 +35,10 @@ inline QString WithReplacementMarks(QStringView text) {
         }
     }
     return drawn;
+}
+
+inline QString WithReplacementMarks(QStringView text) {
+    return WithReplacementMarks(text.toString());
 }
 
 // Text from the clipboard, an input method or a screen reader, as the box holds it: its line

@@ -8,12 +8,8 @@ namespace {
 // The box's text as narrow bytes of set; replaced, if given, counts what became "?".
 std::string NarrowText(const MemoBox& box, const TNarrowText& set,
                        std::size_t* replaced = nullptr) {
-    const QStringView text = box.Text();
-    return MemoNotices::Converting([&] {
-        return BoxNarrowText::ToNarrow({reinterpret_cast<const char16_t*>(text.utf16()),
-                                        static_cast<std::size_t>(text.size())},
-                                       set, replaced);
-    });
+    return MemoNotices::Converting(
+        [&] { return BoxNarrowText::ViewToNarrow(box.View(), set, replaced); });
 }
 
 } // namespace
@@ -39,16 +35,20 @@ std::string TMemo::Text() const {
 
 void TMemo::SetText(std::string_view text) {
     // Nothing to do when the box holds the text already, found without converting all of it.
-    const QStringView box = peer_->widget->Text();
-    if (MemoNotices::Converting([&] {
-            return BoxNarrowText::IsNarrow({reinterpret_cast<const char16_t*>(box.utf16()),
-                                            static_cast<std::size_t>(box.size())},
-                                           text, *peer_->narrow);
-        })) {
+    MemoBox& box = *peer_->widget;
+    const TNarrowText& set = *peer_->narrow;
+    if (MemoNotices::Converting([&] { return BoxNarrowText::IsNarrow(box.View(), text, set); })) {
         return;
     }
     const std::string_view handedOver = text.substr(0, text.find('\0'));
-    peer_->widget->SetText(MemoNotices::Converting(
-        [&] { return BoxNarrowText::FromNarrow(handedOver, *peer_->narrow); }));
+    if (BoxNarrowText::TakesOneByte(handedOver, set)) {
+        // Straight into the box's store, at one byte a unit: no UTF-16 of it on the way.
+        box.SetNarrowText(handedOver.size(), [&](char* units) {
+            return BoxNarrowText::OneByteFromNarrow(handedOver, units);
+        });
+    } else {
+        box.SetText(
+            MemoNotices::Converting([&] { return BoxNarrowText::FromNarrow(handedOver, set); }));
+    }
     MemoNotices::ToldIfZeroByte(text);
 }

@@ -62,8 +62,10 @@ const std::vector<TDeliberateDifference> kDeliberateDifferences = {
                           "it"},
     {"words longer than a line", "a word too long for any line starts a line of its own and is "
                                  "cut there, so that no line breaks where the rules forbid "
-                                 "(before 。 or ，); Qt's box cuts it where the line it starts "
-                                 "on is full; random texts hold no such word"},
+                                 "(before 。 or ，), and so does a word that fits a line but not "
+                                 "after the spaces a paragraph starts with; Qt's box cuts it "
+                                 "where the line it starts on is full; random texts hold no "
+                                 "such word, and a random script ends where edits make one"},
     {"line height", "every line is as high as the box's font, so that the view holds a fixed "
                     "number of lines however long the text; Qt's box makes a line with emoji or "
                     "characters from another font taller, so clicks, drags, the Page keys and the "
@@ -677,6 +679,16 @@ const char* Listed(const char* name) {
 // listed for it: a paragraph of Devanagari, Hangul or emoji with other text put in or joined to
 // it ("lines beside shaped text"), or Qt's box starting a line with 。 or ， after a space
 // ("punctuation after a space"); else nothing.
+// The line of state that starts at start, without its line break.
+QStringView LineAt(const TState& state, qsizetype start) {
+    const auto next = std::upper_bound(state.Lines.begin(), state.Lines.end(), start);
+    qsizetype end = next != state.Lines.end() ? *next : state.Text.size();
+    if (end > start && state.Text[end - 1] == u'\n') {
+        --end;
+    }
+    return QStringView(state.Text).mid(start, end - start);
+}
+
 const char* LinesApart(const TState& ours, const TState& qts) {
     if (ours.Text != qts.Text || ours.Caret != qts.Caret || ours.Anchor != qts.Anchor ||
         ours.Lines == qts.Lines) {
@@ -689,6 +701,19 @@ const char* LinesApart(const TState& ours, const TState& qts) {
     const QStringView paragraph = ParagraphAt(ours.Text, std::max<qsizetype>(apart - 1, 0));
     if (HasShapedLetters(paragraph) || HasEmojiSequence(paragraph)) {
         return "lines beside shaped text";
+    }
+    // A line of ours that holds only the spaces a paragraph starts with, the word after them on
+    // the next.
+    const bool spacesAlone =
+        std::any_of(ours.Lines.begin(), ours.Lines.end(), [&](qsizetype start) {
+            const QStringView line = LineAt(ours, start);
+            return (start == 0 || ours.Text[start - 1] == u'\n') && !line.isEmpty() &&
+                   start + line.size() < ours.Text.size() &&
+                   ours.Text[start + line.size()] != u'\n' &&
+                   std::all_of(line.begin(), line.end(), [](QChar c) { return c == u' '; });
+        });
+    if (spacesAlone) {
+        return "words longer than a line";
     }
     const QString& text = qts.Text;
     const bool punctuationFirst =

@@ -292,13 +292,13 @@ qsizetype MemoLines::PositionAtX(qsizetype line, int x, bool& atLineEnd) const {
 
 qsizetype MemoLines::HangingSpacesEnd(qsizetype line, int x, const QTextLayout& layout,
                                       const QString& text, qsizetype position) const {
-    // Spaces that end a paragraph's line and run past the box's right edge hang there, no part
-    // of the line's width: a place anywhere right of the text before them is after all of them,
-    // as in a standard box.
+    // Spaces that end a line and run past the box's right edge hang there, no part of the
+    // line's width: a place anywhere right of the text before them is the line's end, as in a
+    // standard box: after all of them, or on a soft-wrapped line before the last, so that the
+    // caret stays on the line.
     const qsizetype start = LineStart(line);
     const qsizetype end = LineEnd(line);
-    const bool softWrapped = line + 1 < LineCount() && !IsLineBreak(ShownAt(end).unicode());
-    if (softWrapped || RightToLeftAt(start) || position == end) {
+    if (RightToLeftAt(start) || position == end) {
         return position;
     }
     qsizetype ink = end - start;
@@ -307,9 +307,11 @@ qsizetype MemoLines::HangingSpacesEnd(qsizetype line, int x, const QTextLayout& 
     }
     const QTextLine laidOut = layout.lineAt(0);
     const bool hanging = laidOut.cursorToX(static_cast<int>(end - start)) > TextArea().width();
-    return hanging && position >= start + ink && x >= laidOut.cursorToX(static_cast<int>(ink))
-               ? end
-               : position;
+    if (!hanging || position < start + ink || x < laidOut.cursorToX(static_cast<int>(ink))) {
+        return position;
+    }
+    const bool softWrapped = line + 1 < LineCount() && !IsLineBreak(ShownAt(end).unicode());
+    return softWrapped ? end - 1 : end;
 }
 
 qsizetype MemoLines::LineAtY(int y) const {

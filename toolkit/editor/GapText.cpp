@@ -114,10 +114,7 @@ void TGapText::Assign(std::u16string_view text) {
     std::copy(text.begin(), text.end(), store.get());
     wide_ = std::move(store);
     narrow_.reset();
-    capacity_ = capacity;
-    gapStart_ = size;
-    gapLength_ = capacity - size;
-    Drop();
+    Took(capacity, size);
 }
 
 void TGapText::AssignNarrow(std::size_t most, const std::function<std::size_t(char*)>& fill) {
@@ -127,6 +124,10 @@ void TGapText::AssignNarrow(std::size_t most, const std::function<std::size_t(ch
     const std::size_t size = std::min(fill(store.get()), most);
     narrow_ = std::move(store);
     wide_.reset();
+    Took(capacity, size);
+}
+
+void TGapText::Took(std::size_t capacity, std::size_t size) {
     capacity_ = capacity;
     gapStart_ = size;
     gapLength_ = capacity - size;

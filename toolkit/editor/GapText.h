@@ -74,6 +74,8 @@ private:
     template <class Unit> static TUnits<Unit> Allocate(std::size_t count);
     template <class Unit>
     static TUnits<Unit> Regapped(const TTextView& text, std::size_t gapStart, std::size_t gap);
+    // A new store of capacity units, size of them text, just taken: the gap is all the rest.
+    void Took(std::size_t capacity, std::size_t size);
 
     // Moves the gap to start at position (a distance in units), without changing the text.
     void MoveGap(std::size_t position);

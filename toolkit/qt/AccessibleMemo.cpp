@@ -3,10 +3,12 @@
 #include "../Application.h"
 #include "MemoAccessible.h"
 #include "MemoBox.h"
+#include "TextSegments.h"
 
 #include <QFont>
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -253,16 +255,8 @@ bool AccessibleMemo::RightToLeft(Segment paragraph) const {
     constexpr qsizetype kPiece = 4096;
     for (qsizetype from = paragraph.Start; from < paragraph.End; from += kPiece) {
         const QString piece = Box().TextCopy(from, std::min(paragraph.End, from + kPiece));
-        for (const QChar c : piece) {
-            switch (c.direction()) {
-            case QChar::DirL:
-                return false;
-            case QChar::DirR:
-            case QChar::DirAL:
-                return true;
-            default:
-                break;
-            }
+        if (const std::optional<bool> rightToLeft = TextSegments::FirstDirection(piece)) {
+            return *rightToLeft;
         }
     }
     return false;

@@ -261,8 +261,8 @@ qsizetype GraphemeStart(QStringView text, qsizetype offset) {
     return At(text, offset, QTextBoundaryFinder::Grapheme).Start;
 }
 
-bool RightToLeft(QStringView paragraph) {
-    for (const QChar c : paragraph) {
+std::optional<bool> FirstDirection(QStringView text) {
+    for (const QChar c : text) {
         switch (c.direction()) {
         case QChar::DirL:
             return false;
@@ -273,7 +273,11 @@ bool RightToLeft(QStringView paragraph) {
             break;
         }
     }
-    return false;
+    return std::nullopt;
+}
+
+bool RightToLeft(QStringView paragraph) {
+    return FirstDirection(paragraph).value_or(false);
 }
 
 TSegment ParagraphAround(QStringView text, qsizetype offset, qsizetype reach) {

@@ -7,6 +7,7 @@
 
 #include <QStringView>
 #include <QTextBoundaryFinder>
+#include <optional>
 
 namespace TextSegments {
 
@@ -44,8 +45,9 @@ bool StartsGrapheme(char32_t before, char32_t at);
 TSegment ParagraphAround(QStringView text, qsizetype offset, qsizetype reach = -1);
 
 // Whether a paragraph goes from right to left: its first letter with a direction is Hebrew or
-// Arabic.
+// Arabic. FirstDirection tells the same of text's first such letter, or nothing without one.
 bool RightToLeft(QStringView paragraph);
+std::optional<bool> FirstDirection(QStringView text);
 
 // The paragraph holding offset, with the line break that ends it.
 TSegment Paragraph(QStringView text, qsizetype offset);

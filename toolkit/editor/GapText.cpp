@@ -1,6 +1,7 @@
 #include "GapText.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
 
@@ -145,8 +146,23 @@ std::u16string TGapText::Copy(std::size_t from, std::size_t count) const {
     const TTextView text = View();
     from = std::min(from, text.size());
     count = std::min(count, text.size() - from);
-    std::u16string copy(count, u'\0');
-    text.CopyOut(from, count, copy.data());
+    // Appended a piece at a time, so that the copy's memory is written once, not zeroed first.
+    std::u16string copy;
+    copy.reserve(count);
+    std::array<char16_t, 4096> wide{};
+    for (std::size_t i = from; i < from + count;) {
+        const TTextView::TRun run = text.RunAt(i);
+        const std::size_t n = std::min(run.Size, from + count - i);
+        if (run.Wide != nullptr) {
+            copy.append(run.Wide, n);
+            i += n;
+            continue;
+        }
+        const std::size_t piece = std::min(n, wide.size());
+        text.CopyOut(i, piece, wide.data());
+        copy.append(wide.data(), piece);
+        i += piece;
+    }
     return copy;
 }
 

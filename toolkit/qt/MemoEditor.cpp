@@ -325,6 +325,11 @@ void MemoEditor::Copy() const {
 }
 
 void MemoEditor::Cut() {
+    // With nothing selected there is nothing to cut, and nothing changes, where Up and Down aim
+    // included, as in a standard box.
+    if (!buffer_.HasSelection()) {
+        return;
+    }
     Copy();
     DeleteSelectionOr(0, 0, TEditKind::Other);
 }

@@ -117,4 +117,5 @@ void MemoDrops::Drop(QDropEvent& event) {
     }
     event.acceptProposedAction();
     TakeDropped(event);
+    editor_.AimFromCaret();
 }

@@ -140,8 +140,11 @@ void MemoEditor::ReplaceText(qsizetype from, qsizetype to, const QString& with) 
     qsizetype anchor = shifted(static_cast<qsizetype>(buffer_.Anchor()));
     qsizetype caret = shifted(CaretPosition());
     // Up and Down aim where they aimed before, at the caret's column before the edit if not
-    // further back: the user's caret moves along with the text, not by itself.
-    const int goal = goalX_ >= 0 ? goalX_ : lines_.XOf(CaretLine(), composition_.ShownCaret());
+    // further back: the user's caret moves along with the text, not by itself. After a drop
+    // they aim from wherever the caret then is.
+    const int goal = goalX_ >= 0 || goalX_ == kAimFromCaret
+                         ? goalX_
+                         : lines_.XOf(CaretLine(), composition_.ShownCaret());
     const qsizetype top = lines_.TopLine(); // the view stays where it is, as the caret does
     // Text inserted where typing left off continues its undo step, and typing where the
     // insertion ends continues that, as in a standard box.

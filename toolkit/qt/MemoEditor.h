@@ -77,6 +77,9 @@ public:
     // Where Up and Down aim, or -1 once the caret moved otherwise; a move by lines keeps it.
     int GoalX() const { return goalX_; }
     void KeepGoalX(int x) { goalX_ = x; }
+    // Up and Down aim from wherever the caret is when they come, also once a screen reader's
+    // edit has moved it since: as after a drop in a standard box, which sets no column.
+    void AimFromCaret() { goalX_ = kAimFromCaret; }
     // The line on screen the caret is on, and its box there.
     qsizetype CaretLine() const;
     QRect CaretRect() const;
@@ -110,7 +113,8 @@ private:
     mutable MemoNearText::TSpares nearSpares_{4};
     TextSegments::TSegment toldSelection_; // the selection a screen reader was last told of
     bool caretAtLineEnd_ = false; // the caret at a soft wrap shows at the end of the upper line
-    int goalX_ = -1;              // where Up and Down aim, or -1
+    static constexpr int kAimFromCaret = -2;
+    int goalX_ = -1; // where Up and Down aim, or below 0 from the caret
     bool caretShown_ = true;
     QBasicTimer blink_;
 };

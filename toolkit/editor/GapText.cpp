@@ -102,7 +102,6 @@ TGapText& TGapText::operator=(const TGapText& other) {
 
 void TGapText::Assign(std::u16string_view text) {
     const std::size_t size = text.size();
-    const std::size_t capacity = size + GapFor(size, 0);
     if (FitsOneByte(text)) {
         AssignNarrow(size, [&](char* units) {
             std::transform(text.begin(), text.end(), units,
@@ -111,6 +110,7 @@ void TGapText::Assign(std::u16string_view text) {
         });
         return;
     }
+    const std::size_t capacity = size + GapFor(size, 0);
     TUnits<char16_t> store = Allocate<char16_t>(capacity);
     std::copy(text.begin(), text.end(), store.get());
     wide_ = std::move(store);

@@ -34,12 +34,8 @@ void MemoKeys::MoveByPage(int direction, bool extend) {
     const qsizetype page = lines_.VisibleLines();
     lines_.WrapOnThrough(editor_.CaretLine() + 2 * page + 1);
     const qsizetype line = editor_.CaretLine();
-    // A row's top in the view: the margin above the text shows only while the view is at the top.
-    const auto rowTop = [&](qsizetype row, qsizetype top) {
-        return (row - top) * lines_.LineHeight() + (top == 0 ? MemoLines::kMargin : 0);
-    };
     const qsizetype oldTop = lines_.TopLine();
-    const qsizetype from = rowTop(line, oldTop);
+    const int from = lines_.RowTop(line, oldTop);
     box_.SetTopLine(oldTop + direction * page);
     const qsizetype newTop = lines_.TopLine();
     qsizetype to = line;
@@ -47,11 +43,11 @@ void MemoKeys::MoveByPage(int direction, bool extend) {
         // The view is at its end already: the caret goes to the first or last line.
         to = direction > 0 ? lines_.LineCount() - 1 : 0;
     } else if (direction > 0) {
-        while (to + 1 < lines_.LineCount() && rowTop(to, newTop) < from) {
+        while (to + 1 < lines_.LineCount() && lines_.RowTop(to, newTop) < from) {
             ++to;
         }
     } else {
-        while (to > 0 && rowTop(to, newTop) > from) {
+        while (to > 0 && lines_.RowTop(to, newTop) > from) {
             --to;
         }
     }

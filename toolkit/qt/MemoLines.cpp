@@ -174,16 +174,19 @@ QRect MemoLines::TextArea() const {
 }
 
 int MemoLines::TextTop() const {
-    // The margin above the text belongs to its first line: scrolled, the text runs up to the
-    // frame, as in a standard box.
-    return TextArea().top() - (topLine_ > 0 ? kMargin : 0);
+    return RowTop(topLine_);
 }
 
 int MemoLines::RowTop(qsizetype line) const {
-    // Lines far from the view (a screen reader asks for any) lie far beyond either edge, within
-    // what the widget's coordinates can hold.
-    const qsizetype top = TextTop() + (line - topLine_) * LineHeight();
-    return static_cast<int>(std::clamp<qsizetype>(top, -kLayoutReach, kLayoutReach));
+    return RowTop(line, topLine_);
+}
+
+int MemoLines::RowTop(qsizetype line, qsizetype top) const {
+    // The margin above the text belongs to its first line: scrolled, the text runs up to the
+    // frame, as in a standard box. Lines far from the view (a screen reader asks for any) lie
+    // far beyond either edge, within what the widget's coordinates can hold.
+    const qsizetype row = TextArea().top() - (top > 0 ? kMargin : 0) + (line - top) * LineHeight();
+    return static_cast<int>(std::clamp<qsizetype>(row, -kLayoutReach, kLayoutReach));
 }
 
 int MemoLines::LineHeight() const {
@@ -298,16 +301,16 @@ qsizetype MemoLines::HangingSpacesEnd(qsizetype line, int x, const QTextLayout& 
     // caret stays on the line.
     const qsizetype start = LineStart(line);
     const qsizetype end = LineEnd(line);
-    if (RightToLeftAt(start) || position == end) {
-        return position;
-    }
     qsizetype ink = end - start;
     while (ink > 0 && text[ink - 1] == u' ') {
         --ink;
     }
+    if (position == end || position < start + ink) {
+        return position;
+    }
     const QTextLine laidOut = layout.lineAt(0);
     const bool hanging = laidOut.cursorToX(static_cast<int>(end - start)) > TextArea().width();
-    if (!hanging || position < start + ink || x < laidOut.cursorToX(static_cast<int>(ink))) {
+    if (!hanging || x < laidOut.cursorToX(static_cast<int>(ink)) || RightToLeftAt(start)) {
         return position;
     }
     const bool softWrapped = line + 1 < LineCount() && !IsLineBreak(ShownAt(end).unicode());

@@ -93,8 +93,10 @@ public:
     // Where the top line in view starts on screen.
     int TextTop() const;
     int LineHeight() const;
-    // The top of line on screen, clamped far beyond the view for lines far from it.
+    // The top of line on screen, clamped far beyond the view for lines far from it; and where it
+    // would be with line top at the top of the view.
     int RowTop(qsizetype line) const;
+    int RowTop(qsizetype line, qsizetype top) const;
 
 private:
     TScreenLines FirstLines(const TTextView& text) const;

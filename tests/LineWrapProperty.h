@@ -12,7 +12,7 @@
 #include "Choices.h"
 #include "editor/BreakCursor.h"
 #include "editor/GapText.h"
-#include "editor/LineWrap.h"
+#include "editor/ScreenLines.h"
 
 #include <algorithm>
 #include <sstream>
@@ -299,6 +299,39 @@ inline std::string Describe(const std::vector<std::size_t>& starts) {
     return out.str();
 }
 
+// What is wrong with the island of lines, if anything: it lies among the stand-ins, and its
+// lines are those a wrap from its start gives.
+inline std::string IslandFault(const TTextView& text, int width, const TCharacterWidths& widths,
+                               const TLineBreaks& breaks, const TScreenLines& lines) {
+    if (!lines.HasIsland()) {
+        return {};
+    }
+    if (lines.UpToDate() || lines.StaleFrom >= lines.IslandFrom ||
+        lines.IslandFrom >= lines.IslandTo) {
+        return "the island [" + std::to_string(lines.IslandFrom) + ", " +
+               std::to_string(lines.IslandTo) + ") is out of place, the stale lines from " +
+               std::to_string(lines.StaleFrom);
+    }
+    TLineStarts fromIsland;
+    WrapStretch(text, width, widths, breaks, fromIsland, lines.IslandFrom, kUpToDate);
+    const auto within = [&](const TLineStarts& starts) {
+        std::vector<std::size_t> island;
+        for (std::size_t line = starts.FirstAtOrAfter(lines.IslandFrom);
+             line < starts.size() && starts[line] <= lines.IslandTo; ++line) {
+            island.push_back(starts[line]);
+        }
+        return island;
+    };
+    const std::vector<std::size_t> expected = within(fromIsland);
+    const bool ends =
+        lines.IslandTo == kUpToDate || (!expected.empty() && expected.back() == lines.IslandTo);
+    if (within(lines.Starts) != expected || !ends) {
+        return "the island's lines are " + Describe(within(lines.Starts)) + "instead of " +
+               Describe(expected) + "to " + std::to_string(lines.IslandTo);
+    }
+    return {};
+}
+
 // Runs the property for up to steps edits and idle steps, or for as long as choices last; gives
 // what went wrong, or nothing. Each width is wider than any grapheme of the alphabet.
 inline std::string Check(TChoices& choices, const TAlphabet& alphabet,
@@ -330,10 +363,33 @@ inline std::string Check(TChoices& choices, const TAlphabet& alphabet,
     const auto full = [&] {
         return WrapLines(text, width, measure, TWholeTextBreaks(text, finder));
     };
+    // How much text is wrapped at once: as the box has it, or little enough for the lines to go
+    // out of date and for islands to be made far into the text.
+    static const std::size_t atOnceChoices[] = {kWrapAtOnce, 300, 2000};
+    const std::size_t atOnce = choices.Pick(atOnceChoices);
+    log << "at once " << atOnce << "; ";
     TScreenLines lines{full()};
+    if (choices.OneIn(2)) {
+        const std::size_t limit = 1 + choices.Below(30);
+        log << "first lines " << limit << "; ";
+        lines = WrapFirstLines(store.View(), width, measure, finder, limit, atOnce);
+    }
     std::vector<bool> graphemes = alphabet.GraphemeBoundaries(text);
     for (std::size_t step = 0; step < steps && choices.More(); ++step) {
-        if (choices.OneIn(3)) {
+        if (choices.OneIn(4)) {
+            const std::size_t position = choices.Below(text.size() + 1);
+            const std::size_t before = choices.Below(8);
+            const std::size_t after = choices.Below(8);
+            log << "wrap around " << position << " " << before << " " << after << "; ";
+            WrapAround(store.View(), width, measure, finder, lines, position, before, after,
+                       atOnce);
+            const std::size_t line = lines.Starts.LineOf(position);
+            if (!lines.Sure(line > before ? line - before : 0,
+                            std::min(line + after, lines.Starts.size() - 1))) {
+                return "the lines around " + std::to_string(position) + " are not sure after " +
+                       log.str();
+            }
+        } else if (choices.OneIn(3)) {
             const std::size_t limit = 1 + choices.Below(50);
             log << "wrap on " << limit << "; ";
             ContinueWrapping(store.View(), width, measure, finder, lines, limit);
@@ -361,7 +417,7 @@ inline std::string Check(TChoices& choices, const TAlphabet& alphabet,
             store.Replace(from, removed, inserted);
             graphemes = alphabet.GraphemeBoundaries(text);
             RewrapLines(store.View(), width, measure, finder, lines, from, removed, inserted.size(),
-                        limit);
+                        limit, atOnce);
         }
         // The break cursor, started anywhere, finds the whole text's breaks after its start.
         std::vector<std::size_t> breaks;
@@ -406,6 +462,10 @@ inline std::string Check(TChoices& choices, const TAlphabet& alphabet,
                 return "a line before the stale ones is wrong: " + Describe(starts) +
                        "instead of " + Describe(expected) + "after " + log.str();
             }
+        }
+        if (const std::string island = IslandFault(store.View(), width, measure, finder, lines);
+            !island.empty()) {
+            return island + " after " + log.str();
         }
         TScreenLines finished = lines;
         while (!ContinueWrapping(store.View(), width, measure, finder, finished, 50)) {

@@ -2,7 +2,7 @@
 // a word longer than the line, at each line break, never inside a surrogate pair; and how an edit
 // re-wraps only the lines near it.
 
-#include "editor/LineWrap.h"
+#include "editor/ScreenLines.h"
 
 #include "LineWrapProperty.h"
 #include "editor/GapText.h"

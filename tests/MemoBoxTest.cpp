@@ -443,24 +443,38 @@ TEST_F(Box, AnEditThatMovesEveryLineAfterItEndsWithTheSameLinesAsAFreshLayout) {
 }
 
 // A text of over a million units is wrapped at once only as far as the view needs, the rest
-// while idle, or as far as a caret placed far away needs at that moment; the lines are those of
-// a box that wraps the whole text at once, as an edit inserting it does.
+// while idle; a caret placed far away, or brought there by an undo, is shown at once on lines
+// wrapped from a guessed start near it; once idle, every line is a whole wrap's, and the caret is
+// still in view.
 TEST_F(Box, ALongTextGetsTheLinesOfAWholeWrapAsFarAsTheViewNeeds) {
     const QString text = QString(u"Zorvane 5A 中文，"_qs).repeated(80000);
     MemoBox whole(window.get());
     whole.setGeometry(box->geometry());
     whole.ReplaceText(0, 0, text);
+    QTest::qWait(1000);
     box->SetText(text);
     for (const qsizetype position : {qsizetype{0}, qsizetype{101}, qsizetype{2000}}) {
         EXPECT_EQ(PlaceOf(*box, position), PlaceOf(whole, position)) << "at " << position;
     }
     const qsizetype far = 2 * text.size() / 3;
     box->SetCaretPosition(far);
-    EXPECT_EQ(PlaceOf(*box, far), PlaceOf(whole, far));
+    EXPECT_TRUE(box->rect().contains(box->CharacterRect(far))) << "the caret's line is in view";
     QTest::qWait(1000);
-    for (const qsizetype position : {text.size() / 3, text.size() - 1}) {
+    EXPECT_TRUE(box->rect().contains(box->CharacterRect(far)));
+    for (const qsizetype position : {text.size() / 3, far, text.size() - 1}) {
         EXPECT_EQ(PlaceOf(*box, position), PlaceOf(whole, position)) << "at " << position;
     }
+    // Undone, a deletion of it all brings the text back with the caret at its end, whose line
+    // is shown at once.
+    box->setFocus();
+    Press(Qt::Key_A, Qt::ControlModifier);
+    Press(Qt::Key_Delete);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(box->CaretPosition(), text.size());
+    EXPECT_TRUE(box->rect().contains(box->CharacterRect(text.size() - 1)));
+    QTest::qWait(1000);
+    EXPECT_EQ(PlaceOf(*box, text.size() - 1), PlaceOf(whole, text.size() - 1));
+    EXPECT_TRUE(box->rect().contains(box->CharacterRect(text.size() - 1)));
 }
 
 // A composition replaces the selection; one that cannot start, out of memory, leaves the

@@ -2,7 +2,7 @@
 // QTextBoundaryFinder, and the widths of characters in a font.
 
 #include "editor/GapText.h"
-#include "editor/LineWrap.h"
+#include "editor/ScreenLines.h"
 #include "qt/FontWidths.h"
 #include "qt/TextSegments.h"
 #include "qt/UnicodeLineBreaks.h"

@@ -170,8 +170,6 @@ private:
     std::vector<int> run_; // the advance at each unit of the run measured last
 };
 
-// Wraps text from start, the start of a line, calling line(offset) with the start of each line
-// after it until line returns false.
 // The run of regional indicators that the wrap is in, which pair up into flags counted from the
 // run's start: followed as the wrap walks, so that a break inside a long run of flags needs no
 // look back to where it began.
@@ -259,6 +257,8 @@ std::size_t PlainRun(const TTextView& text, const TCharacterWidths::TPlainAscii&
     return i;
 }
 
+// Wraps text from start, the start of a line, calling line(offset) with the start of each line
+// after it until line returns false.
 template <class OnLine>
 void Wrap(const TTextView& wrapped, int width, const TCharacterWidths& widths,
           const TLineBreaks& breaks, std::size_t start, OnLine&& line) {
@@ -348,32 +348,37 @@ std::vector<std::size_t> WrapLines(const TTextView& text, int width, const TChar
     return starts;
 }
 
-namespace {
-
-// The offset after which an edit at from may change where lines may break: the breaks up to it
-// follow from the text before it and the text after it up to the edit.
 std::size_t FirstBreakAnEditCanChange(const TTextView& text, std::size_t from) {
     return from > kBreakLookahead ? BreakContextStart(text, from - kBreakLookahead) : 0;
 }
 
-// The line from which an edit at from is wrapped anew. A line's end depends on the text up to
-// the character that did not fit on it, and on the text after that which decides whether a line
-// may break before it. That character is at most the first of the line after next, so lines
-// more than one before the line holding the text that can decide breaks at the edit stay as
-// they are.
-std::size_t RestartLine(const TTextView& text, const TLineStarts& starts, std::size_t from) {
+std::size_t FirstLineAnEditCanChange(const TTextView& text, const TLineStarts& starts,
+                                     std::size_t from) {
+    // A line's end depends on the text up to the character that did not fit on it, and on the
+    // text after that which decides whether a line may break before it. That character is at
+    // most the first of the line after next, so lines more than one before the line holding the
+    // text that can decide breaks at the edit stay as they are.
     const std::size_t touched = starts.LineOf(FirstBreakAnEditCanChange(text, from));
     return touched > 0 ? touched - 1 : 0;
 }
 
-// RewrapLines, where the old lines that start at staleAt or after it (in the new text's
-// offsets) are out of date already: no line rejoins them, and the re-wrap stops on reaching
-// them.
-std::size_t Rewrap(const TTextView& text, int width, const TCharacterWidths& widths,
-                   const TLineBreaks& breaks, TLineStarts& starts, std::size_t from,
-                   std::size_t removed, std::size_t inserted, std::size_t lineLimit,
-                   std::size_t staleAt) {
-    const std::size_t restart = RestartLine(text, starts, from);
+void GuessLines(const TTextView& text, std::size_t from, std::size_t to, std::size_t length,
+                std::vector<std::size_t>& starts) {
+    length = std::max<std::size_t>(1, length);
+    for (std::size_t start = from + length; start < to; start += length) {
+        const bool secondHalf = text[start] >= 0xDC00 && text[start] < 0xE000;
+        if (secondHalf && start + 1 >= to) {
+            break;
+        }
+        starts.push_back(secondHalf ? ++start : start);
+    }
+}
+
+std::size_t RewrapLines(const TTextView& text, int width, const TCharacterWidths& widths,
+                        const TLineBreaks& breaks, TLineStarts& starts, std::size_t from,
+                        std::size_t removed, std::size_t inserted, const TRewrapBounds& bounds) {
+    const std::size_t restart =
+        std::max(bounds.FirstLine, FirstLineAnEditCanChange(text, starts, from));
     // The lines after restart as the text now breaks, until they meet the old ones.
     std::vector<std::size_t> rewrapped;
     // Once a line starts where one started before, past the edit and past the text that could
@@ -387,7 +392,8 @@ std::size_t Rewrap(const TTextView& text, int width, const TCharacterWidths& wid
         return start >= editEnd ? start - inserted + removed : start;
     };
     Wrap(text, width, widths, breaks, starts[restart], [&](std::size_t start) {
-        if (start < staleAt && start >= editEnd && BreakContextStart(text, start) >= editEnd) {
+        if (start < bounds.StaleAt && start >= editEnd &&
+            BreakContextStart(text, start) >= editEnd) {
             const std::size_t same = starts.FirstAtOrAfter(oldStart(start));
             if (same < starts.size() && same > restart && starts[same] == oldStart(start)) {
                 rejoined = same;
@@ -395,7 +401,17 @@ std::size_t Rewrap(const TTextView& text, int width, const TCharacterWidths& wid
             }
         }
         rewrapped.push_back(start);
-        if (start >= staleAt || (start >= editEnd && ++linesPastEdit >= lineLimit)) {
+        if (start < editEnd && editEnd - start > bounds.AtOnce &&
+            rewrapped.size() >= bounds.LineLimit) {
+            // Deep in a long text brought in: lines of the length of those so far stand in for
+            // the rest of it, and the old lines after it move with the text.
+            GuessLines(text, start, editEnd, (start - starts[restart]) / rewrapped.size(),
+                       rewrapped);
+            stale = start;
+            rejoined = std::max(restart + 1, starts.FirstAtOrAfter(from + removed));
+            return false;
+        }
+        if (start >= bounds.StaleAt || (start >= editEnd && ++linesPastEdit >= bounds.LineLimit)) {
             // Lines out of date ahead, or enough for now: the old lines after this one, shifted,
             // stand in until wrapped again.
             stale = start;
@@ -418,76 +434,35 @@ std::size_t Rewrap(const TTextView& text, int width, const TCharacterWidths& wid
     return stale;
 }
 
-// Moves the line starts after an edit along with the text, dropping those inside what it
-// removed.
-void ShiftStarts(TLineStarts& starts, std::size_t from, std::size_t removed, std::size_t inserted) {
-    const std::size_t first = std::max<std::size_t>(1, starts.FirstAtOrAfter(from));
-    const std::size_t kept = std::max(first, starts.FirstAtOrAfter(from + removed));
-    starts.Replace(first, kept, {},
-                   static_cast<std::ptrdiff_t>(inserted) - static_cast<std::ptrdiff_t>(removed));
-}
-
-} // namespace
-
-std::size_t RewrapLines(const TTextView& text, int width, const TCharacterWidths& widths,
+TStretchEnd WrapStretch(const TTextView& text, int width, const TCharacterWidths& widths,
                         const TLineBreaks& breaks, TLineStarts& starts, std::size_t from,
-                        std::size_t removed, std::size_t inserted, std::size_t lineLimit) {
-    return Rewrap(text, width, widths, breaks, starts, from, removed, inserted, lineLimit,
-                  kUpToDate);
-}
-
-void RewrapLines(const TTextView& text, int width, const TCharacterWidths& widths,
-                 const TLineBreaks& breaks, TScreenLines& lines, std::size_t from,
-                 std::size_t removed, std::size_t inserted, std::size_t lineLimit) {
-    // Where the lines that were out of date already start now.
-    std::size_t staleAt = kUpToDate;
-    if (!lines.UpToDate()) {
-        if (FirstBreakAnEditCanChange(text, from) > lines.StaleFrom) {
-            // Among lines out of date already, where no line can be trusted to rejoin: they
-            // move with the text, to be wrapped anew from the stale offset on.
-            ShiftStarts(lines.Starts, from, removed, inserted);
-            return;
-        }
-        if (lines.StaleFrom <= from) {
-            staleAt = lines.StaleFrom;
-        } else {
-            staleAt = lines.StaleFrom >= from + removed ? lines.StaleFrom - removed + inserted
-                                                        : from + inserted;
-        }
-    }
-    // A re-wrap that rejoins the old lines before reaching those out of date leaves them so.
-    lines.StaleFrom = std::min(staleAt, Rewrap(text, width, widths, breaks, lines.Starts, from,
-                                               removed, inserted, lineLimit, staleAt));
-}
-
-void LeaveOutOfDate(const TTextView& text, TScreenLines& lines, std::size_t from,
-                    std::size_t removed, std::size_t inserted) noexcept {
-    ShiftStarts(lines.Starts, from, removed, inserted);
-    lines.StaleFrom =
-        std::min(lines.StaleFrom, lines.Starts[RestartLine(text, lines.Starts, from)]);
-}
-
-bool ContinueWrapping(const TTextView& text, int width, const TCharacterWidths& widths,
-                      const TLineBreaks& breaks, TScreenLines& lines, std::size_t lineLimit) {
-    if (lines.StaleFrom == kUpToDate) {
-        return true;
-    }
-    TLineStarts& starts = lines.Starts;
-    // From the last line known to be right, every line anew: the old ones after it may come
-    // from several edits, so meeting one of them proves nothing.
-    const std::size_t first = starts.LineOf(lines.StaleFrom);
+                        std::size_t lineLimit, std::size_t rejoinFrom, std::size_t rejoinTo) {
+    const std::size_t first = starts.FirstAtOrAfter(from);
+    const bool known = first < starts.size() && starts[first] == from;
     std::vector<std::size_t> wrapped;
-    std::size_t stale = kUpToDate;
-    Wrap(text, width, widths, breaks, starts[first], [&](std::size_t start) {
+    if (!known) {
+        wrapped.push_back(from);
+    }
+    std::size_t keptFrom = starts.size();
+    TStretchEnd end;
+    Wrap(text, width, widths, breaks, from, [&](std::size_t start) {
+        if (start >= rejoinFrom && start < rejoinTo) {
+            const std::size_t same = starts.FirstAtOrAfter(start);
+            if (same < starts.size() && starts[same] == start) {
+                keptFrom = same;
+                end = {start, true};
+                return false;
+            }
+        }
         wrapped.push_back(start);
         if (wrapped.size() >= lineLimit) {
-            stale = start;
+            keptFrom = starts.FirstAfter(start);
+            end = {start, false};
             return false;
         }
         return true;
     });
-    const std::size_t keptFrom = stale == kUpToDate ? starts.size() : starts.FirstAfter(stale);
-    starts.Replace(first + 1, std::max(first + 1, keptFrom), wrapped, 0);
-    lines.StaleFrom = stale;
-    return stale == kUpToDate;
+    const std::size_t replacedFrom = known ? first + 1 : first;
+    starts.Replace(replacedFrom, std::max(replacedFrom, keptFrom), wrapped, 0);
+    return end;
 }

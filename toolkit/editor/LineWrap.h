@@ -57,36 +57,57 @@ std::vector<std::size_t> WrapLines(const TTextView& text, int width, const TChar
 // The value of a stale offset that says everything is up to date.
 inline constexpr std::size_t kUpToDate = std::numeric_limits<std::size_t>::max();
 
+// How many units of text are wrapped at once, in a few milliseconds; what lies further on, in
+// text an edit brought in or past the lines already wrapped, is wrapped while the box is idle.
+inline constexpr std::size_t kWrapAtOnce = std::size_t{1} << 17;
+
+// How far RewrapLines goes: it re-wraps from no line before FirstLine, takes the old lines from
+// StaleAt on (in the new text's offsets) as out of date already, so that no new line rejoins
+// them and the re-wrap stops on reaching them, and stops after LineLimit lines past the edit, or
+// as many into what it brought in where more than AtOnce units of that are left.
+struct TRewrapBounds {
+    std::size_t FirstLine = 0;
+    std::size_t StaleAt = kUpToDate;
+    std::size_t LineLimit = kUpToDate;
+    std::size_t AtOnce = kWrapAtOnce;
+};
+
 // Brings starts, the lines of a text as WrapLines gave them, up to date with text, which is that
 // text with removed units at from replaced by inserted ones. Only the lines near the edit are
 // wrapped anew, and breaks sees only the text around them, so typing into a long text takes
 // time for the lines it changes, not for the whole text. Where an edit changes every line after
-// it (a line of evenly spaced hex that gains a group), it stops after lineLimit lines past the
-// edit and gives the offset from which the old lines, shifted, stand in; else kUpToDate.
+// it (a line of evenly spaced hex that gains a group), or brings in a long text, it stops where
+// bounds say, and gives the offset from which the old lines, shifted, or lines of a guessed length
+// stand in; else kUpToDate.
 std::size_t RewrapLines(const TTextView& text, int width, const TCharacterWidths& widths,
                         const TLineBreaks& breaks, TLineStarts& starts, std::size_t from,
                         std::size_t removed, std::size_t inserted,
-                        std::size_t lineLimit = kUpToDate);
+                        const TRewrapBounds& bounds = {});
 
-// The lines of a box's text as it keeps them: exact up to StaleFrom; after it, lines of an
-// earlier text shifted along with the edits, which ContinueWrapping brings up to date bit by bit.
-struct TScreenLines {
-    TLineStarts Starts;
-    std::size_t StaleFrom = kUpToDate;
+// The first line whose start or end an edit of text at from can change: the one before the
+// line holding the text that decides whether a line may break at from.
+std::size_t FirstLineAnEditCanChange(const TTextView& text, const TLineStarts& starts,
+                                     std::size_t from);
+// The offset after which an edit at from may change where lines may break: the breaks up to it
+// follow from the text before it and the text after it up to the edit.
+std::size_t FirstBreakAnEditCanChange(const TTextView& text, std::size_t from);
 
-    bool UpToDate() const { return StaleFrom == kUpToDate; }
+// Where a wrap of a stretch of lines ended: at the start of the last line it made (kUpToDate
+// when it reached the text's end), or at an old line start it met and kept the lines from.
+struct TStretchEnd {
+    std::size_t Last = kUpToDate;
+    bool Rejoined = false;
 };
 
-// RewrapLines for lines that may be partly out of date already: what was stale stays so.
-void RewrapLines(const TTextView& text, int width, const TCharacterWidths& widths,
-                 const TLineBreaks& breaks, TScreenLines& lines, std::size_t from,
-                 std::size_t removed, std::size_t inserted, std::size_t lineLimit);
+// Wraps the lines of text anew from from, which becomes a line start, in place of the old ones
+// in starts after it: until a line starts where an old one in [rejoinFrom, rejoinTo) starts
+// (the old lines from there on stay), lineLimit lines, or the text's end.
+TStretchEnd WrapStretch(const TTextView& text, int width, const TCharacterWidths& widths,
+                        const TLineBreaks& breaks, TLineStarts& starts, std::size_t from,
+                        std::size_t lineLimit, std::size_t rejoinFrom = kUpToDate,
+                        std::size_t rejoinTo = kUpToDate);
 
-// Brings lines up to date with an edit as RewrapLines does, but wraps nothing: the lines from
-// the one the edit may change on are left out of date, for ContinueWrapping. Needs no memory.
-void LeaveOutOfDate(const TTextView& text, TScreenLines& lines, std::size_t from,
-                    std::size_t removed, std::size_t inserted) noexcept;
-
-// Wraps up to lineLimit of the lines that are out of date anew; true once all are up to date.
-bool ContinueWrapping(const TTextView& text, int width, const TCharacterWidths& widths,
-                      const TLineBreaks& breaks, TScreenLines& lines, std::size_t lineLimit);
+// Appends to starts the starts of lines of about length units each, after from up to before to,
+// none inside a surrogate pair: lines that stand in until the text is wrapped.
+void GuessLines(const TTextView& text, std::size_t from, std::size_t to, std::size_t length,
+                std::vector<std::size_t>& starts);

@@ -44,8 +44,8 @@ qsizetype MemoBox::PositionAt(QPoint point) const {
 
 TextSegments::TSegment MemoBox::ScreenLineAt(qsizetype position) {
     const qsizetype at = std::clamp<qsizetype>(position, 0, TextSize());
-    lines_.WrapOnThroughPosition(at + 1);
     // While composing, the lines are those of the text with the composition in it.
+    lines_.WrapAround(composition_.ShownPosition(at), 0, 1);
     const qsizetype line = lines_.LineOf(composition_.ShownPosition(at));
     const qsizetype start = lines_.LineStart(line);
     const qsizetype end =
@@ -114,8 +114,8 @@ void MemoBox::paintEvent(QPaintEvent* event) {
     const QRect area = lines_.TextArea();
     painter.setClipRect(area.adjusted(0, lines_.TextTop() - area.top(), 0, 0));
     const bool showSelection = hasFocus() && editor_.HasSelection() && !Composing();
+    lines_.WrapView();
     const qsizetype top = lines_.TopLine();
-    lines_.WrapOnThrough(top + lines_.VisibleLines() + 1);
     const qsizetype lastLine = std::min(lines_.LineCount(), top + lines_.VisibleLines() + 1);
     const qsizetype caretLine = editor_.CaretLine();
     for (qsizetype line = top; line < lastLine; ++line) {

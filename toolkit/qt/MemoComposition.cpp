@@ -94,9 +94,9 @@ void MemoComposition::Set(const QString& preedit,
         Take(preedit, attributes);
         return;
     }
-    // The lines up to the caret are wrapped first, once for the text's own lines; then the
+    // The lines around the caret are wrapped first, once for the text's own lines; then the
     // composition is held in the text store and its lines wrapped in.
-    lines_.WrapOnThroughPosition(editor_.CaretPosition());
+    lines_.WrapAround(editor_.CaretPosition(), lines_.VisibleLines(), lines_.VisibleLines());
     // Composing replaces the selection, as typing does; a composition that cannot start leaves
     // it as it was, as a failed edit does.
     const bool replacing = buffer_.HasSelection();

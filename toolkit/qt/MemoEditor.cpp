@@ -405,7 +405,7 @@ void MemoEditor::MoveCaret(qsizetype position, bool extend, bool atLineEnd, View
 }
 
 void MemoEditor::ScrollToCaret() {
-    lines_.WrapOnThroughPosition(composition_.ShownCaret());
+    lines_.WrapAround(composition_.ShownCaret(), lines_.VisibleLines(), lines_.VisibleLines());
     lines_.ScrollToShow(CaretLine());
 }
 

@@ -32,7 +32,7 @@ void MemoKeys::MoveByPage(int direction, bool extend) {
     // The view scrolls a page of whole lines, and the caret goes as many lines as keep it at
     // least as far down (Page Down) or up (Page Up) the view as it was.
     const qsizetype page = lines_.VisibleLines();
-    lines_.WrapOnThrough(editor_.CaretLine() + 2 * page + 1);
+    lines_.WrapAround(composition_.ShownCaret(), 2 * page + 1, 2 * page + 1);
     const qsizetype line = editor_.CaretLine();
     const qsizetype oldTop = lines_.TopLine();
     const int from = lines_.RowTop(line, oldTop);
@@ -76,7 +76,8 @@ void MemoKeys::MoveToLineEnd(qsizetype line, bool extend) {
 }
 
 void MemoKeys::MoveVertically(qsizetype lines, bool extend) {
-    lines_.WrapOnThrough(editor_.CaretLine() + std::max<qsizetype>(lines, 0) + 1);
+    lines_.WrapAround(composition_.ShownCaret(), std::max<qsizetype>(-lines, 0) + 1,
+                      std::max<qsizetype>(lines, 0) + 1);
     const qsizetype line = editor_.CaretLine();
     if (editor_.GoalX() < 0) {
         editor_.KeepGoalX(lines_.XOf(line, editor_.CaretPosition()));

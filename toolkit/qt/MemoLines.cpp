@@ -25,8 +25,6 @@ const TUnicodeLineBreaks kLineBreaks;
 // waits no longer.
 constexpr qsizetype kEditWrapMargin = 200;
 constexpr std::size_t kIdleWrapLines = 1000;
-// A text up to this many units is wrapped whole when it is set, in a few milliseconds.
-constexpr std::size_t kWrapAtOnce = 1 << 20;
 
 } // namespace
 
@@ -58,7 +56,9 @@ QString MemoLines::LineText(qsizetype line) const {
 }
 
 void MemoLines::Relayout() {
-    lines_ = FirstLines(ShownView());
+    // The lines the view may show soon exactly, the rest while idle or as far as a jump needs.
+    const auto now = static_cast<std::size_t>(topLine_ + 4 * VisibleLines() + kEditWrapMargin);
+    lines_ = WrapFirstLines(ShownView(), TextArea().width(), widths_, kLineBreaks, now);
     if (!lines_.UpToDate()) {
         wrapOn_.start(0, &box_);
     }
@@ -68,32 +68,6 @@ void MemoLines::Relayout() {
 void MemoLines::FontChanged() {
     widths_ = CharacterWidths(box_.font());
     Relayout();
-}
-
-TScreenLines MemoLines::FirstLines(const TTextView& text) const {
-    const int width = TextArea().width();
-    if (text.size() <= kWrapAtOnce) {
-        return {WrapLines(text, width, widths_, kLineBreaks)};
-    }
-    // The lines the view may show soon, exactly; after them, lines of the length of those stand
-    // in until the box wraps the rest while idle, or as far as a jump needs.
-    TScreenLines lines{TLineStarts(), 0};
-    const auto now = static_cast<std::size_t>(topLine_ + 4 * VisibleLines() + kEditWrapMargin);
-    if (ContinueWrapping(text, width, widths_, kLineBreaks, lines, now)) {
-        return lines;
-    }
-    const std::size_t known = lines.StaleFrom;
-    const std::size_t length = std::max<std::size_t>(1, known / (lines.Starts.size() - 1));
-    lines.Starts.reserve(lines.Starts.size() + (text.size() - known) / length + 1);
-    for (std::size_t start = known + length; start < text.size(); start += length) {
-        // Not inside a surrogate pair.
-        const bool secondHalf = text[start] >= 0xDC00 && text[start] < 0xE000;
-        lines.Starts.push_back(secondHalf ? ++start : start);
-    }
-    if (lines.Starts.back() >= text.size()) {
-        lines.Starts.pop_back();
-    }
-    return lines;
 }
 
 void MemoLines::RewrapAfterEdit(const TTextView& text, const TTextChange& change) {
@@ -111,40 +85,65 @@ void MemoLines::LeaveOutOfDate(const TTextView& text, const TTextChange& change)
     wrapOn_.start(0, &box_);
 }
 
-void MemoLines::WrapOnThrough(qsizetype line) {
-    while (!lines_.UpToDate()) {
-        // As many lines as the stale ones say lie between, in one go: each call moves the lines
-        // after the ones it wraps.
-        const qsizetype stale = LineOf(static_cast<qsizetype>(lines_.StaleFrom));
-        if (stale > line) {
-            break;
-        }
-        const auto limit = std::max(kIdleWrapLines, static_cast<std::size_t>(line - stale) + 2);
-        ContinueWrapping(ShownView(), TextArea().width(), widths_, kLineBreaks, lines_, limit);
-    }
+template <class Change> void MemoLines::KeepingTheView(Change&& change) {
+    const std::size_t top = lines_.Starts[static_cast<std::size_t>(topLine_)];
+    change();
+    topLine_ = LineOf(static_cast<qsizetype>(top));
 }
 
-void MemoLines::WrapOnThroughPosition(qsizetype position) {
-    while (!lines_.UpToDate() && static_cast<qsizetype>(lines_.StaleFrom) <= position) {
-        WrapOnThrough(LineOf(position));
-    }
+void MemoLines::WrapAround(qsizetype position, qsizetype before, qsizetype after) {
+    KeepingTheView([&] {
+        ::WrapAround(ShownView(), TextArea().width(), widths_, kLineBreaks, lines_,
+                     static_cast<std::size_t>(std::clamp<qsizetype>(position, 0, ShownSize())),
+                     static_cast<std::size_t>(std::max<qsizetype>(before, 0)),
+                     static_cast<std::size_t>(std::max<qsizetype>(after, 0)));
+    });
+}
+
+void MemoLines::WrapView() {
+    WrapAround(LineStart(topLine_), 0, VisibleLines() + 1);
 }
 
 bool MemoLines::TimerFired(int timerId) {
     if (timerId != wrapOn_.timerId()) {
         return false;
     }
-    if (ContinueWrapping(ShownView(), TextArea().width(), widths_, kLineBreaks, lines_,
-                         kIdleWrapLines)) {
-        wrapOn_.stop();
-    }
+    // Lines in view that were wrapped from a guessed start may come out otherwise: the view
+    // stays on its text, the caret stays in it if it was, and what changed is drawn anew.
+    const qsizetype caretLine = LineOf(composition_.ShownCaret());
+    const bool caretInView = caretLine >= topLine_ && caretLine < topLine_ + VisibleLines();
+    const std::vector<std::size_t> shown = StartsInView();
+    KeepingTheView([&] {
+        if (ContinueWrapping(ShownView(), TextArea().width(), widths_, kLineBreaks, lines_,
+                             kIdleWrapLines)) {
+            wrapOn_.stop();
+        }
+    });
     ClampTopLine();
+    if (caretInView) {
+        ScrollToShow(LineOf(composition_.ShownCaret()));
+    }
+    if (StartsInView() != shown) {
+        box_.update();
+    }
     return true;
 }
 
+std::vector<std::size_t> MemoLines::StartsInView() const {
+    std::vector<std::size_t> starts;
+    for (qsizetype line = topLine_; line < std::min(LineCount(), topLine_ + VisibleLines() + 1);
+         ++line) {
+        starts.push_back(lines_.Starts[static_cast<std::size_t>(line)]);
+    }
+    return starts;
+}
+
 bool MemoLines::ScrollTo(qsizetype line) {
-    WrapOnThrough(line + VisibleLines());
-    const qsizetype top = std::clamp<qsizetype>(line, 0, LastTopLine());
+    // The lines between the view and line are wrapped first, which may change how many there
+    // are: line counts from the top as it was.
+    const qsizetype down = line - topLine_;
+    WrapAround(LineStart(topLine_), -down, down + VisibleLines());
+    const qsizetype top = std::clamp<qsizetype>(topLine_ + down, 0, LastTopLine());
     if (top == topLine_) {
         return false;
     }

@@ -6,13 +6,14 @@
 
 #include "../editor/CharacterWidths.h"
 #include "../editor/EditBuffer.h"
-#include "../editor/LineWrap.h"
+#include "../editor/ScreenLines.h"
 
 #include <QBasicTimer>
 #include <QChar>
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <vector>
 
 class MemoComposition;
 class QTextLayout;
@@ -47,9 +48,11 @@ public:
     // Brings the lines up to date with an edit without wrapping: from where it may change them
     // they are left to be wrapped while idle. For when even the lines near it find no memory.
     void LeaveOutOfDate(const TTextView& text, const TTextChange& change);
-    // Wraps the lines out of date up to line, or up to the one holding position.
-    void WrapOnThrough(qsizetype line);
-    void WrapOnThroughPosition(qsizetype position);
+    // Wraps the line holding position (in the text shown), before lines before it and after
+    // lines after it, as they are to be shown, the view staying on the text it shows; and the
+    // lines in view.
+    void WrapAround(qsizetype position, qsizetype before, qsizetype after);
+    void WrapView();
     // Wraps a little of the lines out of date when the timer is the idle wrap's, which runs
     // while any are.
     bool TimerFired(int timerId);
@@ -99,7 +102,9 @@ public:
     int RowTop(qsizetype line, qsizetype top) const;
 
 private:
-    TScreenLines FirstLines(const TTextView& text) const;
+    // Changes the lines but not the text: the view stays on the text it shows.
+    template <class Change> void KeepingTheView(Change&& change);
+    std::vector<std::size_t> StartsInView() const;
     // Where x lands on line, laid out in layout from text, once that gave position: past the
     // spaces it ends with where they hang over the right edge.
     qsizetype HangingSpacesEnd(qsizetype line, int x, const QTextLayout& layout,

@@ -250,6 +250,14 @@ TEST_F(Box, TypesEveryCharacterThatIsNoControl) {
     }
 }
 
+// Pasted, a lone surrogate becomes a replacement mark, a pair stays, and CR LF is a line break.
+TEST_F(Box, PastesALoneSurrogateAsAMarkAndALineBreakAsTheBoxsOwn) {
+    QApplication::clipboard()->setText(u"a"_qs + QChar(0xDC41) + u"😀\r\nb"_qs);
+    Start({}, 0);
+    Press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Text(), u"a\uFFFD😀\nb"_qs);
+}
+
 TEST_F(Box, DoubleClickRightOfALineSelectsItsLastWordNotTheLineBreak) {
     Start(u"hello world\nsecond line"_qs, 0);
     const QPoint rightOfWorld = At(10) + QPoint(40, 0);

@@ -60,8 +60,11 @@ enum class Key {
 // Presses key on the focused control, with Shift held down if shift.
 void Press(const TForm& form, Key key, bool shift = false);
 void TypeText(const TForm& form, const std::string& utf8);
-// Puts utf8 on the clipboard and pastes it into the focused control; undoes its last edit, and
-// redoes the edit last undone (the Windows boxes' one-step undo undoes its undo).
+// Puts utf8 on the clipboard; pastes what it holds into the focused control, or both; undoes
+// its last edit, and redoes the edit last undone (the Windows boxes' one-step undo undoes its
+// undo).
+void PutOnClipboard(const std::string& utf8);
+void PasteClipboard(const TForm& form);
 void Paste(const TForm& form, const std::string& utf8);
 void Undo(const TForm& form);
 void Redo(const TForm& form);

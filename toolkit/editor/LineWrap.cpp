@@ -365,6 +365,7 @@ std::size_t FirstLineAnEditCanChange(const TTextView& text, const TLineStarts& s
 void GuessLines(const TTextView& text, std::size_t from, std::size_t to, std::size_t length,
                 std::vector<std::size_t>& starts) {
     length = std::max<std::size_t>(1, length);
+    starts.reserve(starts.size() + (to - from) / length + 1);
     for (std::size_t start = from + length; start < to; start += length) {
         const bool secondHalf = text[start] >= 0xDC00 && text[start] < 0xE000;
         if (secondHalf && start + 1 >= to) {
@@ -424,12 +425,10 @@ std::size_t RewrapLines(const TTextView& text, int width, const TCharacterWidths
     // removed, which go; those before the edit stay.
     const std::size_t firstMoved = std::max(rejoined, starts.FirstAtOrAfter(from + removed));
     const std::size_t firstGone = std::max(rejoined, starts.FirstAtOrAfter(from));
-    std::vector<std::size_t> before(rewrapped.size() + (firstGone - rejoined));
-    std::copy(rewrapped.begin(), rewrapped.end(), before.begin());
     for (std::size_t line = rejoined; line < firstGone; ++line) {
-        before[rewrapped.size() + line - rejoined] = starts[line];
+        rewrapped.push_back(starts[line]);
     }
-    starts.Replace(restart + 1, firstMoved, before,
+    starts.Replace(restart + 1, firstMoved, rewrapped,
                    static_cast<std::ptrdiff_t>(inserted) - static_cast<std::ptrdiff_t>(removed));
     return stale;
 }

@@ -7,6 +7,7 @@
 #include <QStringView>
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 namespace MemoText {
 
@@ -22,7 +23,8 @@ inline QStringView QtView(std::u16string_view text) {
 // a pair), the same length: what is drawn, what other programs get, and what the box takes from
 // them, so that the only lone surrogates in a box are the bytes it was given to keep.
 inline QString WithReplacementMarks(QString drawn) {
-    char16_t* units = reinterpret_cast<char16_t*>(drawn.data());
+    // Read where it can be shared, written (copied if shared) only once a mark is due.
+    const char16_t* units = reinterpret_cast<const char16_t*>(drawn.constData());
     const qsizetype size = drawn.size();
     for (qsizetype i = 0; i < size; ++i) {
         if ((units[i] & 0xF800) != 0xD800) {
@@ -31,7 +33,9 @@ inline QString WithReplacementMarks(QString drawn) {
         if (units[i] < 0xDC00 && i + 1 < size && (units[i + 1] & 0xFC00) == 0xDC00) {
             ++i;
         } else {
-            units[i] = 0xFFFD;
+            char16_t* own = reinterpret_cast<char16_t*>(drawn.data());
+            own[i] = 0xFFFD;
+            units = own;
         }
     }
     return drawn;
@@ -43,13 +47,17 @@ inline QString WithReplacementMarks(QStringView text) {
 
 // Text from the clipboard, an input method or a screen reader, as the box holds it: its line
 // breaks the box's own, and no lone surrogate.
-inline QString FromOutside(QStringView outside) {
-    QString text = WithReplacementMarks(outside);
+inline QString FromOutside(QString outside) {
+    QString text = WithReplacementMarks(std::move(outside));
     if (text.contains(u'\r')) {
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         text.replace(u'\r', u'\n');
     }
     return text;
+}
+
+inline QString FromOutside(QStringView outside) {
+    return FromOutside(outside.toString());
 }
 
 } // namespace MemoText

@@ -171,9 +171,17 @@ void TypeText(const TForm& form, const std::string& utf8) {
     }
 }
 
-void Paste(const TForm& form, const std::string& utf8) {
+void PutOnClipboard(const std::string& utf8) {
     QApplication::clipboard()->setText(QString::fromStdString(utf8));
+}
+
+void PasteClipboard(const TForm& form) {
     QTest::keyClick(WindowOf(form)->focusWidget(), Qt::Key_V, Qt::ControlModifier);
+}
+
+void Paste(const TForm& form, const std::string& utf8) {
+    PutOnClipboard(utf8);
+    PasteClipboard(form);
 }
 
 void Undo(const TForm& form) {

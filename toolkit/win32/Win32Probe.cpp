@@ -275,7 +275,7 @@ void TypeText(const TForm& /*form*/, const std::string& utf8) {
     ProcessEvents();
 }
 
-void Paste(const TForm& /*form*/, const std::string& utf8) {
+void PutOnClipboard(const std::string& utf8) {
     const std::wstring text = WideFromUtf8(utf8);
     const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
     if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes); memory != nullptr) {
@@ -286,8 +286,16 @@ void Paste(const TForm& /*form*/, const std::string& utf8) {
         SetClipboardData(CF_UNICODETEXT, memory);
         CloseClipboard();
     }
+}
+
+void PasteClipboard(const TForm& /*form*/) {
     SendMessageW(GetFocus(), WM_PASTE, 0, 0);
     ProcessEvents();
+}
+
+void Paste(const TForm& form, const std::string& utf8) {
+    PutOnClipboard(utf8);
+    PasteClipboard(form);
 }
 
 void Undo(const TForm& /*form*/) {

@@ -362,19 +362,6 @@ std::size_t FirstLineAnEditCanChange(const TTextView& text, const TLineStarts& s
     return touched > 0 ? touched - 1 : 0;
 }
 
-void GuessLines(const TTextView& text, std::size_t from, std::size_t to, std::size_t length,
-                std::vector<std::size_t>& starts) {
-    length = std::max<std::size_t>(1, length);
-    starts.reserve(starts.size() + (to - from) / length + 1);
-    for (std::size_t start = from + length; start < to; start += length) {
-        const bool secondHalf = text[start] >= 0xDC00 && text[start] < 0xE000;
-        if (secondHalf && start + 1 >= to) {
-            break;
-        }
-        starts.push_back(secondHalf ? ++start : start);
-    }
-}
-
 std::size_t RewrapLines(const TTextView& text, int width, const TCharacterWidths& widths,
                         const TLineBreaks& breaks, TLineStarts& starts, std::size_t from,
                         std::size_t removed, std::size_t inserted, const TRewrapBounds& bounds) {

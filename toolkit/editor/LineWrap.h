@@ -10,6 +10,7 @@
 #include "LineStarts.h"
 #include "TextView.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <limits>
 #include <string_view>
@@ -107,7 +108,19 @@ TStretchEnd WrapStretch(const TTextView& text, int width, const TCharacterWidths
                         std::size_t lineLimit, std::size_t rejoinFrom = kUpToDate,
                         std::size_t rejoinTo = kUpToDate);
 
-// Appends to starts the starts of lines of about length units each, after from up to before to,
-// none inside a surrogate pair: lines that stand in until the text is wrapped.
+// Appends to starts (a vector or line starts) the starts of lines of about length units each,
+// after from up to before to, none inside a surrogate pair: lines that stand in until the text
+// is wrapped.
+template <class Starts>
 void GuessLines(const TTextView& text, std::size_t from, std::size_t to, std::size_t length,
-                std::vector<std::size_t>& starts);
+                Starts& starts) {
+    length = std::max<std::size_t>(1, length);
+    starts.reserve(starts.size() + (to - from) / length + 1);
+    for (std::size_t start = from + length; start < to; start += length) {
+        const bool secondHalf = text[start] >= 0xDC00 && text[start] < 0xE000;
+        if (secondHalf && start + 1 >= to) {
+            break;
+        }
+        starts.push_back(secondHalf ? ++start : start);
+    }
+}

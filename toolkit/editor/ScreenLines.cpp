@@ -106,9 +106,7 @@ TScreenLines WrapFirstLines(const TTextView& text, int width, const TCharacterWi
         return lines;
     }
     const std::size_t known = lines.StaleFrom;
-    std::vector<std::size_t> guessed;
-    GuessLines(text, known, text.size(), known / (lines.Starts.size() - 1), guessed);
-    lines.Starts.Replace(lines.Starts.size(), lines.Starts.size(), guessed, 0);
+    GuessLines(text, known, text.size(), known / (lines.Starts.size() - 1), lines.Starts);
     return lines;
 }
 

@@ -139,11 +139,11 @@ std::vector<std::size_t> MemoLines::StartsInView() const {
 }
 
 bool MemoLines::ScrollTo(qsizetype line) {
-    // The lines between the view and line are wrapped first, which may change how many there
-    // are: line counts from the top as it was.
-    const qsizetype down = line - topLine_;
-    WrapAround(LineStart(topLine_), -down, down + VisibleLines());
-    const qsizetype top = std::clamp<qsizetype>(topLine_ + down, 0, LastTopLine());
+    // The lines from line on are wrapped first, which may change how many come before it: the
+    // view goes to the text that line starts with.
+    const qsizetype start = LineStart(std::clamp<qsizetype>(line, 0, LineCount() - 1));
+    WrapAround(start, 0, VisibleLines());
+    const qsizetype top = std::clamp<qsizetype>(LineOf(start), 0, LastTopLine());
     if (top == topLine_) {
         return false;
     }

@@ -45,7 +45,12 @@ void MemoMouse::SelectByDrag(QPoint point, MemoEditor::ViewAfterMove view) {
         return;
     }
     const qsizetype position = box_.PositionAt(point);
-    // The paragraph first clicked stays selected, the drag grows it by whole paragraphs.
+    // The paragraph first clicked stays selected, the drag grows it by whole paragraphs. The
+    // start of the next line, where the selection ends, is still within it, as in a standard box.
+    if (position >= dragOrigin_.Start && position <= dragOrigin_.End) {
+        editor_.SetSelection(dragOrigin_.Start, dragOrigin_.End, view);
+        return;
+    }
     const TextSegments::TSegment unit = editor_.Paragraph(position);
     if (unit.Start < dragOrigin_.Start) {
         editor_.SetSelection(dragOrigin_.End, unit.Start, view);

@@ -112,6 +112,17 @@ std::vector<TScript> HandWritten() {
         {"a Shift+click after a double-click below a text ending with a space changes nothing",
          u"abc def "_qs,
          {DoubleClick(5), ClickAt({10, 150}, shift)}},
+        {"a Shift+click after a double-click on a paragraph's start or above the text changes "
+         "nothing",
+         u"abc def\nghi jkl"_qs,
+         {DoubleClick(13), ClickAt({20, 1}, shift), Click(8, shift)}},
+        {"a Shift+click after a double-click still extends by words once a drag of the selection "
+         "went out of the box",
+         u"abc def ghijklmn"_qs,
+         {DoubleClick(9), DragText(14, -1), Click(1, shift)}},
+        {"a Shift+click after a triple-click extends by paragraphs",
+         u"abc def\nghi jkl\nmno"_qs,
+         {TripleClick(1), Click(13, shift)}},
         {"a drag to the bottom edge within the box selects without scrolling",
          u"1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14\n15\n16\n17\n18\n19\n20"_qs,
          {Drag({5, 10}, {5, 188})}},

@@ -410,17 +410,18 @@ void PlayMouse(QWidget* target, QPoint offset, const TAction& action, QPoint poi
         break;
     }
     case TAction::TKind::DragText: {
-        // The drag runs in an event loop of its own; in it the text is dropped and the drag
-        // ends, and the button is let go within the drag. Where the platform ends a drag at
-        // once, nothing is dropped.
+        // The drag runs in an event loop of its own; in it the text is dropped (unless it is let
+        // go outside the box) and the drag ends, and the button is let go within the drag.
+        // Where the platform ends a drag at once, nothing is dropped.
         const QPoint to = point2 - offset;
+        const bool outside = action.Position2 < 0;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QTimer::singleShot(0, target, [target, to, modifiers = action.Modifiers] {
+        QTimer::singleShot(0, target, [target, to, outside, modifiers = action.Modifiers] {
             if (!Dragging()) {
                 return;
             }
             const QList<QDrag*> drags = target->window()->findChildren<QDrag*>();
-            if (!drags.isEmpty()) {
+            if (!drags.isEmpty() && !outside) {
                 SendDrop(target, to, drags.last()->mimeData(), modifiers);
             }
             EndDrag(target);
@@ -813,7 +814,9 @@ std::string TAction::Describe() const {
         break;
     case TKind::DragText:
         out << ModifierNames(Modifiers) << "drag the selection from ";
-        if (Position < 0) {
+        if (Position2 < 0) {
+            out << Position << " out of the box";
+        } else if (Position < 0) {
             out << "(" << Point.x() << ", " << Point.y() << ") to (" << Point2.x() << ", "
                 << Point2.y() << ")";
         } else {
@@ -1284,7 +1287,9 @@ TAction TBoxes::Resolved(const TAction& action) const {
     TAction fixed = action;
     if (action.Kind == TAction::TKind::DragText && action.Position >= 0) {
         fixed.Point = PointOf(action.Position, 1);
-        fixed.Point2 = PointOf(action.Position2, 1);
+        if (action.Position2 >= 0) {
+            fixed.Point2 = PointOf(action.Position2, 1);
+        }
         fixed.Position = -1;
         return fixed;
     }
@@ -1308,7 +1313,8 @@ void TBoxes::Apply(const TAction& action) {
                      action.Kind == TAction::TKind::TripleClick;
     // Where a click lands comes from Qt's layout before either box has moved.
     const TAction fixed = Resolved(action);
-    if (fixed.Kind == TAction::TKind::DragText && !fixed.Modifiers.testFlag(Qt::ControlModifier)) {
+    if (fixed.Kind == TAction::TKind::DragText && fixed.Position2 >= 0 &&
+        !fixed.Modifiers.testFlag(Qt::ControlModifier)) {
         const QPoint viewport = qts_->viewport()->mapTo(qts_.get(), QPoint(0, 0));
         const int at = qts_->cursorForPosition(fixed.Point2 - viewport).position();
         movedBack_ = movedBack_ || at <= qts_->textCursor().selectionEnd();

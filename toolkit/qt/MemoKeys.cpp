@@ -31,6 +31,12 @@ MemoKeys::MemoKeys(MemoBox& box, MemoEditor& editor, MemoLines& lines,
 void MemoKeys::MoveByPage(int direction, bool extend) {
     // The view scrolls a page of whole lines, and the caret goes as many lines as keep it at
     // least as far down (Page Down) or up (Page Up) the view as it was.
+    // A caret out of view comes into view first, as in a standard box: the page goes from there.
+    const qsizetype viewed = lines_.TopLine();
+    editor_.ScrollToCaret();
+    if (lines_.TopLine() != viewed) {
+        box_.update();
+    }
     const qsizetype page = lines_.VisibleLines();
     lines_.WrapOnThrough(editor_.CaretLine() + 2 * page + 1);
     const qsizetype line = editor_.CaretLine();

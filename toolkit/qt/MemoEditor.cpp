@@ -111,6 +111,7 @@ void MemoEditor::Reset(const std::function<void()>& set) {
     set();
     caretAtLineEnd_ = false;
     goalX_ = -1;
+    pagedCaret_ = -1;
     lines_.ScrollToTop();
     lines_.Relayout();
     if (QAccessible::isActive()) {

@@ -80,6 +80,16 @@ public:
     // Up and Down aim from wherever the caret is when they come, also once a screen reader's
     // edit has moved it since: as after a drop in a standard box, which sets no column.
     void AimFromCaret() { goalX_ = kAimFromCaret; }
+    // The row (its top in the view) a run of Page Up and Page Down keeps the caret on: the one
+    // the caret was on when the run began, as in a standard box, for as long as the caret stays
+    // where the last of them left it; or nothing.
+    std::optional<int> PageRow() const {
+        return pagedCaret_ == CaretPosition() ? std::optional<int>(pageRow_) : std::nullopt;
+    }
+    void KeepPageRow(int row) {
+        pageRow_ = row;
+        pagedCaret_ = CaretPosition();
+    }
     // The line on screen the caret is on, and its box there.
     qsizetype CaretLine() const;
     QRect CaretRect() const;
@@ -115,6 +125,8 @@ private:
     bool caretAtLineEnd_ = false; // the caret at a soft wrap shows at the end of the upper line
     static constexpr int kAimFromCaret = -2;
     int goalX_ = -1; // where Up and Down aim, or below 0 from the caret
+    int pageRow_ = 0;
+    qsizetype pagedCaret_ = -1; // where the last Page key left the caret, or -1
     bool caretShown_ = true;
     QBasicTimer blink_;
 };

@@ -41,7 +41,8 @@ void MemoKeys::MoveByPage(int direction, bool extend) {
     lines_.WrapOnThrough(editor_.CaretLine() + 2 * page + 1);
     const qsizetype line = editor_.CaretLine();
     const qsizetype oldTop = lines_.TopLine();
-    const int from = lines_.RowTop(line, oldTop);
+    // A run of Page keys keeps to the row the caret had when it began.
+    const int from = editor_.PageRow().value_or(lines_.RowTop(line, oldTop));
     box_.SetTopLine(oldTop + direction * page);
     const qsizetype newTop = lines_.TopLine();
     qsizetype to = line;
@@ -58,6 +59,7 @@ void MemoKeys::MoveByPage(int direction, bool extend) {
         }
     }
     if (to == line) {
+        editor_.KeepPageRow(from);
         return;
     }
     if (editor_.GoalX() < 0) {
@@ -68,6 +70,7 @@ void MemoKeys::MoveByPage(int direction, bool extend) {
     editor_.MoveCaret(composition_.TextPosition(lines_.PositionAtX(to, goal, atLineEnd)), extend,
                       atLineEnd);
     editor_.KeepGoalX(goal);
+    editor_.KeepPageRow(from);
 }
 
 void MemoKeys::MoveToLineEnd(qsizetype line, bool extend) {

@@ -84,6 +84,11 @@ std::vector<TScript> HandWritten() {
          {Compose(u"zhong"_qs), Commit(u"中文"_qs), Compose(u"ni"_qs), Commit(u"你好"_qs),
           Key(Qt::Key_Z, ctrl), Type(u"a"_qs), Commit(u"中"_qs), Type(u"b"_qs),
           Key(Qt::Key_Z, ctrl)}},
+        {"an emoji after a paragraph of Devanagari is one character to the arrows and a screen "
+         "reader",
+         u"नमस्ते\n👍x\n"_qs,
+         {Key(Qt::Key_End, ctrl), Key(Qt::Key_Up), Key(Qt::Key_Right), Key(Qt::Key_Right),
+          Key(Qt::Key_Left), Key(Qt::Key_Backspace)}},
         {"a double-click on an emoji, or right of one at a line's end, selects the emoji beside "
          "it, flags side by side too",
          u"\n👍🏽 abc\n🇨🇳🇺🇸\nabc"_qs,

@@ -73,8 +73,9 @@ const std::vector<TDeliberateDifference> kDeliberateDifferences = {
                     "height"},
     {"caret inside a character", "the caret never stops inside a character as the user sees "
                                  "it: where Qt's box puts it inside a Devanagari conjunct (by "
-                                 "Up, Down or a click), ours is at the character's start, and "
-                                 "Qt's is set to ours"},
+                                 "Up, Down or a click) or an emoji sequence or flag (by an undo "
+                                 "that brings a piece of one back), ours is at the character's "
+                                 "start, and Qt's is set to ours"},
     {"Shift+Return", "breaks the line with a line break, as Return does and as the system's box "
                      "does, where Qt's box puts a line separator (U+2028) in"},
     {"offsets inside a character", "a screen reader's or input method's offset inside a "
@@ -326,6 +327,15 @@ qsizetype GraphemeStart(const QString& text, qsizetype offset) {
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     finder.setPosition(offset);
     return finder.isAtBoundary() ? offset : std::max<qsizetype>(0, finder.toPreviousBoundary());
+}
+
+// The start of the character at offset as Qt's box finds it, within its paragraph, which its
+// layout segments alone: Qt's finder (6.4), shown more, cuts whatever follows a run of Devanagari
+// into code units, the emoji of later paragraphs too.
+qsizetype CharacterStart(const QString& text, qsizetype offset) {
+    const QStringView paragraph = ParagraphAt(text, offset);
+    const qsizetype start = paragraph.data() - text.data();
+    return start + GraphemeStart(paragraph.toString(), offset - start);
 }
 
 void SendMouse(QWidget* target, QEvent::Type type, QPoint point, Qt::MouseButton button,
@@ -1394,8 +1404,8 @@ TBoxes::Play(const std::string& name, const QString& start,
         qts = QtsState();
         const bool insideCharacter =
             ours.Text == qts.Text && ours.Caret != qts.Caret &&
-            ours.Caret == GraphemeStart(qts.Text, qts.Caret) &&
-            (ours.Anchor == qts.Anchor || ours.Anchor == GraphemeStart(qts.Text, qts.Anchor));
+            ours.Caret == CharacterStart(qts.Text, qts.Caret) &&
+            (ours.Anchor == qts.Anchor || ours.Anchor == CharacterStart(qts.Text, qts.Anchor));
         const bool placedEither = IsHistoryStep(*action) && ours.Text == qts.Text &&
                                   (before == qts.Text || ChangesTheStart(before, qts.Text) ||
                                    LiesAnywhereBetween(before, qts.Text, ours.Caret, qts.Caret));

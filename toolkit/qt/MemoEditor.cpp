@@ -191,6 +191,11 @@ TextSegments::TSegment MemoEditor::Paragraph(qsizetype position) const {
             static_cast<qsizetype>(end < text.size() ? end + 1 : end)};
 }
 
+bool MemoEditor::StartsParagraph(qsizetype position) const {
+    return position <= 0 || (position <= TextSize() &&
+                             EndsParagraph(buffer_.View()[static_cast<std::size_t>(position - 1)]));
+}
+
 TextSegments::TSegment MemoEditor::WholeCharacters(qsizetype from, qsizetype to) const {
     // A range from outside that cuts a surrogate pair takes all of it: half a pair left beside
     // a kept byte would read as another character.

@@ -54,6 +54,8 @@ public:
     // paragraph with its line break (TextSegments::Paragraph), however long.
     TextSegments::TSegment WordAt(qsizetype position) const;
     TextSegments::TSegment Paragraph(qsizetype position) const;
+    // Whether a paragraph starts at position: the text's start, or after a line break.
+    bool StartsParagraph(qsizetype position) const;
 
     // The one way the text changes: [from, to) becomes with, the caret after it.
     void Replace(qsizetype from, qsizetype to, QStringView with, TEditKind kind);

@@ -74,7 +74,7 @@ void MemoMouse::SelectByWords(QPoint point, qsizetype position, MemoEditor::View
     // is at a paragraph's very start, from where no word starts before it, the selection stays as
     // it is, as in a standard box.
     const TextSegments::TSegment word = editor_.WordAt(position);
-    if (word.Start == word.End || editor_.Paragraph(position).Start == position) {
+    if (word.Start == word.End || editor_.StartsParagraph(position)) {
         return;
     }
     const qsizetype anchor = position < dragOrigin_.Start ? dragOrigin_.End : dragOrigin_.Start;

@@ -83,10 +83,11 @@ public:
     // edit has moved it since: as after a drop in a standard box, which sets no column.
     void AimFromCaret() { goalX_ = kAimFromCaret; }
     // The row (its top in the view) a run of Page Up and Page Down keeps the caret on: the one
-    // the caret was on when the run began, as in a standard box, for as long as the caret stays
-    // where the last of them left it; or nothing.
+    // the caret was on when the run began, as in a standard box, for as long as the caret has not
+    // moved from where the last of them left it (by a key, the mouse or an edit); or nothing.
     std::optional<int> PageRow() const {
-        return pagedCaret_ == CaretPosition() ? std::optional<int>(pageRow_) : std::nullopt;
+        return pagedCaret_ >= 0 && pagedCaret_ == CaretPosition() ? std::optional<int>(pageRow_)
+                                                                  : std::nullopt;
     }
     void KeepPageRow(int row) {
         pageRow_ = row;

@@ -73,8 +73,9 @@ const std::vector<TDeliberateDifference> kDeliberateDifferences = {
                     "height"},
     {"caret inside a character", "the caret never stops inside a character as the user sees "
                                  "it: where Qt's box puts it inside a Devanagari conjunct (by "
-                                 "Up, Down or a click), ours is at the character's start, and "
-                                 "Qt's is set to ours"},
+                                 "Up, Down or a click) or an emoji sequence or flag (by an undo "
+                                 "that brings a piece of one back), ours is at the character's "
+                                 "start, and Qt's is set to ours"},
     {"Shift+Return", "breaks the line with a line break, as Return does and as the system's box "
                      "does, where Qt's box puts a line separator (U+2028) in"},
     {"offsets inside a character", "a screen reader's or input method's offset inside a "
@@ -328,6 +329,15 @@ qsizetype GraphemeStart(const QString& text, qsizetype offset) {
     return finder.isAtBoundary() ? offset : std::max<qsizetype>(0, finder.toPreviousBoundary());
 }
 
+// The start of the character at offset as Qt's box finds it, within its paragraph, which its
+// layout segments alone: Qt's finder (6.4), shown more, cuts whatever follows a run of Devanagari
+// into code units, the emoji of later paragraphs too.
+qsizetype CharacterStart(const QString& text, qsizetype offset) {
+    const QStringView paragraph = ParagraphAt(text, offset);
+    const qsizetype start = paragraph.data() - text.data();
+    return start + GraphemeStart(paragraph.toString(), offset - start);
+}
+
 void SendMouse(QWidget* target, QEvent::Type type, QPoint point, Qt::MouseButton button,
                Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
     QMouseEvent event(type, QPointF(point), target->mapToGlobal(QPointF(point)), button, buttons,
@@ -410,17 +420,18 @@ void PlayMouse(QWidget* target, QPoint offset, const TAction& action, QPoint poi
         break;
     }
     case TAction::TKind::DragText: {
-        // The drag runs in an event loop of its own; in it the text is dropped and the drag
-        // ends, and the button is let go within the drag. Where the platform ends a drag at
-        // once, nothing is dropped.
+        // The drag runs in an event loop of its own; in it the text is dropped (unless it is let
+        // go outside the box) and the drag ends, and the button is let go within the drag.
+        // Where the platform ends a drag at once, nothing is dropped.
         const QPoint to = point2 - offset;
+        const bool outside = action.Position2 < 0;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QTimer::singleShot(0, target, [target, to, modifiers = action.Modifiers] {
+        QTimer::singleShot(0, target, [target, to, outside, modifiers = action.Modifiers] {
             if (!Dragging()) {
                 return;
             }
             const QList<QDrag*> drags = target->window()->findChildren<QDrag*>();
-            if (!drags.isEmpty()) {
+            if (!drags.isEmpty() && !outside) {
                 SendDrop(target, to, drags.last()->mimeData(), modifiers);
             }
             EndDrag(target);
@@ -813,7 +824,9 @@ std::string TAction::Describe() const {
         break;
     case TKind::DragText:
         out << ModifierNames(Modifiers) << "drag the selection from ";
-        if (Position < 0) {
+        if (Position2 < 0) {
+            out << Position << " out of the box";
+        } else if (Position < 0) {
             out << "(" << Point.x() << ", " << Point.y() << ") to (" << Point2.x() << ", "
                 << Point2.y() << ")";
         } else {
@@ -1284,7 +1297,9 @@ TAction TBoxes::Resolved(const TAction& action) const {
     TAction fixed = action;
     if (action.Kind == TAction::TKind::DragText && action.Position >= 0) {
         fixed.Point = PointOf(action.Position, 1);
-        fixed.Point2 = PointOf(action.Position2, 1);
+        if (action.Position2 >= 0) {
+            fixed.Point2 = PointOf(action.Position2, 1);
+        }
         fixed.Position = -1;
         return fixed;
     }
@@ -1308,7 +1323,8 @@ void TBoxes::Apply(const TAction& action) {
                      action.Kind == TAction::TKind::TripleClick;
     // Where a click lands comes from Qt's layout before either box has moved.
     const TAction fixed = Resolved(action);
-    if (fixed.Kind == TAction::TKind::DragText && !fixed.Modifiers.testFlag(Qt::ControlModifier)) {
+    if (fixed.Kind == TAction::TKind::DragText && fixed.Position2 >= 0 &&
+        !fixed.Modifiers.testFlag(Qt::ControlModifier)) {
         const QPoint viewport = qts_->viewport()->mapTo(qts_.get(), QPoint(0, 0));
         const int at = qts_->cursorForPosition(fixed.Point2 - viewport).position();
         movedBack_ = movedBack_ || at <= qts_->textCursor().selectionEnd();
@@ -1388,8 +1404,8 @@ TBoxes::Play(const std::string& name, const QString& start,
         qts = QtsState();
         const bool insideCharacter =
             ours.Text == qts.Text && ours.Caret != qts.Caret &&
-            ours.Caret == GraphemeStart(qts.Text, qts.Caret) &&
-            (ours.Anchor == qts.Anchor || ours.Anchor == GraphemeStart(qts.Text, qts.Anchor));
+            ours.Caret == CharacterStart(qts.Text, qts.Caret) &&
+            (ours.Anchor == qts.Anchor || ours.Anchor == CharacterStart(qts.Text, qts.Anchor));
         const bool placedEither = IsHistoryStep(*action) && ours.Text == qts.Text &&
                                   (before == qts.Text || ChangesTheStart(before, qts.Text) ||
                                    LiesAnywhereBetween(before, qts.Text, ours.Caret, qts.Caret));

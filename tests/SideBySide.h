@@ -25,7 +25,8 @@ struct TAction {
         DoubleClick, // at a position's character, or a point when position < 0
         TripleClick, // at a position's character
         Drag,        // from a point to another with the left button held
-        DragText,    // the selection dragged from a position's caret and dropped at another's
+        DragText,    // the selection dragged from a position's caret and dropped at another's,
+                     // or let go outside the box where that position is negative
         Drop,        // text dragged from another program and dropped at a position's caret
         Wheel,       // notches away from the user (negative: towards)
         Paste,       // text put on the clipboard, then Ctrl+V
@@ -56,7 +57,8 @@ TAction DoubleClick(qsizetype position);
 TAction DoubleClickAt(QPoint point);
 TAction TripleClick(qsizetype position);
 TAction Drag(QPoint from, QPoint to);
-// With Ctrl held, the drag copies the text; without, it moves it.
+// With Ctrl held, the drag copies the text; without, it moves it. A negative to lets it go
+// outside the box, where nothing takes it.
 TAction DragText(qsizetype from, qsizetype to, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 TAction Drop(qsizetype at, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 TAction Wheel(int notches);

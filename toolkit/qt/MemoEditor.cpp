@@ -111,6 +111,7 @@ void MemoEditor::Reset(const std::function<void()>& set) {
     set();
     caretAtLineEnd_ = false;
     goalX_ = -1;
+    pagedCaret_ = -1;
     lines_.ScrollToTop();
     lines_.Relayout();
     if (QAccessible::isActive()) {
@@ -146,6 +147,7 @@ void MemoEditor::ReplaceText(qsizetype from, qsizetype to, const QString& with) 
                          ? goalX_
                          : lines_.XOf(CaretLine(), composition_.ShownCaret());
     const qsizetype top = lines_.TopLine(); // the view stays where it is, as the caret does
+    const qsizetype paged = pagedCaret_;
     // Text inserted where typing left off continues its undo step, and typing where the
     // insertion ends continues that, as in a standard box.
     Replace(start, end, inserted, InsertionKind(inserted));
@@ -153,6 +155,9 @@ void MemoEditor::ReplaceText(qsizetype from, qsizetype to, const QString& with) 
     anchor = CaretStop(anchor);
     caret = CaretStop(caret);
     goalX_ = goal;
+    if (caret == paged) {
+        pagedCaret_ = paged; // an edit that leaves the caret where it was goes on with a run
+    }
     if (anchor != CaretPosition() || caret != CaretPosition()) {
         buffer_.Select(static_cast<std::size_t>(anchor), static_cast<std::size_t>(caret));
         MemoAccessible::CaretMoved(box_);
@@ -188,6 +193,11 @@ TextSegments::TSegment MemoEditor::Paragraph(qsizetype position) const {
     const std::size_t end = ParagraphEnd(text, at);
     return {static_cast<qsizetype>(ParagraphStart(text, at)),
             static_cast<qsizetype>(end < text.size() ? end + 1 : end)};
+}
+
+bool MemoEditor::StartsParagraph(qsizetype position) const {
+    return position <= 0 || (position <= TextSize() &&
+                             EndsParagraph(buffer_.View()[static_cast<std::size_t>(position - 1)]));
 }
 
 TextSegments::TSegment MemoEditor::WholeCharacters(qsizetype from, qsizetype to) const {
@@ -248,6 +258,9 @@ void MemoEditor::TextChanged(const TTextChange& change, QStringView removed) {
     lines_.ClampTopLine();
     caretAtLineEnd_ = false;
     goalX_ = -1;
+    if (CaretPosition() != pagedCaret_) {
+        pagedCaret_ = -1; // an edit that moves the caret ends a run of Page keys
+    }
     const auto from = static_cast<qsizetype>(change.From);
     const auto inserted = static_cast<qsizetype>(change.Inserted);
     if (QAccessible::isActive()) {
@@ -381,6 +394,9 @@ void MemoEditor::MoveCaret(qsizetype position, bool extend, bool atLineEnd, View
         composition_.End();
     }
     buffer_.Select(extend ? buffer_.Anchor() : at, at);
+    if (position != pagedCaret_) {
+        pagedCaret_ = -1; // a move elsewhere ends a run of Page keys
+    }
     if (composing && !buffer_.HasSelection()) {
         try {
             composition_.Set(preedit, preeditAttributes);

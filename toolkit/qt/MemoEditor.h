@@ -54,6 +54,8 @@ public:
     // paragraph with its line break (TextSegments::Paragraph), however long.
     TextSegments::TSegment WordAt(qsizetype position) const;
     TextSegments::TSegment Paragraph(qsizetype position) const;
+    // Whether a paragraph starts at position: the text's start, or after a line break.
+    bool StartsParagraph(qsizetype position) const;
 
     // The one way the text changes: [from, to) becomes with, the caret after it.
     void Replace(qsizetype from, qsizetype to, QStringView with, TEditKind kind);
@@ -80,6 +82,17 @@ public:
     // Up and Down aim from wherever the caret is when they come, also once a screen reader's
     // edit has moved it since: as after a drop in a standard box, which sets no column.
     void AimFromCaret() { goalX_ = kAimFromCaret; }
+    // The row (its top in the view) a run of Page Up and Page Down keeps the caret on: the one
+    // the caret was on when the run began, as in a standard box, for as long as the caret has not
+    // moved from where the last of them left it (by a key, the mouse or an edit); or nothing.
+    std::optional<int> PageRow() const {
+        return pagedCaret_ >= 0 && pagedCaret_ == CaretPosition() ? std::optional<int>(pageRow_)
+                                                                  : std::nullopt;
+    }
+    void KeepPageRow(int row) {
+        pageRow_ = row;
+        pagedCaret_ = CaretPosition();
+    }
     // The line on screen the caret is on, and its box there.
     qsizetype CaretLine() const;
     QRect CaretRect() const;
@@ -115,6 +128,8 @@ private:
     bool caretAtLineEnd_ = false; // the caret at a soft wrap shows at the end of the upper line
     static constexpr int kAimFromCaret = -2;
     int goalX_ = -1; // where Up and Down aim, or below 0 from the caret
+    int pageRow_ = 0;
+    qsizetype pagedCaret_ = -1; // where the last Page key left the caret, or -1
     bool caretShown_ = true;
     QBasicTimer blink_;
 };

@@ -31,11 +31,18 @@ MemoKeys::MemoKeys(MemoBox& box, MemoEditor& editor, MemoLines& lines,
 void MemoKeys::MoveByPage(int direction, bool extend) {
     // The view scrolls a page of whole lines, and the caret goes as many lines as keep it at
     // least as far down (Page Down) or up (Page Up) the view as it was.
+    // A caret out of view comes into view first, as in a standard box: the page goes from there.
+    const qsizetype viewed = lines_.TopLine();
+    editor_.ScrollToCaret();
+    if (lines_.TopLine() != viewed) {
+        box_.update();
+    }
     const qsizetype page = lines_.VisibleLines();
     lines_.WrapAround(composition_.ShownCaret(), 2 * page + 1, 2 * page + 1);
     const qsizetype line = editor_.CaretLine();
     const qsizetype oldTop = lines_.TopLine();
-    const int from = lines_.RowTop(line, oldTop);
+    // A run of Page keys keeps to the row the caret had when it began.
+    const int from = editor_.PageRow().value_or(lines_.RowTop(line, oldTop));
     box_.SetTopLine(oldTop + direction * page);
     const qsizetype newTop = lines_.TopLine();
     qsizetype to = line;
@@ -52,6 +59,7 @@ void MemoKeys::MoveByPage(int direction, bool extend) {
         }
     }
     if (to == line) {
+        editor_.KeepPageRow(from);
         return;
     }
     if (editor_.GoalX() < 0) {
@@ -62,6 +70,7 @@ void MemoKeys::MoveByPage(int direction, bool extend) {
     editor_.MoveCaret(composition_.TextPosition(lines_.PositionAtX(to, goal, atLineEnd)), extend,
                       atLineEnd);
     editor_.KeepGoalX(goal);
+    editor_.KeepPageRow(from);
 }
 
 void MemoKeys::MoveToLineEnd(qsizetype line, bool extend) {

@@ -279,17 +279,23 @@ qsizetype MemoLines::PositionAtX(qsizetype line, int x, bool& atLineEnd) const {
     // character (the space it ends with, or the last of a word cut there), as in a standard box;
     // on the right half of that character it goes to its end, the next line's start.
     atLineEnd = false;
-    if (position != LineEnd(line) || line + 1 >= LineCount() ||
-        IsLineBreak(ShownAt(position).unicode()) || position == start) {
-        return HangingSpacesEnd(line, x, layout, text, position);
-    }
     qsizetype ink = text.size(); // the line without the spaces it ends with
     while (ink > 0 && text[ink - 1].isSpace()) {
         --ink;
     }
-    const bool rightOfTheLine = x >= layout.lineAt(0).cursorToX(static_cast<int>(ink));
-    return rightOfTheLine ? start + TextBoundaries::PreviousGrapheme(text, position - start)
-                          : position;
+    const qreal inkX = layout.lineAt(0).cursorToX(static_cast<int>(ink));
+    // The spaces a soft wrap leaves at a line's end take no room there in a standard box: right
+    // of the text before them is right of the line, wherever over them it is.
+    const bool softWrapped =
+        line + 1 < LineCount() && !IsLineBreak(ShownAt(LineEnd(line)).unicode());
+    if (softWrapped && ink < text.size() && x > 0 && x >= inkX && !RightToLeftAt(start)) {
+        return start + TextBoundaries::PreviousGrapheme(text, text.size());
+    }
+    if (position != LineEnd(line) || line + 1 >= LineCount() ||
+        IsLineBreak(ShownAt(position).unicode()) || position == start) {
+        return HangingSpacesEnd(line, x, layout, text, position);
+    }
+    return x >= inkX ? start + TextBoundaries::PreviousGrapheme(text, position - start) : position;
 }
 
 qsizetype MemoLines::HangingSpacesEnd(qsizetype line, int x, const QTextLayout& layout,

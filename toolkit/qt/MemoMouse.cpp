@@ -39,13 +39,22 @@ void MemoMouse::SelectByDrag(QPoint point, MemoEditor::ViewAfterMove view) {
         return;
     }
     if (dragUnit_ == DragUnit::Word) {
-        // Below the last line is the text's end, as for a click.
-        SelectByWords(
-            point, lines_.BelowTheText(point) ? editor_.TextSize() : box_.PositionAt(point), view);
+        // Below the last line is the text's end, and above the first its start, as for a click.
+        const bool aboveTheText = lines_.TopLine() == 0 && point.y() < lines_.TextArea().top();
+        SelectByWords(point,
+                      lines_.BelowTheText(point) ? editor_.TextSize()
+                      : aboveTheText             ? 0
+                                                 : box_.PositionAt(point),
+                      view);
         return;
     }
     const qsizetype position = box_.PositionAt(point);
-    // The paragraph first clicked stays selected, the drag grows it by whole paragraphs.
+    // The paragraph first clicked stays selected, the drag grows it by whole paragraphs. The
+    // start of the next line, where the selection ends, is still within it, as in a standard box.
+    if (position >= dragOrigin_.Start && position <= dragOrigin_.End) {
+        editor_.SetSelection(dragOrigin_.Start, dragOrigin_.End, view);
+        return;
+    }
     const TextSegments::TSegment unit = editor_.Paragraph(position);
     if (unit.Start < dragOrigin_.Start) {
         editor_.SetSelection(dragOrigin_.End, unit.Start, view);
@@ -61,10 +70,11 @@ void MemoMouse::SelectByWords(QPoint point, qsizetype position, MemoEditor::View
         return;
     }
     // Elsewhere the selection, still holding that word, reaches the nearer edge of the word
-    // under the pointer; where no word is under it (over spaces, on an empty line), it stays as
+    // under the pointer; where no word is under it (over spaces, on an empty line) or the pointer
+    // is at a paragraph's very start, from where no word starts before it, the selection stays as
     // it is, as in a standard box.
     const TextSegments::TSegment word = editor_.WordAt(position);
-    if (word.Start == word.End) {
+    if (word.Start == word.End || editor_.StartsParagraph(position)) {
         return;
     }
     const qsizetype anchor = position < dragOrigin_.Start ? dragOrigin_.End : dragOrigin_.Start;
@@ -131,13 +141,14 @@ void MemoMouse::Press(QMouseEvent& event) {
             // has moved.
             dragOrigin_ = editor_.Paragraph(editor_.CaretPosition());
             editor_.SetSelection(dragOrigin_.Start, dragOrigin_.End);
-        } else if (shift && dragUnit_ == DragUnit::Word && editor_.HasSelection()) {
-            // Shift+click after a double-click extends the selection by words.
+        } else if (shift && dragUnit_ != DragUnit::Character && editor_.HasSelection()) {
+            // Shift+click after a double- or triple-click extends the selection by words or
+            // paragraphs.
             SelectByDrag(point, MemoEditor::ViewAfterMove::FollowsCaret);
         } else if (!shift && editor_.HasSelection() && position >= editor_.SelectionStart() &&
                    position <= editor_.SelectionEnd()) {
-            // On the selection (its edges too): a drag of it, or a click once let go.
-            dragUnit_ = DragUnit::Character;
+            // On the selection (its edges too): a drag of it, or a click once let go. A drag
+            // leaves what a Shift+click extends by as it was, as in a standard box.
             dragging_ = false;
             dragPending_ = true;
             pressPoint_ = point;
@@ -182,6 +193,7 @@ void MemoMouse::Release(const QMouseEvent& event) {
     if (dragPending_ && event.button() == Qt::LeftButton) {
         // Let go without a drag: a click on the selection, which puts the caret there.
         dragPending_ = false;
+        dragUnit_ = DragUnit::Character;
         bool atLineEnd = false;
         const qsizetype position = lines_.ClickedPosition(event.position().toPoint(), atLineEnd);
         editor_.MoveCaret(position, false, atLineEnd);

@@ -175,21 +175,42 @@ std::optional<TSegment> FlagWithinRun(QStringView text, qsizetype inside) {
     return flag;
 }
 
+bool EndsParagraph(QChar c) {
+    return c == u'\n' || c == QChar::ParagraphSeparator;
+}
+
 // At, as the finder finds the segment in a window that grows until the text beyond it cannot
 // change the segment.
 TSegment FoundAt(QStringView text, qsizetype inside, QTextBoundaryFinder::BoundaryType kind) {
     const qsizetype size = text.size();
     for (qsizetype reach = kFirstReach;; reach *= 4) {
-        const qsizetype low = BackOverJoiners(text, std::max<qsizetype>(0, inside - reach));
-        qsizetype high = OnOverJoiners(text, std::min(size, inside + 1 + reach));
+        // A grapheme never reaches over a line break, and the finder is shown its paragraph
+        // alone (with the break that ends it), as a standard box lays out each paragraph by
+        // itself: Qt's finder (6.4) cuts whatever follows a run of Devanagari, up to the next
+        // letter of another script, into single code units, emoji and all, across line breaks.
+        qsizetype floor = 0;
+        qsizetype ceiling = size;
+        if (kind == QTextBoundaryFinder::Grapheme) {
+            const TSegment paragraph = ParagraphAround(text, inside, reach);
+            if (paragraph.Start > 0 && EndsParagraph(text[paragraph.Start - 1])) {
+                floor = paragraph.Start;
+            }
+            if (paragraph.End < size && EndsParagraph(text[paragraph.End])) {
+                ceiling = paragraph.End + 1;
+            }
+        }
+        const qsizetype low =
+            std::max(floor, BackOverJoiners(text, std::max<qsizetype>(floor, inside - reach)));
+        qsizetype high =
+            std::min(ceiling, OnOverJoiners(text, std::min(ceiling, inside + 1 + reach)));
         if (kind == QTextBoundaryFinder::Sentence) {
             high = OnToALetter(text, high);
         }
         const auto [start, end] = kind == QTextBoundaryFinder::Word
                                       ? WordIn(text.sliced(low, high - low), inside - low)
                                       : SegmentIn(kind, text.sliced(low, high - low), inside - low);
-        const bool startHolds = low == 0 || start >= kContext;
-        const bool endHolds = high == size || end <= high - low - kContext;
+        const bool startHolds = low == floor || start >= kContext;
+        const bool endHolds = high == ceiling || end <= high - low - kContext;
         if (startHolds && endHolds) {
             return {low + start, low + end};
         }

@@ -103,6 +103,22 @@ const std::vector<TDeliberateDifference> kDeliberateDifferences = {
                        "apart from text there before and may join a removal after an undo to "
                        "the step then last: a random script ends where undoing such a run "
                        "differs"},
+    {"scroll after a drop", "a drop scrolls as little as shows the caret, as a paste of the "
+                            "same text does; Qt's box makes its caret visible while it still "
+                            "lays out the paragraph the drop split as it was, and may scroll a "
+                            "line further: a random script ends there"},
+    {"double-click words", "a double-click selects a word by the rule the word moves, deletes "
+                           "and a screen reader's words follow, the Unicode rules (4.5 whole, 。 "
+                           "as punctuation), where Qt's box cuts words at ASCII punctuation and "
+                           "takes CJK punctuation into the word beside it: double-clicks on a "
+                           "run with punctuation are left out"},
+    {"columns beside Devanagari", "Up and Down keep aiming at the column the caret had across "
+                                  "a line of Devanagari, as across any other; Qt's box, once "
+                                  "one lands on such a line, may aim anew from where it landed: "
+                                  "a random script ends there"},
+    {"drags below the text", "a drag below the last line is taken on the last line, where the "
+                             "pointer's column is; Qt's box takes it now for that line and now "
+                             "for nothing, so such drags are left out"},
     {"speed", "long texts stay quick: only the lines in view are laid out"},
 };
 
@@ -110,18 +126,10 @@ const std::vector<TDeliberateDifference> kDeliberateDifferences = {
 const std::vector<TDeliberateDifference> kNotYetAlike = {
     {"right-to-left text", "mixed with left-to-right text a paragraph wraps a character apart "
                            "from Qt's; Up, Down and the Page keys aim at another column"},
-    {"double-click words", "a double-click selects a word by the Unicode rules (4.5 whole, 。 "
-                           "as punctuation), where Qt's box cuts words at ASCII punctuation and "
-                           "takes CJK punctuation into the word beside it, as its word moves "
-                           "do; double-clicks on a run with punctuation are left out"},
     {"Shift+click by words", "after a double-click, once the text or the selection changed, "
                              "Qt's box extends from the word then double-clicked, moved along "
                              "with the edits, where ours extends by words only a selection "
                              "still there"},
-    {"columns beside Devanagari", "Up and Down keep aiming at the column the caret had across "
-                                  "a line of Devanagari; Qt's box, once one lands on such a "
-                                  "line, may aim anew from where it landed: a random script "
-                                  "ends there"},
     {"columns beside emoji", "an emoji is as wide as its font draws it alone; Qt's box, laying it "
                              "out within its paragraph, may make it a pixel wider or narrower, "
                              "so that Up, Down, the Page keys and clicks from or onto a "
@@ -131,8 +139,6 @@ const std::vector<TDeliberateDifference> kNotYetAlike = {
                            "leaves the caret after it, where Qt's box, taking it in as "
                            "paragraphs of its own, may leave its caret, or the anchor a "
                            "Shift+click extends from, a character further"},
-    {"drags below the text", "Qt's box takes a drag below the last line now for that line and "
-                             "now for nothing"},
     {"lines beside shaped text",
      "lines break where the Unicode rules allow, also between a space "
      "and a flag, which Qt's layout keeps together, and a paragraph "
@@ -737,13 +743,18 @@ const char* LinesApart(const TState& ours, const TState& qts) {
 }
 
 // Where the boxes differ after action, what is listed for it that a random script ends at:
-// lines apart as above; Up, Down, a Page key or a click from or onto a paragraph with emoji
+// lines apart as above; a drop after which Qt's box shows a line further down ("scroll after a
+// drop"); Up, Down, a Page key or a click from or onto a paragraph with emoji
 // ("columns beside emoji"); or an undo of a run of Backspaces or Deletes that Qt's box splits
 // or joins otherwise ("Backspace runs"), runStart the text before the run, if one was last.
 const char* EndingListed(const TAction& action, const TState& previous, const TState& ours,
                          const TState& qts, const std::optional<QString>& runStart) {
     if (const char* lines = LinesApart(ours, qts)) {
         return lines;
+    }
+    if (action.Kind == TAction::TKind::Drop && ours.Text == qts.Text && ours.Caret == qts.Caret &&
+        ours.Anchor == qts.Anchor && ours.Lines == qts.Lines && qts.TopLine == ours.TopLine + 1) {
+        return "scroll after a drop";
     }
     const bool vertical =
         (action.Kind == TAction::TKind::Key &&

@@ -119,6 +119,28 @@ const std::vector<TDeliberateDifference> kDeliberateDifferences = {
     {"drags below the text", "a drag below the last line is taken on the last line, where the "
                              "pointer's column is; Qt's box takes it now for that line and now "
                              "for nothing, so such drags are left out"},
+    {"Shift+click by words", "a Shift+click extends by words while the double-clicked "
+                             "selection is still there; once the text or the selection "
+                             "changed it extends by characters, as any other Shift+click, where "
+                             "Qt's box still extends from the word double-clicked before, moved "
+                             "along with the edits"},
+    {"columns beside emoji", "an emoji is as wide as its font draws it alone, so that a line is "
+                             "measured without laying out its whole paragraph however long; Qt's "
+                             "box, laying it out within its paragraph, may make it a pixel wider "
+                             "or narrower, so that Up, Down, the Page keys and clicks from or "
+                             "onto a paragraph with emoji land a character apart: a random "
+                             "script ends there"},
+    {"paragraphs dropped", "text dropped from another program that ends with a line break "
+                           "leaves the caret after it, as a paste does, where Qt's box, taking "
+                           "it in as paragraphs of its own, may leave its caret, or the anchor a "
+                           "Shift+click extends from, a character further"},
+    {"lines beside shaped text",
+     "lines break where the Unicode rules allow, also between a space and a flag, which Qt's "
+     "layout keeps together, and a font shapes a word of Devanagari, Hangul or emoji within a "
+     "bounded reach, so that no line is measured by laying out its whole paragraph: such a "
+     "paragraph can wrap a word apart from Qt's, also where other text is put into or joined to "
+     "it; random texts hold jamo, emoji, flags and Devanagari in paragraphs of their own, leave "
+     "Han text out of theirs, and end where an edit makes such a paragraph's lines differ"},
     {"speed", "long texts stay quick: only the lines in view are laid out"},
 };
 
@@ -126,27 +148,6 @@ const std::vector<TDeliberateDifference> kDeliberateDifferences = {
 const std::vector<TDeliberateDifference> kNotYetAlike = {
     {"right-to-left text", "mixed with left-to-right text a paragraph wraps a character apart "
                            "from Qt's; Up, Down and the Page keys aim at another column"},
-    {"Shift+click by words", "after a double-click, once the text or the selection changed, "
-                             "Qt's box extends from the word then double-clicked, moved along "
-                             "with the edits, where ours extends by words only a selection "
-                             "still there"},
-    {"columns beside emoji", "an emoji is as wide as its font draws it alone; Qt's box, laying it "
-                             "out within its paragraph, may make it a pixel wider or narrower, "
-                             "so that Up, Down, the Page keys and clicks from or onto a "
-                             "paragraph with emoji land a character apart: a random script ends "
-                             "there"},
-    {"paragraphs dropped", "text dropped from another program that ends with a line break "
-                           "leaves the caret after it, where Qt's box, taking it in as "
-                           "paragraphs of its own, may leave its caret, or the anchor a "
-                           "Shift+click extends from, a character further"},
-    {"lines beside shaped text",
-     "lines break where the Unicode rules allow, also between a space "
-     "and a flag, which Qt's layout keeps together, and a paragraph "
-     "with Devanagari can wrap a word apart from Qt's, also where "
-     "other text is put into or joined to a paragraph of Devanagari, "
-     "Hangul or emoji; random texts hold jamo, emoji, flags and Devanagari "
-     "in paragraphs of their own, leave Han text out of theirs, and "
-     "end where an edit makes such a paragraph's lines differ"},
 };
 
 namespace {
@@ -1148,7 +1149,7 @@ const char* TBoxes::UnlistedDifferenceIn(const TAction& action, const TState& st
             return "click while composing";
         }
     }
-    // Not yet alike: a Shift+click after a double-click once the text or the selection changed
+    // Kept: a Shift+click after a double-click once the text or the selection changed
     // since, which Qt's box extends from the word then clicked, moved along with the edits, and
     // only where the click lands on a word; ours extends only a selection still there.
     if (IsMouse(action.Kind) && action.Modifiers.testFlag(Qt::ShiftModifier) &&
@@ -1206,7 +1207,7 @@ const char* TBoxes::UnlistedDifferenceIn(const TAction& action, const TState& st
         return "line height";
     }
     if (action.Kind == TAction::TKind::Drag || action.Kind == TAction::TKind::DragText) {
-        // Not yet alike: a drag that starts or ends below the last line, which Qt's box takes
+        // Kept: a drag that starts or ends below the last line, which Qt's box takes
         // now for the last line and now for nothing.
         QTextCursor end(qts_->document());
         end.movePosition(QTextCursor::End);
@@ -1219,7 +1220,7 @@ const char* TBoxes::UnlistedDifferenceIn(const TAction& action, const TState& st
     if (action.Text.contains(u'\t')) {
         return "tab stops";
     }
-    // Not yet alike: text from another program that ends with a line break, which Qt's box takes
+    // Kept: text from another program that ends with a line break, which Qt's box takes
     // in as paragraphs of its document, leaving its caret or anchor a character further.
     if (action.Kind == TAction::TKind::Drop && action.Text.endsWith(u'\n')) {
         return "paragraphs dropped";
@@ -1233,7 +1234,7 @@ const char* TBoxes::UnlistedDifferenceIn(const TAction& action, const TState& st
     if (verticalKey && IsRightToLeft(ParagraphAt(state.Text, state.Caret))) {
         return "right-to-left text";
     }
-    // Not yet alike: Han text put into a paragraph of Devanagari or Hangul, whose lines then
+    // Kept: Han text put into a paragraph of Devanagari or Hangul, whose lines then
     // break apart from Qt's.
     const bool insertsHan =
         (action.Kind == TAction::TKind::AccessibleInsert || action.Kind == TAction::TKind::Type ||

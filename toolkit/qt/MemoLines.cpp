@@ -25,6 +25,10 @@ const TUnicodeLineBreaks kLineBreaks;
 // waits no longer.
 constexpr qsizetype kEditWrapMargin = 200;
 constexpr std::size_t kIdleWrapLines = 1000;
+// How long after an edit the idle wrap waits before it goes on: while the user types, the line
+// table makes room where the typing is, and not in turn where the idle wrap has got to, which
+// in a long text can lie megabytes of lines apart.
+constexpr int kIdleAfterEditMs = 300;
 
 } // namespace
 
@@ -61,6 +65,7 @@ void MemoLines::Relayout() {
     lines_ = WrapFirstLines(ShownView(), TextArea().width(), widths_, kLineBreaks, now);
     if (!lines_.UpToDate()) {
         wrapOn_.start(0, &box_);
+        wrapWaits_ = false;
     }
     ClampTopLine();
 }
@@ -76,13 +81,18 @@ void MemoLines::RewrapAfterEdit(const TTextView& text, const TTextChange& change
     RewrapLines(text, TextArea().width(), widths_, kLineBreaks, lines_, change.From, change.Removed,
                 change.Inserted, limit);
     if (!lines_.UpToDate()) {
-        wrapOn_.start(0, &box_);
+        WrapOnAfterEdit();
     }
 }
 
 void MemoLines::LeaveOutOfDate(const TTextView& text, const TTextChange& change) {
     ::LeaveOutOfDate(text, lines_, change.From, change.Removed, change.Inserted);
-    wrapOn_.start(0, &box_);
+    WrapOnAfterEdit();
+}
+
+void MemoLines::WrapOnAfterEdit() {
+    wrapOn_.start(kIdleAfterEditMs, &box_);
+    wrapWaits_ = true;
 }
 
 template <class Change> void MemoLines::KeepingTheView(Change&& change) {
@@ -107,6 +117,11 @@ void MemoLines::WrapView() {
 bool MemoLines::TimerFired(int timerId) {
     if (timerId != wrapOn_.timerId()) {
         return false;
+    }
+    if (wrapWaits_) {
+        // Idle since the last edit: on without a pause.
+        wrapOn_.start(0, &box_);
+        wrapWaits_ = false;
     }
     // Lines in view that were wrapped from a guessed start may come out otherwise: the view
     // stays on its text, the caret stays in it if it was, and what changed is drawn anew.

@@ -105,6 +105,8 @@ private:
     // Changes the lines but not the text: the view stays on the text it shows.
     template <class Change> void KeepingTheView(Change&& change);
     std::vector<std::size_t> StartsInView() const;
+    // Starts the idle wrap once the user pauses after an edit.
+    void WrapOnAfterEdit();
     // Where x lands on line, laid out in layout from text, once that gave position: past the
     // spaces it ends with where they hang over the right edge.
     qsizetype HangingSpacesEnd(qsizetype line, int x, const QTextLayout& layout,
@@ -116,5 +118,6 @@ private:
     TCharacterWidths widths_;
     TScreenLines lines_;
     qsizetype topLine_ = 0;
-    QBasicTimer wrapOn_; // while lines are out of date
+    QBasicTimer wrapOn_;     // while lines are out of date
+    bool wrapWaits_ = false; // the idle wrap waits for a pause after an edit
 };

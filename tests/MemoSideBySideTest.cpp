@@ -38,6 +38,11 @@ std::vector<TScript> HandWritten() {
         {"Backspace takes the last mark of a combining sequence",
          u"xe\u0301y"_qs,
          {Key(Qt::Key_End), Key(Qt::Key_Left), Key(Qt::Key_Backspace), Key(Qt::Key_Backspace)}},
+        {"a paragraph of Latin words and Hebrew ones wraps where Qt's does, widths added as it "
+         "adds them, in fractions of a pixel",
+         u"abc שלום עולם def "_qs.repeated(6),
+         {Key(Qt::Key_Home, ctrl), Key(Qt::Key_End), Key(Qt::Key_Right), Key(Qt::Key_End),
+          Key(Qt::Key_End, ctrl)}},
         {"Backspace takes Hangul jamo and Indic marks one at a time",
          u"\u1100\u1161\u11A8 नमस्ते"_qs,
          {Key(Qt::Key_End), Key(Qt::Key_Backspace), Key(Qt::Key_Backspace), Key(Qt::Key_Home),

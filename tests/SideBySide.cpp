@@ -146,8 +146,9 @@ const std::vector<TDeliberateDifference> kDeliberateDifferences = {
 
 // What is not yet alike, and what the random scripts therefore leave out until it is.
 const std::vector<TDeliberateDifference> kNotYetAlike = {
-    {"right-to-left text", "mixed with left-to-right text a paragraph wraps a character apart "
-                           "from Qt's; Up, Down and the Page keys aim at another column"},
+    {"right-to-left text", "Up, Down and the Page keys in a right-to-left paragraph, or on a "
+                           "line that mixes the directions, aim at another column than Qt's "
+                           "box"},
 };
 
 namespace {

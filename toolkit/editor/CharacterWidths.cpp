@@ -6,10 +6,10 @@
 #include <limits>
 
 TCharacterWidths::TCharacterWidths(std::function<int(char32_t)> measure, TRunMeasure measureRun,
-                                   bool plainAscii)
+                                   bool plainAscii, int tabStop)
     : measure_(std::move(measure)), measureRun_(std::move(measureRun)),
-      pages_((kLastCharacter >> kPageBits) + 1), tabStop_(8 * Advance(U'0', 0)),
-      plainAscii_(plainAscii) {
+      pages_((kLastCharacter >> kPageBits) + 1),
+      tabStop_(tabStop > 0 ? tabStop : 8 * Advance(U'0', 0)), plainAscii_(plainAscii) {
     if (tabStop_ <= 0) {
         tabStop_ = 8;
     }

@@ -1,7 +1,8 @@
 #pragma once
 
-// The widths of characters in pixels, as a font draws them one by one, for laying out lines
-// without asking the font again for every character.
+// The widths of characters, as a font draws them one by one, for laying out lines without asking
+// the font again for every character. The unit is the measure's own (a pixel, or a fraction of
+// one), the same for the widths of lines.
 
 #include <array>
 #include <cstdint>
@@ -12,11 +13,11 @@
 #include <unordered_map>
 #include <vector>
 
-// The widths of characters in pixels, each measured once, through measure; and, where given,
-// the widths of runs of characters that a font draws together, through measureRun.
+// The widths of characters, each measured once, through measure; and, where given, the widths
+// of runs of characters that a font draws together, through measureRun.
 class TCharacterWidths {
 public:
-    // The width in pixels of a run of text as a font shapes it.
+    // The width of a run of text as a font shapes it.
     using TRunMeasure = std::function<int(std::u16string_view)>;
 
     // The widths of the printable ASCII characters, from a space to '~', by their code; -1 for
@@ -24,9 +25,10 @@ public:
     using TPlainAscii = std::array<std::int16_t, 128>;
 
     // With plainAscii, the wrap takes runs of printable ASCII from a table of their widths;
-    // without, it measures them as every other character (what the tests compare it with).
+    // without, it measures them as every other character (what the tests compare it with). Tab
+    // stops lie tabStop apart, or where that is 0, eight digits' widths.
     explicit TCharacterWidths(std::function<int(char32_t)> measure, TRunMeasure measureRun = {},
-                              bool plainAscii = true);
+                              bool plainAscii = true, int tabStop = 0);
 
     // Whether c belongs to text that a font shapes rather than draws a character at a time:
     // the joining scripts (Arabic, Syriac), Hebrew points, the Indic and South-East Asian
@@ -53,8 +55,8 @@ public:
     // Kept, so that the words a text repeats are shaped once.
     const std::vector<int>& RunAdvances(std::u16string_view run) const;
 
-    // The width of character c drawn at x pixels from the line's start: a tab reaches the next
-    // tab stop.
+    // The width of character c drawn at x from the line's start: a tab reaches the next tab
+    // stop.
     int Advance(char32_t c, int x) const {
         if (c == U'\t') {
             return tabStop_ - x % tabStop_;

@@ -2,11 +2,13 @@
 
 #include <QChar>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QString>
+#include <QtMath>
 
 TCharacterWidths CharacterWidths(const QFont& font) {
     return TCharacterWidths(
-        [metrics = QFontMetrics(font)](char32_t c) {
+        [metrics = QFontMetricsF(font)](char32_t c) {
             if (c >= 0xD800 && c < 0xE000) {
                 c = 0xFFFD;
             }
@@ -19,9 +21,9 @@ TCharacterWidths CharacterWidths(const QFont& font) {
                 break;
             }
             const char32_t one[] = {c};
-            return metrics.horizontalAdvance(QString::fromUcs4(one, 1));
+            return qRound(metrics.horizontalAdvance(QString::fromUcs4(one, 1)) * kSubpixels);
         },
-        [metrics = QFontMetrics(font)](std::u16string_view run) {
+        [metrics = QFontMetricsF(font)](std::u16string_view run) {
             // Shaped as a line draws it; a half of a pair alone is as wide as a replacement mark.
             QString text(reinterpret_cast<const QChar*>(run.data()),
                          static_cast<qsizetype>(run.size()));
@@ -33,6 +35,7 @@ TCharacterWidths CharacterWidths(const QFont& font) {
                     text[i] = QChar(0xFFFD);
                 }
             }
-            return metrics.horizontalAdvance(text);
-        });
+            return qRound(metrics.horizontalAdvance(text) * kSubpixels);
+        },
+        true, 8 * QFontMetrics(font).horizontalAdvance(u'0') * kSubpixels);
 }

@@ -6,8 +6,13 @@
 
 #include <QFont>
 
+// Widths are in 64ths of a pixel, the unit Qt's text layout adds advances in, so that a line
+// breaks where the same text laid out by Qt would break.
+inline constexpr int kSubpixels = 64;
+
 // Widths measured in font, one character at a time: marks, joiners, variation selectors and the
 // other characters that combine with their neighbours take no width, as in a shaped line; a
 // code unit that is no character (half a surrogate pair) is as wide as a replacement mark. Runs
-// of text that the font shapes (Arabic, Indic, jamo, emoji sequences) are measured shaped.
+// of text that the font shapes (Arabic, Indic, jamo, emoji sequences) are measured shaped. Tab
+// stops lie eight digits apart, each digit as wide as a whole pixel count, as the box sets them.
 TCharacterWidths CharacterWidths(const QFont& font);

@@ -62,7 +62,7 @@ QString MemoLines::LineText(qsizetype line) const {
 void MemoLines::Relayout() {
     // The lines the view may show soon exactly, the rest while idle or as far as a jump needs.
     const auto now = static_cast<std::size_t>(topLine_ + 4 * VisibleLines() + kEditWrapMargin);
-    lines_ = WrapFirstLines(ShownView(), TextArea().width(), widths_, kLineBreaks, now);
+    lines_ = WrapFirstLines(ShownView(), WrapWidth(), widths_, kLineBreaks, now);
     if (!lines_.UpToDate()) {
         wrapOn_.start(0, &box_);
         wrapWaits_ = false;
@@ -78,7 +78,7 @@ void MemoLines::FontChanged() {
 void MemoLines::RewrapAfterEdit(const TTextView& text, const TTextChange& change) {
     // Far enough past the edit to fill the view from anywhere near it.
     const auto limit = static_cast<std::size_t>(4 * VisibleLines() + kEditWrapMargin);
-    RewrapLines(text, TextArea().width(), widths_, kLineBreaks, lines_, change.From, change.Removed,
+    RewrapLines(text, WrapWidth(), widths_, kLineBreaks, lines_, change.From, change.Removed,
                 change.Inserted, limit);
     if (!lines_.UpToDate()) {
         WrapOnAfterEdit();
@@ -103,7 +103,7 @@ template <class Change> void MemoLines::KeepingTheView(Change&& change) {
 
 void MemoLines::WrapAround(qsizetype position, qsizetype before, qsizetype after) {
     KeepingTheView([&] {
-        ::WrapAround(ShownView(), TextArea().width(), widths_, kLineBreaks, lines_,
+        ::WrapAround(ShownView(), WrapWidth(), widths_, kLineBreaks, lines_,
                      static_cast<std::size_t>(std::clamp<qsizetype>(position, 0, ShownSize())),
                      static_cast<std::size_t>(std::max<qsizetype>(before, 0)),
                      static_cast<std::size_t>(std::max<qsizetype>(after, 0)));
@@ -129,7 +129,7 @@ bool MemoLines::TimerFired(int timerId) {
     const bool caretInView = caretLine >= topLine_ && caretLine < topLine_ + VisibleLines();
     const std::vector<std::size_t> shown = StartsInView();
     KeepingTheView([&] {
-        if (ContinueWrapping(ShownView(), TextArea().width(), widths_, kLineBreaks, lines_,
+        if (ContinueWrapping(ShownView(), WrapWidth(), widths_, kLineBreaks, lines_,
                              kIdleWrapLines)) {
             wrapOn_.stop();
         }
@@ -181,6 +181,10 @@ qsizetype MemoLines::LastTopLine() const {
 
 void MemoLines::ClampTopLine() {
     topLine_ = std::clamp<qsizetype>(topLine_, 0, LastTopLine());
+}
+
+int MemoLines::WrapWidth() const {
+    return TextArea().width() * kSubpixels;
 }
 
 QRect MemoLines::TextArea() const {

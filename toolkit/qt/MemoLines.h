@@ -107,6 +107,8 @@ private:
     std::vector<std::size_t> StartsInView() const;
     // Starts the idle wrap once the user pauses after an edit.
     void WrapOnAfterEdit();
+    // The text area's width in the unit the characters' widths are in.
+    int WrapWidth() const;
     // Where x lands on line, laid out in layout from text, once that gave position: past the
     // spaces it ends with where they hang over the right edge.
     qsizetype HangingSpacesEnd(qsizetype line, int x, const QTextLayout& layout,

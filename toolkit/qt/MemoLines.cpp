@@ -96,7 +96,8 @@ void MemoLines::WrapOnAfterEdit() {
 }
 
 template <class Change> void MemoLines::KeepingTheView(Change&& change) {
-    const std::size_t top = lines_.Starts[static_cast<std::size_t>(topLine_)];
+    const std::size_t top =
+        lines_.Starts[static_cast<std::size_t>(std::min(topLine_, LineCount() - 1))];
     change();
     topLine_ = LineOf(static_cast<qsizetype>(top));
 }

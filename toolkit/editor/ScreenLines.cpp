@@ -36,6 +36,12 @@ std::size_t Moved(std::size_t offset, std::size_t from, std::size_t removed, std
     return offset >= from + removed ? offset - removed + inserted : from + inserted;
 }
 
+// Moves the island along with the text after an edit.
+void MoveIsland(TScreenLines& lines, std::size_t from, std::size_t removed, std::size_t inserted) {
+    lines.IslandFrom = Moved(lines.IslandFrom, from, removed, inserted);
+    lines.IslandTo = Moved(lines.IslandTo, from, removed, inserted);
+}
+
 // What an edit does to the island.
 enum class TIslandFate {
     Kept,    // none, or the edit lies well before it: it moves with the text
@@ -115,10 +121,6 @@ void RewrapLines(const TTextView& text, int width, const TCharacterWidths& width
                  std::size_t removed, std::size_t inserted, std::size_t lineLimit,
                  std::size_t atOnce) {
     const TIslandFate island = IslandBeforeEdit(text, lines, from, removed, inserted);
-    const auto moveIsland = [&] {
-        lines.IslandFrom = Moved(lines.IslandFrom, from, removed, inserted);
-        lines.IslandTo = Moved(lines.IslandTo, from, removed, inserted);
-    };
     if (!lines.UpToDate() && FirstBreakAnEditCanChange(text, from) > lines.StaleFrom) {
         if (island == TIslandFate::Inside) {
             // The island's lines re-wrapped as the exact ones would be, within it: up to where
@@ -134,7 +136,7 @@ void RewrapLines(const TTextView& text, int width, const TCharacterWidths& width
         // Among lines out of date already, where no line can be trusted to rejoin: they move
         // with the text, to be wrapped anew from the stale offset on.
         ShiftStarts(lines.Starts, from, removed, inserted);
-        moveIsland();
+        MoveIsland(lines, from, removed, inserted);
         return;
     }
     // Where the lines that were out of date already start now.
@@ -143,7 +145,7 @@ void RewrapLines(const TTextView& text, int width, const TCharacterWidths& width
     const TRewrapBounds bounds{0, staleAt, lineLimit, atOnce};
     lines.StaleFrom = std::min(staleAt, RewrapLines(text, width, widths, breaks, lines.Starts, from,
                                                     removed, inserted, bounds));
-    moveIsland();
+    MoveIsland(lines, from, removed, inserted);
     if (lines.UpToDate() || lines.IslandFrom <= lines.StaleFrom) {
         lines.DropIsland();
     }
@@ -160,8 +162,7 @@ void LeaveOutOfDate(const TTextView& text, TScreenLines& lines, std::size_t from
         }
     }
     ShiftStarts(lines.Starts, from, removed, inserted);
-    lines.IslandFrom = Moved(lines.IslandFrom, from, removed, inserted);
-    lines.IslandTo = Moved(lines.IslandTo, from, removed, inserted);
+    MoveIsland(lines, from, removed, inserted);
     lines.StaleFrom = std::min(lines.StaleFrom, changed);
     if (lines.IslandFrom <= lines.StaleFrom) {
         lines.DropIsland();

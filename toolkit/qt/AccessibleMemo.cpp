@@ -23,10 +23,7 @@ QString CopyOrNothing(const MemoBox& box, qsizetype from, qsizetype to) {
     }
 }
 
-// A line break that ends a paragraph; a line separator (U+2028) breaks only the line.
-bool EndsParagraph(QChar c) {
-    return c == u'\n' || c == QChar::ParagraphSeparator;
-}
+using TextSegments::EndsParagraph;
 
 // The attributes of text in font, in the form and order a standard box gives them: the font's
 // family (its special characters escaped), size in points (-1 for a font sized in pixels),

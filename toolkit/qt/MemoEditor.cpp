@@ -18,20 +18,15 @@
 #include <cstring>
 
 using namespace MemoText;
+using TextSegments::EndsParagraph;
 
 namespace {
 
 // How text put in from outside (pasted, dropped, a screen reader's) counts for undo: as typing,
 // which typing right after it continues, unless it ends a line, as Return does.
 TEditKind InsertionKind(QStringView text) {
-    const bool endsLine = !text.isEmpty() && (text.back() == u'\n' || text.back() == u'\u2029');
+    const bool endsLine = !text.isEmpty() && EndsParagraph(text.back());
     return text.isEmpty() || endsLine ? TEditKind::Other : TEditKind::Typing;
-}
-
-// A paragraph ends at a line break or at a paragraph separator (U+2029), which the text keeps as
-// it was given; a store at one byte a unit holds no separator.
-bool EndsParagraph(char16_t unit) {
-    return unit == u'\n' || unit == u'\u2029';
 }
 
 // Where the paragraph holding at starts and ends (before its break), read across the store run
@@ -69,7 +64,9 @@ std::size_t ParagraphEnd(const TTextView& text, std::size_t at) {
                     : static_cast<std::size_t>(static_cast<const char*>(found) - run.Narrow);
         } else {
             k = static_cast<std::size_t>(
-                std::find_if(run.Wide, run.Wide + run.Size, EndsParagraph) - run.Wide);
+                std::find_if(run.Wide, run.Wide + run.Size,
+                             [](char16_t unit) { return EndsParagraph(unit); }) -
+                run.Wide);
         }
         if (k < run.Size) {
             return at + k;

@@ -12,9 +12,7 @@ constexpr qsizetype kEdge = 1024;
 // The most units a window copies.
 constexpr std::size_t kMostUnits = 2 * (MemoNearText::kReach + kEdge);
 
-bool IsParagraphEnd(QChar unit) {
-    return unit == u'\n' || unit == QChar::ParagraphSeparator;
-}
+using TextSegments::EndsParagraph;
 
 } // namespace
 
@@ -85,7 +83,7 @@ qsizetype MemoNearText::In(qsizetype position) const {
 
 qsizetype MemoNearText::CleanStart(QStringView units, qsizetype edge) {
     for (qsizetype i = edge; i > 0; --i) {
-        if (IsParagraphEnd(units[i - 1])) {
+        if (EndsParagraph(units[i - 1])) {
             return i;
         }
     }
@@ -94,7 +92,7 @@ qsizetype MemoNearText::CleanStart(QStringView units, qsizetype edge) {
 
 qsizetype MemoNearText::CleanEnd(QStringView units, qsizetype edge) {
     for (qsizetype i = edge; i < units.size(); ++i) {
-        if (IsParagraphEnd(units[i])) {
+        if (EndsParagraph(units[i])) {
             return i + 1;
         }
     }

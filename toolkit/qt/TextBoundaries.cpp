@@ -55,11 +55,9 @@ TWordClass ClassOf(char32_t c) {
     return TWordClass::Other;
 }
 
-// A line break that ends a paragraph: a word motion goes from one paragraph to the next by
-// stopping at the break. A line separator (U+2028) only breaks the line, and counts as a space.
-bool EndsParagraph(QChar c) {
-    return c == u'\n' || c == QChar::ParagraphSeparator;
-}
+// A word motion goes from one paragraph to the next by stopping at the break that ends it; a
+// line separator (U+2028) only breaks the line, and counts as a space.
+using TextSegments::EndsParagraph;
 
 // The places between characters (as the user sees them) of text in [from, to], a window within
 // one paragraph, where Ctrl+Left and Ctrl+Right stop, as a standard box stops: where a run of

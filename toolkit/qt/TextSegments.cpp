@@ -175,10 +175,6 @@ std::optional<TSegment> FlagWithinRun(QStringView text, qsizetype inside) {
     return flag;
 }
 
-bool EndsParagraph(QChar c) {
-    return c == u'\n' || c == QChar::ParagraphSeparator;
-}
-
 // At, as the finder finds the segment in a window that grows until the text beyond it cannot
 // change the segment.
 TSegment FoundAt(QStringView text, qsizetype inside, QTextBoundaryFinder::BoundaryType kind) {

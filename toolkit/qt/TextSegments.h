@@ -25,6 +25,15 @@ TSegment At(QStringView text, qsizetype offset, QTextBoundaryFinder::BoundaryTyp
 // The code point that starts at text[i]: a surrogate pair is one, of length 2.
 char32_t CodePointAt(QStringView text, qsizetype i, qsizetype& length);
 
+// Whether unit ends a paragraph: a line break, or a paragraph separator (U+2029), which the text
+// keeps as it was given. A line separator (U+2028) breaks only the line.
+inline bool EndsParagraph(char16_t unit) {
+    return unit == u'\n' || unit == u'\u2029';
+}
+inline bool EndsParagraph(QChar c) {
+    return EndsParagraph(c.unicode());
+}
+
 // Whether offset falls between the two halves of a surrogate pair.
 inline bool SplitsPair(QStringView text, qsizetype offset) {
     return offset > 0 && offset < text.size() && text[offset].isLowSurrogate() &&

@@ -2,10 +2,9 @@
 // a word longer than the line, at each line break, never inside a surrogate pair; and how an edit
 // re-wraps only the lines near it.
 
-#include "editor/ScreenLines.h"
-
 #include "LineWrapProperty.h"
 #include "editor/GapText.h"
+#include "editor/ScreenLines.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -316,7 +315,9 @@ TEST(WrapLines, PlainAsciiFromATableWrapsAsEveryOtherCharacter) {
 // A font shapes an emoji sequence as one symbol, measured whole, and an emoji with nothing joined
 // to it is as wide as alone: here every shaped run is 14 pixels wide, every emoji alone 12.
 TEST(WrapLines, EmojiSequencesAreMeasuredShapedAndLoneEmojiAlone) {
-    const TCharacterWidths shaped(TestWidth, [](std::u16string_view) { return 14; });
+    const TCharacterWidths shaped(TestWidth, [](std::u16string_view) {
+        return TCharacterWidths::TRunWidth{14, 0};
+    });
     struct Case {
         std::u16string text;
         int width;
@@ -329,6 +330,30 @@ TEST(WrapLines, EmojiSequencesAreMeasuredShapedAndLoneEmojiAlone) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(WrapLines(c.text, c.width, shaped, kBreaks), c.starts) << "in " << c.width;
+    }
+}
+
+// The ink a shaped word's last letter draws past its advance (2 pixels here, for a run of two
+// Arabic letters 12 wide) must fit where the line would end after it, as in Qt's layout; within
+// a line it takes no room.
+TEST(WrapLines, AShapedWordsOverhangMustFitWhereTheLineEndsAfterIt) {
+    const TCharacterWidths overhanging(TestWidth, [](std::u16string_view) {
+        return TCharacterWidths::TRunWidth{12, 2};
+    });
+    struct Case {
+        std::u16string text;
+        int width;
+        std::vector<std::size_t> starts;
+    };
+    const std::vector<Case> cases = {
+        {u"ab \u0645\u0631 cd", 30, {0, 3}}, // 18 + 12 fits, 2 more does not
+        {u"ab \u0645\u0631 cd", 32, {0, 6}}, // 32 holds the ink; the space hangs, "cd" goes on
+        {u"ab \u0645\u0631", 31, {0, 3}},    // at the text's end too
+        {u"ab \u0645\u0631", 32, {0}},
+        {u"\u0645\u0631 ab", 30, {0}}, // a word's ink within the line takes no room
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WrapLines(c.text, c.width, overhanging, kBreaks), c.starts) << "in " << c.width;
     }
 }
 

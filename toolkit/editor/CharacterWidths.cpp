@@ -32,13 +32,14 @@ int TCharacterWidths::Measure(char32_t c) const {
     return width;
 }
 
-const std::vector<int>& TCharacterWidths::RunAdvances(std::u16string_view run) const {
+const TCharacterWidths::TShapedRun& TCharacterWidths::Shaped(std::u16string_view run) const {
     constexpr std::size_t kMostRuns = 1 << 16;
     runKey_.assign(run);
     if (const auto found = runs_.find(runKey_); found != runs_.end()) {
         return found->second;
     }
-    const long long total = measureRun_(run);
+    const TRunWidth measured = measureRun_(run);
+    const long long total = measured.Width;
     std::vector<int> alone(run.size(), 0);
     long long sum = 0;
     for (std::size_t k = 0; k < run.size();) {
@@ -58,5 +59,6 @@ const std::vector<int>& TCharacterWidths::RunAdvances(std::u16string_view run) c
     if (runs_.size() >= kMostRuns) {
         runs_.clear();
     }
-    return runs_.emplace(runKey_, std::move(advances)).first->second;
+    return runs_.emplace(runKey_, TShapedRun{std::move(advances), std::max(0, measured.Overhang)})
+        .first->second;
 }

@@ -17,8 +17,19 @@
 // of runs of characters that a font draws together, through measureRun.
 class TCharacterWidths {
 public:
-    // The width of a run of text as a font shapes it.
-    using TRunMeasure = std::function<int(std::u16string_view)>;
+    // A run of text as a font shapes it: its width, and how far the ink of its last character
+    // reaches past that width (a joined Arabic letter's stroke), which must fit on a line too.
+    struct TRunWidth {
+        int Width = 0;
+        int Overhang = 0;
+    };
+    using TRunMeasure = std::function<TRunWidth(std::u16string_view)>;
+
+    // A shaped run's width shared out: the advance of each code unit, and its overhang.
+    struct TShapedRun {
+        std::vector<int> Advances;
+        int Overhang = 0;
+    };
 
     // The widths of the printable ASCII characters, from a space to '~', by their code; -1 for
     // the rest of ASCII (controls, tabs, DEL).
@@ -51,9 +62,9 @@ public:
     // Whether runs that Shapes picks out are measured whole.
     bool MeasuresRuns() const { return static_cast<bool>(measureRun_); }
     // The advance of each code unit of run as the font shapes it whole: the run's width shared
-    // out by the widths its characters have alone (nothing for the second half of a pair).
-    // Kept, so that the words a text repeats are shaped once.
-    const std::vector<int>& RunAdvances(std::u16string_view run) const;
+    // out by the widths its characters have alone (nothing for the second half of a pair); and
+    // the run's overhang. Kept, so that the words a text repeats are shaped once.
+    const TShapedRun& Shaped(std::u16string_view run) const;
 
     // The width of character c drawn at x from the line's start: a tab reaches the next tab
     // stop.
@@ -86,7 +97,7 @@ private:
 
     std::function<int(char32_t)> measure_;
     TRunMeasure measureRun_;
-    mutable std::unordered_map<std::u16string, std::vector<int>> runs_; // measured runs
+    mutable std::unordered_map<std::u16string, TShapedRun> runs_; // measured runs
     mutable std::u16string runKey_; // the run being looked up, without a new string each time
     mutable std::vector<std::unique_ptr<TPage>> pages_; // made as their characters appear
     int tabStop_;

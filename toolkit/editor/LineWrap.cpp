@@ -38,6 +38,19 @@ public:
         return run_[i - runStart_];
     }
 
+    // How far the ink of the character at text[i, i + length) reaches past its advance where a
+    // line may end after it: the overhang of a shaped word that ends there, before a space, a
+    // line break or the text's end. At(i) comes first.
+    int OverhangAt(std::size_t i, std::size_t length) const {
+        const std::size_t next = i + length;
+        if (runOverhang_ == 0 || next != runEnd_ || i < runStart_) {
+            return 0;
+        }
+        std::size_t unused = 1;
+        const char32_t after = next < text_.size() ? At(next, unused) : U' ';
+        return IsSpace(after) || IsLineBreak(after) ? runOverhang_ : 0;
+    }
+
     // The width of text[from, to) drawn from a line's start.
     int WidthOf(std::size_t from, std::size_t to) {
         int x = 0;
@@ -149,14 +162,16 @@ private:
             LetterRunAt(i, start, end);
         }
         const char32_t first = At(start, length);
+        runOverhang_ = 0;
         if (end - start == length) {
             // A character alone is as wide shaped as it is.
             run_.assign(length, 0);
             run_[0] = widths_.Advance(first, 0);
         } else {
-            const std::vector<int>& advances =
-                widths_.RunAdvances(text_.Piece(start, end - start, piece_));
-            run_.assign(advances.begin(), advances.end());
+            const TCharacterWidths::TShapedRun& shaped =
+                widths_.Shaped(text_.Piece(start, end - start, piece_));
+            run_.assign(shaped.Advances.begin(), shaped.Advances.end());
+            runOverhang_ = shaped.Overhang;
         }
         runStart_ = start;
         runEnd_ = end;
@@ -168,6 +183,7 @@ private:
     std::size_t runStart_ = 0;
     std::size_t runEnd_ = 0;
     std::vector<int> run_; // the advance at each unit of the run measured last
+    int runOverhang_ = 0;  // and how far its last character's ink reaches past its end
 };
 
 // The run of regional indicators that the wrap is in, which pair up into flags counted from the
@@ -313,7 +329,8 @@ void Wrap(const TTextView& wrapped, int width, const TCharacterWidths& widths,
             // Break at the last opportunity on this line, or else before the character as the
             // user sees it that does not fit; one that fills a line alone stays on it. A
             // character of no width (a mark, a joiner) stays with the one before it.
-            while (x + advance > width && advance > 0 && i > lineStart) {
+            while (x + advance + advances.OverhangAt(i, length) > width && advance > 0 &&
+                   i > lineStart) {
                 std::size_t at = opportunities.LastBreak(lineStart, i);
                 if (at > lineStart) {
                     // The rules allow a break before a mark that follows a space.

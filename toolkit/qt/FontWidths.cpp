@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QString>
+#include <QTextLayout>
 #include <QtMath>
 
 TCharacterWidths CharacterWidths(const QFont& font) {
@@ -23,7 +24,7 @@ TCharacterWidths CharacterWidths(const QFont& font) {
             const char32_t one[] = {c};
             return qRound(metrics.horizontalAdvance(QString::fromUcs4(one, 1)) * kSubpixels);
         },
-        [metrics = QFontMetricsF(font)](std::u16string_view run) {
+        [font](std::u16string_view run) -> TCharacterWidths::TRunWidth {
             // Shaped as a line draws it; a half of a pair alone is as wide as a replacement mark.
             QString text(reinterpret_cast<const QChar*>(run.data()),
                          static_cast<qsizetype>(run.size()));
@@ -35,7 +36,17 @@ TCharacterWidths CharacterWidths(const QFont& font) {
                     text[i] = QChar(0xFFFD);
                 }
             }
-            return qRound(metrics.horizontalAdvance(text) * kSubpixels);
+            // A line's natural width takes in the ink its last glyph draws past its advance.
+            QTextLayout layout(text, font);
+            QTextOption option;
+            option.setWrapMode(QTextOption::NoWrap);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            line.setLineWidth(0);
+            layout.endLayout();
+            const int width = qRound(line.horizontalAdvance() * kSubpixels);
+            return {width, qRound(line.naturalTextWidth() * kSubpixels) - width};
         },
         true, 8 * QFontMetrics(font).horizontalAdvance(u'0') * kSubpixels);
 }

@@ -335,7 +335,7 @@ TEST(WrapLines, EmojiSequencesAreMeasuredShapedAndLoneEmojiAlone) {
 
 // The ink a shaped word's last letter draws past its advance (2 pixels here, for a run of two
 // Arabic letters 12 wide) must fit where the line would end after it, as in Qt's layout; within
-// a line it takes no room.
+// a line it takes no room, nor where the word is the first on its line.
 TEST(WrapLines, AShapedWordsOverhangMustFitWhereTheLineEndsAfterIt) {
     const TCharacterWidths overhanging(TestWidth, [](std::u16string_view) {
         return TCharacterWidths::TRunWidth{12, 2};
@@ -350,7 +350,8 @@ TEST(WrapLines, AShapedWordsOverhangMustFitWhereTheLineEndsAfterIt) {
         {u"ab \u0645\u0631 cd", 32, {0, 6}}, // 32 holds the ink; the space hangs, "cd" goes on
         {u"ab \u0645\u0631", 31, {0, 3}},    // at the text's end too
         {u"ab \u0645\u0631", 32, {0}},
-        {u"\u0645\u0631 ab", 30, {0}}, // a word's ink within the line takes no room
+        {u"\u0645\u0631 ab", 30, {0}},      // a word's ink within the line takes no room
+        {u"abc\u0645\u0631 x", 30, {0, 6}}, // nor the ink of a line's first word
     };
     for (const Case& c : cases) {
         EXPECT_EQ(WrapLines(c.text, c.width, overhanging, kBreaks), c.starts) << "in " << c.width;

@@ -190,6 +190,13 @@ std::vector<TScript> HandWritten() {
          u"שלום עולם"_qs,
          {Key(Qt::Key_Home, ctrl), Key(Qt::Key_Left), Key(Qt::Key_Left), Key(Qt::Key_Right),
           Key(Qt::Key_Left, ctrl), Key(Qt::Key_Right, ctrl)}},
+        {"what ends a wrapped line takes its direction from the text on both sides, as in Qt's "
+         "paragraph",
+         u"abc שלום עולם def "_qs.repeated(6) +
+             u"\nשם עום 中文中中文，你好。转换为十六进制 读long"_qs,
+         {Key(Qt::Key_Home, ctrl), Key(Qt::Key_Down), Key(Qt::Key_End), Key(Qt::Key_Down),
+          Key(Qt::Key_Down), Key(Qt::Key_Up), Key(Qt::Key_End, ctrl), Key(Qt::Key_Up),
+          Key(Qt::Key_Left), Key(Qt::Key_Up), Key(Qt::Key_Home), Key(Qt::Key_Up)}},
         {"Arabic wraps where Qt wraps it",
          QString(u"بالعالم "_qs).repeated(8),
          {Key(Qt::Key_End), Key(Qt::Key_Left), Key(Qt::Key_End), Key(Qt::Key_Home),
@@ -408,6 +415,33 @@ TEST_F(AgainstQtsBox, ChineseWordsGoByTheDictionary) {
         EXPECT_EQ(std::max(state.Caret, state.Anchor), c.selectionEnd) << c.name;
         const int* word = state.Segments[1];
         EXPECT_EQ(state.Text.mid(word[0], word[1] - word[0]), c.word) << c.name;
+    }
+}
+
+// Up and Down keep the column where the caret is drawn in a right-to-left paragraph whose lines
+// wrap at a space (see "right-to-left wraps"): each line here begins with the same letters, so
+// the caret goes straight down, three letters into each.
+TEST_F(AgainstQtsBox, UpAndDownKeepTheirColumnInARightToLeftParagraph) {
+    const auto ctrl = Qt::ControlModifier;
+    const std::vector<TAction> toTheThirdLetter = {Key(Qt::Key_Home, ctrl), Key(Qt::Key_Left),
+                                                   Key(Qt::Key_Left), Key(Qt::Key_Left)};
+    struct Case {
+        std::vector<TAction> then;
+        qsizetype caret;
+    };
+    const std::vector<Case> cases = {
+        {{}, 3},
+        {{Key(Qt::Key_Down)}, 28},
+        {{Key(Qt::Key_Down), Key(Qt::Key_Down)}, 53},
+        {{Key(Qt::Key_Down), Key(Qt::Key_Down), Key(Qt::Key_Up)}, 28},
+        {{Key(Qt::Key_PageDown), Key(Qt::Key_PageUp)}, 3},
+    };
+    for (const Case& c : cases) {
+        std::vector<TAction> actions = toTheThirdLetter;
+        actions.insert(actions.end(), c.then.begin(), c.then.end());
+        boxes->PlayOnOursOnly(
+            {"a right-to-left paragraph", u"שלום עולם "_qs.repeated(12), actions});
+        EXPECT_EQ(boxes->OurState().Caret, c.caret) << c.then.size() << " keys on";
     }
 }
 

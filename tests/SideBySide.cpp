@@ -141,15 +141,19 @@ const std::vector<TDeliberateDifference> kDeliberateDifferences = {
      "paragraph can wrap a word apart from Qt's, also where other text is put into or joined to "
      "it; random texts hold jamo, emoji, flags and Devanagari in paragraphs of their own, leave "
      "Han text out of theirs, and end where an edit makes such a paragraph's lines differ"},
+    {"right-to-left wraps",
+     "where a paragraph with right-to-left letters wraps at a space or a line separator, Up, "
+     "Down, the Page keys and clicks find the place on a line as the line is drawn; Qt's box "
+     "draws the space a line ends with inside the right-to-left run, or in a right-to-left "
+     "paragraph hanging past the left edge, yet finds places as if it stood at the line's end "
+     "and took room, and from the left end of a line a line separator ends it lands after the "
+     "separator, at the far end of the next line: its caret lands a character or a line's "
+     "length aside, and a random script ends there"},
     {"speed", "long texts stay quick: only the lines in view are laid out"},
 };
 
 // What is not yet alike, and what the random scripts therefore leave out until it is.
-const std::vector<TDeliberateDifference> kNotYetAlike = {
-    {"right-to-left text", "Up, Down and the Page keys in a right-to-left paragraph, or on a "
-                           "line that mixes the directions, aim at another column than Qt's "
-                           "box"},
-};
+const std::vector<TDeliberateDifference> kNotYetAlike = {};
 
 namespace {
 
@@ -302,20 +306,6 @@ bool PunctuationInWordAt(const QString& text, qsizetype position) {
                        [](QChar c) { return c.unicode() < 0x80 && c.isSymbol(); });
 }
 
-// Whether a paragraph goes from right to left: its first letter with a direction is Hebrew or
-// Arabic.
-bool IsRightToLeft(QStringView paragraph) {
-    for (const QChar c : paragraph) {
-        if (c.direction() == QChar::DirL) {
-            return false;
-        }
-        if (c.direction() == QChar::DirR || c.direction() == QChar::DirAL) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // The paragraph around position.
 QStringView ParagraphAt(const QString& text, qsizetype position) {
     const qsizetype start = text.lastIndexOf(u'\n', std::max<qsizetype>(0, position - 1)) + 1;
@@ -327,6 +317,24 @@ QStringView ParagraphAt(const QString& text, qsizetype position) {
         return QStringView(text).mid(position, end - position);
     }
     return QStringView(text).mid(start, end - start);
+}
+
+// Whether the paragraph around position in state holds right-to-left letters and has a line on
+// state's lines that ends in a space where it wraps, or in a line separator (see "right-to-left
+// wraps").
+bool WrapsRightToLeft(const TState& state, qsizetype position) {
+    const QStringView paragraph = ParagraphAt(state.Text, position);
+    const QList<uint> characters = paragraph.toUcs4();
+    const bool rightToLeft = std::any_of(characters.begin(), characters.end(), [](uint c) {
+        return QChar::direction(c) == QChar::DirR || QChar::direction(c) == QChar::DirAL;
+    });
+    const qsizetype start = paragraph.data() - state.Text.data();
+    return rightToLeft && std::any_of(state.Lines.begin(), state.Lines.end(), [&](qsizetype line) {
+               const QChar last = line > 0 ? state.Text[line - 1] : QChar();
+               return line > start && line <= start + paragraph.size() &&
+                      (last == QChar::LineSeparator ||
+                       (last.isSpace() && last != u'\n' && last != QChar::ParagraphSeparator));
+           });
 }
 
 // The start of the character (as the user sees it) at offset: where a screen reader's offsets
@@ -512,6 +520,13 @@ void PlayAccessible(QWidget* target, const TAction& action) {
     } else {
         editable->deleteText(static_cast<int>(action.Position), static_cast<int>(action.Position2));
     }
+}
+
+// Up, Down, Page Up or Page Down, with any modifiers.
+bool IsVerticalKey(const TAction& action) {
+    return action.Kind == TAction::TKind::Key &&
+           (action.KeyCode == Qt::Key_Up || action.KeyCode == Qt::Key_Down ||
+            action.KeyCode == Qt::Key_PageUp || action.KeyCode == Qt::Key_PageDown);
 }
 
 bool IsHistoryStep(const TAction& action) {
@@ -750,7 +765,8 @@ const char* LinesApart(const TState& ours, const TState& qts) {
 // ("columns beside emoji"); or an undo of a run of Backspaces or Deletes that Qt's box splits
 // or joins otherwise ("Backspace runs"), runStart the text before the run, if one was last.
 const char* EndingListed(const TAction& action, const TState& previous, const TState& ours,
-                         const TState& qts, const std::optional<QString>& runStart) {
+                         const TState& qts, const std::optional<QString>& runStart,
+                         const TState* goalTaken) {
     if (const char* lines = LinesApart(ours, qts)) {
         return lines;
     }
@@ -758,11 +774,8 @@ const char* EndingListed(const TAction& action, const TState& previous, const TS
         ours.Anchor == qts.Anchor && ours.Lines == qts.Lines && qts.TopLine == ours.TopLine + 1) {
         return "scroll after a drop";
     }
-    const bool vertical =
-        (action.Kind == TAction::TKind::Key &&
-         (action.KeyCode == Qt::Key_Up || action.KeyCode == Qt::Key_Down ||
-          action.KeyCode == Qt::Key_PageUp || action.KeyCode == Qt::Key_PageDown)) ||
-        action.Kind == TAction::TKind::ClickAt || action.Kind == TAction::TKind::Click;
+    const bool vertical = IsVerticalKey(action) || action.Kind == TAction::TKind::ClickAt ||
+                          action.Kind == TAction::TKind::Click;
     const auto emojiAt = [](const TState& state, qsizetype at) {
         return HasEmojiSequence(ParagraphAt(state.Text, at));
     };
@@ -779,6 +792,12 @@ const char* EndingListed(const TAction& action, const TState& previous, const TS
     if (vertical && action.Kind == TAction::TKind::Key && ours.Text == qts.Text &&
         devanagariAt(previous, previous.Caret)) {
         return "columns beside Devanagari";
+    }
+    if (vertical && ours.Text == qts.Text &&
+        (WrapsRightToLeft(previous, previous.Caret) || WrapsRightToLeft(qts, qts.Caret) ||
+         WrapsRightToLeft(ours, ours.Caret) ||
+         (goalTaken != nullptr && WrapsRightToLeft(*goalTaken, goalTaken->Caret)))) {
+        return "right-to-left wraps";
     }
     if (IsHistoryStep(action) && runStart && ours.Text == *runStart && qts.Text != ours.Text) {
         return "Backspace runs";
@@ -1226,15 +1245,6 @@ const char* TBoxes::UnlistedDifferenceIn(const TAction& action, const TState& st
     if (action.Kind == TAction::TKind::Drop && action.Text.endsWith(u'\n')) {
         return "paragraphs dropped";
     }
-    // Not yet alike: Up, Down and the Page keys in a right-to-left paragraph, where Qt's box
-    // aims at another column.
-    const bool verticalKey =
-        action.Kind == TAction::TKind::Key &&
-        (action.KeyCode == Qt::Key_Up || action.KeyCode == Qt::Key_Down ||
-         action.KeyCode == Qt::Key_PageUp || action.KeyCode == Qt::Key_PageDown);
-    if (verticalKey && IsRightToLeft(ParagraphAt(state.Text, state.Caret))) {
-        return "right-to-left text";
-    }
     // Kept: Han text put into a paragraph of Devanagari or Hangul, whose lines then
     // break apart from Qt's.
     const bool insertsHan =
@@ -1398,6 +1408,7 @@ TBoxes::Play(const std::string& name, const QString& start,
     // change, and its key.
     std::optional<QString> runStart;
     int runKey = 0;
+    std::optional<TState> goalTaken;
     for (std::size_t step = 0;; ++step) {
         const std::optional<TAction> action = next(step, qts);
         if (!action) {
@@ -1411,6 +1422,12 @@ TBoxes::Play(const std::string& name, const QString& start,
         }
         const TState previous = qts;
         const QString& before = previous.Text;
+        // Where a run of Up, Down and Page keys began, which both boxes aim from.
+        if (!IsVerticalKey(*action)) {
+            goalTaken.reset();
+        } else if (!goalTaken) {
+            goalTaken = previous;
+        }
         Apply(*action);
         ++outcome.Played;
         ours = OurState();
@@ -1437,7 +1454,8 @@ TBoxes::Play(const std::string& name, const QString& start,
             played << "     ours: " << ours.Describe() << "\n     Qt's: " << qts.Describe() << "\n";
         }
         if (randomScript_ && !Agree(ours, qts) &&
-            Listed(EndingListed(*action, previous, ours, qts, runStart)) != nullptr) {
+            Listed(EndingListed(*action, previous, ours, qts, runStart,
+                                goalTaken ? &*goalTaken : nullptr)) != nullptr) {
             break; // listed, and all that follows depends on it
         }
         // Backspaces and Deletes in a row, as far as they changed the text.
@@ -1482,6 +1500,8 @@ QString RandomText(quint32 seed) {
         u"再见！"_qs,
         u"e\u0301t\u00e9 "_qs,
         u"한국어 입력 "_qs,
+        u"שלום עולם "_qs,
+        u"مرحبا بالعالم "_qs,
         // Jamo, flags, emoji and Devanagari in paragraphs of their own (see "lines beside
         // shaped text").
         u"\n\u1100\u1161\u11A8\n"_qs,

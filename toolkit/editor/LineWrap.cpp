@@ -337,6 +337,9 @@ void Wrap(const TTextView& wrapped, int width, const TCharacterWidths& widths,
                     at = characterStart(at);
                 }
                 if (at <= lineStart) {
+                    if (x + advance <= width) {
+                        break; // only ink past the edge, which the line's first word may keep
+                    }
                     at = characterStart(i);
                 }
                 if (at <= lineStart) {

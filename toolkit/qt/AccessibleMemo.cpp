@@ -250,11 +250,16 @@ QString AccessibleMemo::attributes(int offset, int* startOffset, int* endOffset)
 bool AccessibleMemo::RightToLeft(Segment paragraph) const {
     // The paragraph's first letter with a direction decides, read a piece at a time.
     constexpr qsizetype kPiece = 4096;
-    for (qsizetype from = paragraph.Start; from < paragraph.End; from += kPiece) {
-        const QString piece = Box().TextCopy(from, std::min(paragraph.End, from + kPiece));
+    for (qsizetype from = paragraph.Start; from < paragraph.End;) {
+        QString piece = Box().TextCopy(from, std::min(paragraph.End, from + kPiece));
+        // A piece ends after a pair, not between its halves.
+        if (piece.back().isHighSurrogate() && from + piece.size() < paragraph.End) {
+            piece = Box().TextCopy(from, from + piece.size() + 1);
+        }
         if (const std::optional<bool> rightToLeft = TextSegments::FirstDirection(piece)) {
             return *rightToLeft;
         }
+        from += piece.size();
     }
     return false;
 }

@@ -14,6 +14,7 @@ inline constexpr int kSubpixels = 64;
 // other characters that combine with their neighbours take no width, as in a shaped line; a
 // code unit that is no character (half a surrogate pair) is as wide as a replacement mark. Runs
 // of text that the font shapes (Arabic, Indic, jamo, emoji sequences) are measured shaped, with
-// the ink their last glyph draws past its advance, which a line must hold as Qt's layout holds it. Tab
-// stops lie eight digits apart, each digit as wide as a whole pixel count, as the box sets them.
+// the ink their last glyph draws past its advance, which a line must hold as Qt's layout holds it.
+// Tab stops lie eight digits apart, each digit as wide as a whole pixel count, as the box sets
+// them.
 TCharacterWidths CharacterWidths(const QFont& font);

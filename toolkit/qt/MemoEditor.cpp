@@ -140,9 +140,9 @@ void MemoEditor::ReplaceText(qsizetype from, qsizetype to, const QString& with) 
     // Up and Down aim where they aimed before, at the caret's column before the edit if not
     // further back: the user's caret moves along with the text, not by itself. After a drop
     // they aim from wherever the caret then is.
-    const int goal = goalX_ >= 0 || goalX_ == kAimFromCaret
-                         ? goalX_
-                         : lines_.XOf(CaretLine(), composition_.ShownCaret());
+    const qreal goal = goalX_ >= 0 || goalX_ == kAimFromCaret
+                           ? goalX_
+                           : lines_.XOf(CaretLine(), composition_.ShownCaret());
     const qsizetype top = lines_.TopLine(); // the view stays where it is, as the caret does
     const qsizetype paged = pagedCaret_;
     // Text inserted where typing left off continues its undo step, and typing where the

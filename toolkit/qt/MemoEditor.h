@@ -77,8 +77,8 @@ public:
                    ViewAfterMove view = ViewAfterMove::FollowsCaret);
     void ScrollToCaret();
     // Where Up and Down aim, or -1 once the caret moved otherwise; a move by lines keeps it.
-    int GoalX() const { return goalX_; }
-    void KeepGoalX(int x) { goalX_ = x; }
+    qreal GoalX() const { return goalX_; }
+    void KeepGoalX(qreal x) { goalX_ = x; }
     // Up and Down aim from wherever the caret is when they come, also once a screen reader's
     // edit has moved it since: as after a drop in a standard box, which sets no column.
     void AimFromCaret() { goalX_ = kAimFromCaret; }
@@ -126,8 +126,8 @@ private:
     mutable MemoNearText::TSpares nearSpares_{4};
     TextSegments::TSegment toldSelection_; // the selection a screen reader was last told of
     bool caretAtLineEnd_ = false; // the caret at a soft wrap shows at the end of the upper line
-    static constexpr int kAimFromCaret = -2;
-    int goalX_ = -1; // where Up and Down aim, or below 0 from the caret
+    static constexpr qreal kAimFromCaret = -2;
+    qreal goalX_ = -1; // where Up and Down aim, or below 0 from the caret
     int pageRow_ = 0;
     qsizetype pagedCaret_ = -1; // where the last Page key left the caret, or -1
     bool caretShown_ = true;

@@ -65,7 +65,7 @@ void MemoKeys::MoveByPage(int direction, bool extend) {
     if (editor_.GoalX() < 0) {
         editor_.KeepGoalX(lines_.XOf(line, composition_.ShownCaret()));
     }
-    const int goal = editor_.GoalX();
+    const qreal goal = editor_.GoalX();
     bool atLineEnd = false;
     editor_.MoveCaret(composition_.TextPosition(lines_.PositionAtX(to, goal, atLineEnd)), extend,
                       atLineEnd);
@@ -92,7 +92,7 @@ void MemoKeys::MoveVertically(qsizetype lines, bool extend) {
         editor_.KeepGoalX(lines_.XOf(line, editor_.CaretPosition()));
     }
     const qsizetype target = std::clamp<qsizetype>(line + lines, 0, lines_.LineCount() - 1);
-    const int goal = editor_.GoalX();
+    const qreal goal = editor_.GoalX();
     // On the first or last line Up or Down has nowhere to go, and the caret stays; with Shift
     // the selection reaches on to the text's start or end, from where Up and Down aim next.
     if (target == line && extend) {

@@ -257,7 +257,8 @@ void MemoLines::LayOut(qsizetype line, QTextLayout& layout) const {
     const qsizetype end = LineEnd(line);
     const bool separated = end < ShownSize() && ShownAt(end) == QChar::LineSeparator;
     layout.setText(WithReplacementMarks(LineText(line)) +
-                   (separated ? QString(QChar::LineSeparator) : QString()));
+                   (separated ? QString(QChar::LineSeparator) : QString()) +
+                   DirectionAfter(separated ? end + 1 : end));
     layout.setFont(box_.font());
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
@@ -279,17 +280,75 @@ void MemoLines::LayOut(qsizetype line, QTextLayout& layout) const {
     layout.endLayout();
 }
 
-int MemoLines::XOf(qsizetype line, qsizetype position) const {
-    QTextLayout layout;
-    LayOut(line, layout);
-    return static_cast<int>(
-        layout.lineAt(0).cursorToX(static_cast<int>(position - LineStart(line))));
+QString MemoLines::DirectionAfter(qsizetype end) const {
+    // Qt lays out a paragraph whole, so the spaces and punctuation that end a wrapped line take
+    // their direction from the text on the next line too. A line laid out alone gets a mark
+    // after its end that takes no room, of the direction the first letter or number after it
+    // gives them; at a paragraph's end, none.
+    constexpr qsizetype kReach = 256;
+    const qsizetype last = std::min(ShownSize(), end + kReach);
+    for (qsizetype i = end; i < last; ++i) {
+        QChar unit = ShownAt(i);
+        if (TextSegments::EndsParagraph(unit)) {
+            break;
+        }
+        char32_t c = unit.unicode();
+        if (unit.isHighSurrogate() && i + 1 < last && ShownAt(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(unit, ShownAt(++i));
+        }
+        switch (QChar::direction(c)) {
+        case QChar::DirL:
+            return QString(QChar(0x200E)); // left-to-right mark
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirAN:
+            return QString(QChar(0x200F)); // right-to-left mark
+        case QChar::DirEN:
+            // A European number after left-to-right letters is read as one of them.
+            return QString(QChar(LeftToRightBefore(end) ? 0x200E : 0x200F));
+        default:
+            break;
+        }
+    }
+    return {};
 }
 
-qsizetype MemoLines::PositionAtX(qsizetype line, int x, bool& atLineEnd) const {
+bool MemoLines::LeftToRightBefore(qsizetype end) const {
+    // The last letter with a direction before end in its paragraph, or the paragraph's own.
+    constexpr qsizetype kReach = 1000;
+    for (qsizetype i = end - 1; i >= std::max<qsizetype>(0, end - kReach); --i) {
+        const QChar unit = ShownAt(i);
+        if (TextSegments::EndsParagraph(unit)) {
+            break;
+        }
+        char32_t c = unit.unicode();
+        if (unit.isLowSurrogate() && i > 0 && ShownAt(i - 1).isHighSurrogate()) {
+            c = QChar::surrogateToUcs4(ShownAt(--i), unit);
+        }
+        switch (QChar::direction(c)) {
+        case QChar::DirL:
+            return true;
+        case QChar::DirR:
+        case QChar::DirAL:
+            return false;
+        default:
+            break;
+        }
+    }
+    return !RightToLeftAt(end);
+}
+
+qreal MemoLines::XOf(qsizetype line, qsizetype position) const {
     QTextLayout layout;
     LayOut(line, layout);
-    const qsizetype offset = layout.lineAt(0).xToCursor(std::clamp(x, -kLayoutReach, kLayoutReach));
+    return layout.lineAt(0).cursorToX(static_cast<int>(position - LineStart(line)));
+}
+
+qsizetype MemoLines::PositionAtX(qsizetype line, qreal x, bool& atLineEnd) const {
+    QTextLayout layout;
+    LayOut(line, layout);
+    x = std::clamp<qreal>(x, -kLayoutReach, kLayoutReach);
+    const qsizetype offset = layout.lineAt(0).xToCursor(x);
     // The layout may give a place inside a character (within a Devanagari conjunct): its start.
     // A line starts a grapheme: its own text decides where those on it start.
     const qsizetype start = LineStart(line);
@@ -304,11 +363,16 @@ qsizetype MemoLines::PositionAtX(qsizetype line, int x, bool& atLineEnd) const {
         --ink;
     }
     const qreal inkX = layout.lineAt(0).cursorToX(static_cast<int>(ink));
+    // Where the spaces go right to left (between right-to-left words), they lie inside the
+    // line, not at its right end; the caret still stays on a soft-wrapped line, before them.
+    if (ink < text.size() && inkX > layout.lineAt(0).cursorToX(static_cast<int>(text.size()))) {
+        return position == LineEnd(line) && SoftWrapped(line)
+                   ? start + TextBoundaries::PreviousGrapheme(text, text.size())
+                   : position;
+    }
     // The spaces a soft wrap leaves at a line's end take no room there in a standard box: right
     // of the text before them is right of the line, wherever over them it is.
-    const bool softWrapped =
-        line + 1 < LineCount() && !IsLineBreak(ShownAt(LineEnd(line)).unicode());
-    if (softWrapped && ink < text.size() && x > 0 && x >= inkX && !RightToLeftAt(start)) {
+    if (SoftWrapped(line) && ink < text.size() && x > 0 && x >= inkX && !RightToLeftAt(start)) {
         return start + TextBoundaries::PreviousGrapheme(text, text.size());
     }
     if (position != LineEnd(line) || line + 1 >= LineCount() ||
@@ -318,7 +382,7 @@ qsizetype MemoLines::PositionAtX(qsizetype line, int x, bool& atLineEnd) const {
     return x >= inkX ? start + TextBoundaries::PreviousGrapheme(text, position - start) : position;
 }
 
-qsizetype MemoLines::HangingSpacesEnd(qsizetype line, int x, const QTextLayout& layout,
+qsizetype MemoLines::HangingSpacesEnd(qsizetype line, qreal x, const QTextLayout& layout,
                                       const QString& text, qsizetype position) const {
     // Spaces that end a line and run past the box's right edge hang there, no part of the
     // line's width: a place anywhere right of the text before them is the line's end, as in a
@@ -338,8 +402,11 @@ qsizetype MemoLines::HangingSpacesEnd(qsizetype line, int x, const QTextLayout& 
     if (!hanging || x < laidOut.cursorToX(static_cast<int>(ink)) || RightToLeftAt(start)) {
         return position;
     }
-    const bool softWrapped = line + 1 < LineCount() && !IsLineBreak(ShownAt(end).unicode());
-    return softWrapped ? end - 1 : end;
+    return SoftWrapped(line) ? end - 1 : end;
+}
+
+bool MemoLines::SoftWrapped(qsizetype line) const {
+    return line + 1 < LineCount() && !IsLineBreak(ShownAt(LineEnd(line)).unicode());
 }
 
 qsizetype MemoLines::LineAtY(int y) const {
@@ -371,17 +438,19 @@ bool MemoLines::BelowTheText(QPoint point) const {
 QRect MemoLines::CharacterRect(qsizetype position) const {
     const QRect area = TextArea();
     const qsizetype line = LineOf(position);
-    const int x = XOf(line, position);
+    const int x = static_cast<int>(XOf(line, position));
     const qsizetype start = LineStart(line);
     const int width =
         position < LineEnd(line)
-            ? XOf(line, start + TextBoundaries::NextGrapheme(LineText(line), position - start)) - x
+            ? static_cast<int>(XOf(
+                  line, start + TextBoundaries::NextGrapheme(LineText(line), position - start))) -
+                  x
             : 0;
     return {area.left() + x, RowTop(line), width, LineHeight()};
 }
 
 QRect MemoLines::CaretRect(qsizetype line, qsizetype position) const {
     const QRect area = TextArea();
-    const int x = std::min(area.left() + XOf(line, position), area.right());
+    const int x = std::min(area.left() + static_cast<int>(XOf(line, position)), area.right());
     return {x, RowTop(line), 1, LineHeight()};
 }

@@ -78,9 +78,10 @@ public:
 
     // The laid-out line as it is drawn: marks joined, right-to-left runs in their order.
     void LayOut(qsizetype line, QTextLayout& layout) const;
-    // Pixels from the start of line to position, and the position in line nearest to x.
-    int XOf(qsizetype line, qsizetype position) const;
-    qsizetype PositionAtX(qsizetype line, int x, bool& atLineEnd) const;
+    // Pixels from the start of line to position, in fractions as Qt's layout counts them, and
+    // the position in line nearest to x.
+    qreal XOf(qsizetype line, qsizetype position) const;
+    qsizetype PositionAtX(qsizetype line, qreal x, bool& atLineEnd) const;
     qsizetype LineAtY(int y) const;
     // The position shown nearest to point in the widget's coordinates.
     qsizetype ShownPositionAt(QPoint point, bool& atLineEnd) const;
@@ -109,9 +110,15 @@ private:
     void WrapOnAfterEdit();
     // The text area's width in the unit the characters' widths are in.
     int WrapWidth() const;
+    // Whether line ends where the box wrapped a paragraph, not at a line break or the text's end.
+    bool SoftWrapped(qsizetype line) const;
+    // A mark of the direction the text after end gives what ends the line before it, or
+    // nothing; and whether the last letter with a direction before end goes left to right.
+    QString DirectionAfter(qsizetype end) const;
+    bool LeftToRightBefore(qsizetype end) const;
     // Where x lands on line, laid out in layout from text, once that gave position: past the
     // spaces it ends with where they hang over the right edge.
-    qsizetype HangingSpacesEnd(qsizetype line, int x, const QTextLayout& layout,
+    qsizetype HangingSpacesEnd(qsizetype line, qreal x, const QTextLayout& layout,
                                const QString& text, qsizetype position) const;
 
     QWidget& box_;

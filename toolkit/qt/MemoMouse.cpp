@@ -87,8 +87,8 @@ void MemoMouse::SelectByWords(QPoint point, qsizetype position, MemoEditor::View
         return;
     }
     const int x = point.x() - lines_.TextArea().left();
-    const int startX = lines_.XOf(line, word.Start);
-    const int endX = lines_.XOf(line, word.End);
+    const int startX = static_cast<int>(lines_.XOf(line, word.Start));
+    const int endX = static_cast<int>(lines_.XOf(line, word.End));
     if (x < std::min(startX, endX) || x > std::max(startX, endX)) {
         return;
     }

@@ -279,13 +279,36 @@ qsizetype GraphemeStart(QStringView text, qsizetype offset) {
 }
 
 std::optional<bool> FirstDirection(QStringView text) {
-    for (const QChar c : text) {
-        switch (c.direction()) {
+    // Letters are read a character at a time, a surrogate pair whole (an emoji has no
+    // direction, where either half alone would count as left to right), and those inside an
+    // isolate (U+2066 to U+2069) do not count, as Qt's layout reads them.
+    int isolates = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        switch (QChar::direction(c)) {
+        case QChar::DirLRI:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+            ++isolates;
+            break;
+        case QChar::DirPDI:
+            isolates = std::max(0, isolates - 1);
+            break;
         case QChar::DirL:
-            return false;
+            if (isolates == 0) {
+                return false;
+            }
+            break;
         case QChar::DirR:
         case QChar::DirAL:
-            return true;
+            if (isolates == 0) {
+                return true;
+            }
+            break;
         default:
             break;
         }

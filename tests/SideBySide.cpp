@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
+#include <QTextLayout>
 #include <QThread>
 #include <QTimer>
 #include <cstdlib>
@@ -142,13 +143,19 @@ const std::vector<TDeliberateDifference> kDeliberateDifferences = {
      "it; random texts hold jamo, emoji, flags and Devanagari in paragraphs of their own, leave "
      "Han text out of theirs, and end where an edit makes such a paragraph's lines differ"},
     {"right-to-left wraps",
-     "where a paragraph with right-to-left letters wraps at a space or a line separator, Up, "
-     "Down, the Page keys and clicks find the place on a line as the line is drawn; Qt's box "
-     "draws the space a line ends with inside the right-to-left run, or in a right-to-left "
-     "paragraph hanging past the left edge, yet finds places as if it stood at the line's end "
-     "and took room, and from the left end of a line a line separator ends it lands after the "
-     "separator, at the far end of the next line: its caret lands a character or a line's "
-     "length aside, and a random script ends there"},
+     "on the lines of a paragraph with right-to-left letters that takes more than one line, Up, "
+     "Down, the Page keys and clicks find places as the line is drawn; Qt's box finds them by "
+     "other reckonings than it draws by: it draws the space a wrapped line ends with inside the "
+     "right-to-left run, or in a right-to-left paragraph hanging past the left edge, yet finds "
+     "places as if that space stood at the line's end and took room; at the start of a line "
+     "where the direction changes it puts the caret past the line's end; and from the left end "
+     "of a line that a line separator ends it lands after the separator, at the far end of the "
+     "next line: its caret lands a character or more aside, and a random script ends there"},
+    {"ink past the edge",
+     "a word whose last letter draws ink past its advance (a joined Arabic letter) must fit on "
+     "its line with that ink, as Qt's layout holds it; Qt's layout skips that test where the "
+     "first font's least bearing says no glyph reaches that far, and then keeps such a word on "
+     "a line that ours wraps: a random script ends where lines part so"},
     {"speed", "long texts stay quick: only the lines in view are laid out"},
 };
 
@@ -161,6 +168,8 @@ namespace {
 constexpr int kWidth = 169;
 constexpr int kHeight = 193;
 constexpr int kMargin = 2; // between a box's frame and its text
+// How wide a line of text can be in Qt's box, within its frame and margins.
+constexpr int kTextWidth = kWidth - 2 - 2 * kMargin;
 
 std::string Printable(const QString& text) {
     std::string out;
@@ -319,9 +328,8 @@ QStringView ParagraphAt(const QString& text, qsizetype position) {
     return QStringView(text).mid(start, end - start);
 }
 
-// Whether the paragraph around position in state holds right-to-left letters and has a line on
-// state's lines that ends in a space where it wraps, or in a line separator (see "right-to-left
-// wraps").
+// Whether the paragraph around position in state holds right-to-left letters and takes more
+// than one of state's lines (see "right-to-left wraps").
 bool WrapsRightToLeft(const TState& state, qsizetype position) {
     const QStringView paragraph = ParagraphAt(state.Text, position);
     const QList<uint> characters = paragraph.toUcs4();
@@ -330,10 +338,9 @@ bool WrapsRightToLeft(const TState& state, qsizetype position) {
     });
     const qsizetype start = paragraph.data() - state.Text.data();
     return rightToLeft && std::any_of(state.Lines.begin(), state.Lines.end(), [&](qsizetype line) {
-               const QChar last = line > 0 ? state.Text[line - 1] : QChar();
                return line > start && line <= start + paragraph.size() &&
-                      (last == QChar::LineSeparator ||
-                       (last.isSpace() && last != u'\n' && last != QChar::ParagraphSeparator));
+                      state.Text[line - 1] != u'\n' &&
+                      state.Text[line - 1] != QChar::ParagraphSeparator;
            });
 }
 
@@ -723,6 +730,19 @@ QStringView LineAt(const TState& state, qsizetype start) {
     return QStringView(state.Text).mid(start, end - start);
 }
 
+// Whether text[start, end), a line without the spaces it ends with, fits in Qt's box but for the
+// ink its last letter draws past its advance (see "ink past the edge").
+bool InkPastTheEdge(const QString& text, qsizetype start, qsizetype end) {
+    while (end > start && text[end - 1] == u' ') {
+        --end;
+    }
+    QTextLayout layout(text.mid(start, end - start), QtFont({"宋体", -12}));
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return line.horizontalAdvance() <= kTextWidth && line.naturalTextWidth() > kTextWidth;
+}
+
 const char* LinesApart(const TState& ours, const TState& qts) {
     if (ours.Text != qts.Text || ours.Caret != qts.Caret || ours.Anchor != qts.Anchor ||
         ours.Lines == qts.Lines) {
@@ -730,11 +750,16 @@ const char* LinesApart(const TState& ours, const TState& qts) {
     }
     const auto [ourLine, qtsLine] =
         std::mismatch(ours.Lines.begin(), ours.Lines.end(), qts.Lines.begin(), qts.Lines.end());
-    const qsizetype apart = std::min(ourLine != ours.Lines.end() ? *ourLine : ours.Text.size(),
-                                     qtsLine != qts.Lines.end() ? *qtsLine : qts.Text.size());
+    const qsizetype ourEnd = ourLine != ours.Lines.end() ? *ourLine : ours.Text.size();
+    const qsizetype qtsEnd = qtsLine != qts.Lines.end() ? *qtsLine : qts.Text.size();
+    const qsizetype apart = std::min(ourEnd, qtsEnd);
     const QStringView paragraph = ParagraphAt(ours.Text, std::max<qsizetype>(apart - 1, 0));
     if (HasShapedLetters(paragraph) || HasEmojiSequence(paragraph)) {
         return "lines beside shaped text";
+    }
+    if (InkPastTheEdge(ours.Text, ourLine != ours.Lines.begin() ? *(ourLine - 1) : 0,
+                       std::max(ourEnd, qtsEnd))) {
+        return "ink past the edge";
     }
     // A line of ours that holds only the spaces a paragraph starts with, the word after them on
     // the next.
@@ -803,11 +828,12 @@ const char* EndingListed(const TAction& action, const TState& previous, const TS
         return "Backspace runs";
     }
     // An undo of a run of removals from further back that ours gives back whole and Qt's box
-    // in part.
+    // in part, or of a removal after an undo that Qt's box gives back with the one before.
     const std::optional<QString> oursPutBack = PutIn(previous.Text, ours.Text);
     const std::optional<QString> qtsPutBack = PutIn(previous.Text, qts.Text);
     if (IsHistoryStep(action) && oursPutBack && qtsPutBack &&
-        qtsPutBack->size() < oursPutBack->size() && oursPutBack->contains(*qtsPutBack)) {
+        ((qtsPutBack->size() < oursPutBack->size() && oursPutBack->contains(*qtsPutBack)) ||
+         (oursPutBack->size() < qtsPutBack->size() && qtsPutBack->contains(*oursPutBack)))) {
         return "Backspace runs";
     }
     // A step Qt's box keeps though it changes nothing, whose undo or redo changes nothing there,

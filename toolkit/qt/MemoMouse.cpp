@@ -221,7 +221,9 @@ void MemoMouse::DoubleClick(const QMouseEvent& event) {
     // as for a click.
     bool atLineEnd = false;
     dragOrigin_ = editor_.WordAt(lines_.ClickedPosition(point, atLineEnd));
-    editor_.SetSelection(dragOrigin_.Start, dragOrigin_.End);
+    // The view stays, as in a standard box: the press before showed the caret's line already,
+    // and one shown in part stays so.
+    editor_.SetSelection(dragOrigin_.Start, dragOrigin_.End, MemoEditor::ViewAfterMove::Stays);
     doubleClickPoint_ = point;
     tripleClick_.start(QApplication::doubleClickInterval(), &box_);
     editor_.PublishPrimarySelection();

@@ -234,6 +234,20 @@ TEST(FontWidths, MarksAndJoinersTakeNoWidth) {
     EXPECT_EQ(widths.Advance(0xD800, 0), widths.Advance(0xFFFD, 0)); // half a surrogate pair
 }
 
+// A paragraph goes the way its first letter with a direction goes, read by whole characters and
+// past what an isolate holds, as Qt's layout reads it: an emoji before Arabic is no
+// left-to-right letter, though either half of its surrogate pair alone would count as one.
+TEST(TextSegments, AParagraphGoesTheWayQtReadsIt) {
+    const std::vector<std::u16string> texts = {
+        u"",         u"123 ",         u"abc \u05E9",           u"\U0001F44D\U0001F3FD\u0645\u0631",
+        u"\u05E9 a", u"\u0661\u0662", u"\u2066\u05E9\u2069 a", u"\u2067abc\u2069 \u05E9",
+        u"\u2068a",  u"(\u0627)"};
+    for (const std::u16string& text : texts) {
+        const QString shown = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+        EXPECT_EQ(TextSegments::RightToLeft(shown), shown.isRightToLeft()) << Utf8(text);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {

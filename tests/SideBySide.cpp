@@ -76,7 +76,9 @@ const std::vector<TDeliberateDifference> kDeliberateDifferences = {
                                  "it: where Qt's box puts it inside a Devanagari conjunct (by "
                                  "Up, Down or a click) or an emoji sequence or flag (by an undo "
                                  "that brings a piece of one back), ours is at the character's "
-                                 "start, and Qt's is set to ours"},
+                                 "start, and Qt's is set to ours; and Delete takes a whole "
+                                 "conjunct where Qt's box may take its first letter alone and "
+                                 "leave a virama first: a random script ends there"},
     {"Shift+Return", "breaks the line with a line break, as Return does and as the system's box "
                      "does, where Qt's box puts a line separator (U+2028) in"},
     {"offsets inside a character", "a screen reader's or input method's offset inside a "
@@ -826,6 +828,17 @@ const char* EndingListed(const TAction& action, const TState& previous, const TS
     }
     if (IsHistoryStep(action) && runStart && ours.Text == *runStart && qts.Text != ours.Text) {
         return "Backspace runs";
+    }
+    // A Delete that takes a whole conjunct in ours, where Qt's box takes its first letter and
+    // leaves the rest starting with a mark.
+    const bool deleteKey = action.Kind == TAction::TKind::Key && action.KeyCode == Qt::Key_Delete &&
+                           !action.Modifiers.testFlag(Qt::ControlModifier);
+    const std::optional<QString> oursTook = PutIn(ours.Text, previous.Text);
+    const std::optional<QString> qtsTook = PutIn(qts.Text, previous.Text);
+    if (deleteKey && oursTook && qtsTook && oursTook->size() > qtsTook->size() &&
+        oursTook->startsWith(*qtsTook) &&
+        oursTook->at(qtsTook->size()).category() == QChar::Mark_NonSpacing) {
+        return "caret inside a character";
     }
     // An undo of a run of removals from further back that ours gives back whole and Qt's box
     // in part, or of a removal after an undo that Qt's box gives back with the one before.

@@ -104,6 +104,8 @@ void MemoKeys::MoveVertically(qsizetype lines, bool extend) {
         const qsizetype position =
             composition_.TextPosition(lines_.PositionAtX(target, goal, atLineEnd));
         editor_.MoveCaret(position, extend, atLineEnd);
+    } else {
+        editor_.ScrollToCaret(); // with nowhere to go, still to where the caret is
     }
     editor_.KeepGoalX(goal);
 }

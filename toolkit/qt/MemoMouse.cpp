@@ -176,10 +176,12 @@ void MemoMouse::Move(const QMouseEvent& event) {
         return;
     }
     dragPoint_ = event.position().toPoint();
-    // Past the top or bottom the box goes on scrolling while the mouse is held there.
-    // Past the top or bottom is outside the box's frame, its margins included.
-    const QRect area = lines_.TextArea().adjusted(0, -MemoLines::kMargin, 0, MemoLines::kMargin);
-    const bool outside = dragPoint_.y() < area.top() || dragPoint_.y() > area.bottom();
+    // Outside the box's frame (its margins are inside) the box scrolls on while the mouse is
+    // held there: past the top or bottom a line at a time; and once let go, as far as shows the
+    // caret, as in a standard box.
+    const QRect area = lines_.TextArea().adjusted(-MemoLines::kMargin, -MemoLines::kMargin,
+                                                  MemoLines::kMargin, MemoLines::kMargin);
+    const bool outside = !area.contains(dragPoint_);
     if (outside && !autoScroll_.isActive()) {
         autoScroll_.start(kAutoScrollInterval, &box_);
     } else if (!outside) {
@@ -247,7 +249,12 @@ void MemoMouse::Wheel(QWheelEvent& event) {
 
 bool MemoMouse::TimerFired(int timerId) {
     if (timerId == autoScroll_.timerId()) {
-        box_.SetTopLine(lines_.TopLine() + (dragPoint_.y() < lines_.TextArea().top() ? -1 : 1));
+        const QRect area = lines_.TextArea();
+        if (dragPoint_.y() < area.top() - MemoLines::kMargin) {
+            box_.SetTopLine(lines_.TopLine() - 1);
+        } else if (dragPoint_.y() > area.bottom() + MemoLines::kMargin) {
+            box_.SetTopLine(lines_.TopLine() + 1);
+        }
         SelectByDrag(dragPoint_, MemoEditor::ViewAfterMove::Stays);
         return true;
     }

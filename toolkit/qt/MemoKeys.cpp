@@ -75,7 +75,7 @@ void MemoKeys::MoveByPage(int direction, bool extend) {
 
 void MemoKeys::MoveToLineEnd(qsizetype line, bool extend) {
     const qsizetype end = lines_.LineEnd(line);
-    const bool softWrap = line + 1 < lines_.LineCount() && end == lines_.LineStart(line + 1);
+    const bool softWrap = lines_.SoftWrapped(line);
     // At a soft wrap the caret stops before the space the line ends with, so that it stays on
     // the line, as it is drawn and as a screen reader reads it.
     // Where a word is cut, the line's end is the next line's start, and the caret goes there.

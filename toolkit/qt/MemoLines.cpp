@@ -285,16 +285,14 @@ QString MemoLines::DirectionAfter(qsizetype end) const {
     // their direction from the text on the next line too. A line laid out alone gets a mark
     // after its end that takes no room, of the direction the first letter or number after it
     // gives them; at a paragraph's end, none.
-    constexpr qsizetype kReach = 256;
-    const qsizetype last = std::min(ShownSize(), end + kReach);
-    for (qsizetype i = end; i < last; ++i) {
-        QChar unit = ShownAt(i);
-        if (TextSegments::EndsParagraph(unit)) {
+    constexpr std::size_t kReach = 256;
+    const TTextView shown = ShownView();
+    const std::size_t last = std::min(shown.size(), static_cast<std::size_t>(end) + kReach);
+    std::size_t length = 1;
+    for (auto i = static_cast<std::size_t>(end); i < last; i += length) {
+        const char32_t c = CharacterAt(shown, i, length);
+        if (c < 0x10000 && TextSegments::EndsParagraph(static_cast<char16_t>(c))) {
             break;
-        }
-        char32_t c = unit.unicode();
-        if (unit.isHighSurrogate() && i + 1 < last && ShownAt(i + 1).isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(unit, ShownAt(++i));
         }
         switch (QChar::direction(c)) {
         case QChar::DirL:
@@ -315,15 +313,16 @@ QString MemoLines::DirectionAfter(qsizetype end) const {
 
 bool MemoLines::LeftToRightBefore(qsizetype end) const {
     // The last letter with a direction before end in its paragraph, or the paragraph's own.
-    constexpr qsizetype kReach = 1000;
-    for (qsizetype i = end - 1; i >= std::max<qsizetype>(0, end - kReach); --i) {
-        const QChar unit = ShownAt(i);
-        if (TextSegments::EndsParagraph(unit)) {
+    constexpr std::size_t kReach = 1000;
+    const TTextView shown = ShownView();
+    const auto to = static_cast<std::size_t>(end);
+    const std::size_t first = to > kReach ? to - kReach : 0;
+    for (std::size_t i = to; i > first;) {
+        i = CharacterBefore(shown, i);
+        std::size_t length = 1;
+        const char32_t c = CharacterAt(shown, i, length);
+        if (c < 0x10000 && TextSegments::EndsParagraph(static_cast<char16_t>(c))) {
             break;
-        }
-        char32_t c = unit.unicode();
-        if (unit.isLowSurrogate() && i > 0 && ShownAt(i - 1).isHighSurrogate()) {
-            c = QChar::surrogateToUcs4(ShownAt(--i), unit);
         }
         switch (QChar::direction(c)) {
         case QChar::DirL:

@@ -73,6 +73,8 @@ public:
     // Where line ends, before its line break if it has one.
     qsizetype LineEnd(qsizetype line) const;
     qsizetype LineOf(qsizetype position, bool atLineEnd = false) const;
+    // Whether line ends where the box wrapped a paragraph, not at a line break or the text's end.
+    bool SoftWrapped(qsizetype line) const;
     // Whether the paragraph holding position (in the text shown) goes from right to left.
     bool RightToLeftAt(qsizetype position) const;
 
@@ -110,8 +112,6 @@ private:
     void WrapOnAfterEdit();
     // The text area's width in the unit the characters' widths are in.
     int WrapWidth() const;
-    // Whether line ends where the box wrapped a paragraph, not at a line break or the text's end.
-    bool SoftWrapped(qsizetype line) const;
     // A mark of the direction the text after end gives what ends the line before it, or
     // nothing; and whether the last letter with a direction before end goes left to right.
     QString DirectionAfter(qsizetype end) const;

@@ -283,13 +283,9 @@ std::optional<bool> FirstDirection(QStringView text) {
     // direction, where either half alone would count as left to right), and those inside an
     // isolate (U+2066 to U+2069) do not count, as Qt's layout reads them.
     int isolates = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t c = text[i].unicode();
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
-            ++i;
-        }
-        switch (QChar::direction(c)) {
+    qsizetype length = 1;
+    for (qsizetype i = 0; i < text.size(); i += length) {
+        switch (QChar::direction(CodePointAt(text, i, length))) {
         case QChar::DirLRI:
         case QChar::DirRLI:
         case QChar::DirFSI:

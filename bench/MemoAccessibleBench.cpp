@@ -5,13 +5,14 @@
 // the whole text as Qt's default does, and Chinese words by the dictionary around the caret in
 // 10 MB of Chinese. Runs on Qt's offscreen platform.
 
+#include "editor/TextRules.h"
 #include "qt/MemoAccessible.h"
 #include "qt/MemoBox.h"
-#include "qt/TextBoundaries.h"
-#include "qt/TextSegments.h"
+#include "qt/MemoText.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QTextBoundaryFinder>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -57,10 +58,10 @@ void WriteText(benchmark::State& state) {
 BENCHMARK(WriteText)->Unit(benchmark::kMillisecond);
 
 void WordInTheMiddle(benchmark::State& state) {
-    const QStringView text = HexText();
+    const TTextView text(MemoText::View(HexText()));
     for (auto _ : state) {
         benchmark::DoNotOptimize(
-            TextSegments::At(text, text.size() / 2, QTextBoundaryFinder::Word));
+            TextRules::SegmentAt(text, text.size() / 2, TextRules::TSegmentKind::Word));
     }
 }
 BENCHMARK(WordInTheMiddle);
@@ -84,12 +85,12 @@ const QString& ChineseText() {
 }
 
 void ChineseWordAroundTheCaret(benchmark::State& state) {
-    const QStringView text = ChineseText();
-    const qsizetype caret = text.size() / 2;
+    const TTextView text(MemoText::View(ChineseText()));
+    const std::size_t caret = text.size() / 2;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(TextSegments::At(text, caret, QTextBoundaryFinder::Word));
-        benchmark::DoNotOptimize(TextBoundaries::NextWordStart(text, caret));
-        benchmark::DoNotOptimize(TextBoundaries::PreviousWordStart(text, caret));
+        benchmark::DoNotOptimize(TextRules::SegmentAt(text, caret, TextRules::TSegmentKind::Word));
+        benchmark::DoNotOptimize(TextRules::NextWordStart(text, caret));
+        benchmark::DoNotOptimize(TextRules::PreviousWordStart(text, caret));
     }
 }
 BENCHMARK(ChineseWordAroundTheCaret)->Unit(benchmark::kMicrosecond);

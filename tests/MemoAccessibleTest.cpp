@@ -1,6 +1,5 @@
-// The Linux edit box as assistive technology reads it, in process: segments found from a window
-// agree with Qt's boundary finder run over the whole text, the accessible interface gives the
-// box's text, lines, geometry and edits, and a label names the box it is tied to.
+// The Linux edit box as assistive technology reads it, in process: the accessible interface gives
+// the box's text, lines, geometry and edits, and a label names the box it is tied to.
 
 #include "qt/MemoAccessible.h"
 
@@ -11,9 +10,7 @@
 #include "qt/AccessibleMemo.h"
 #include "qt/MemoBox.h"
 #include "qt/Peers.h"
-#include "qt/TextBoundaries.h"
 #include "qt/TextSegments.h"
-#include "qt/WordBreaks.h"
 
 #include <QAccessible>
 #include <QKeyEvent>
@@ -24,67 +21,6 @@
 namespace {
 
 using TextSegments::TSegment;
-
-// The segment holding offset as the boundary finder (for words, the word breaks) sees it over
-// the whole text.
-TSegment WholeTextSegment(const QString& text, qsizetype offset,
-                          QTextBoundaryFinder::BoundaryType kind) {
-    const qsizetype inside = std::min(offset, text.size() - 1);
-    if (kind == QTextBoundaryFinder::Word) {
-        const std::vector<WordBreaks::TBoundary> boundaries = WordBreaks::Find(text);
-        const auto after = std::find_if(boundaries.begin(), boundaries.end(),
-                                        [&](const auto& b) { return b.Offset > inside; });
-        return {(after - 1)->Offset, after->Offset};
-    }
-    QTextBoundaryFinder finder(kind, text);
-    finder.setPosition(inside);
-    const qsizetype start = finder.isAtBoundary() ? inside : finder.toPreviousBoundary();
-    finder.setPosition(inside);
-    return {start, finder.toNextBoundary()};
-}
-
-TEST(TextSegments, AgreeWithTheWholeTextAtEveryOffset) {
-    const QString longWord(300, u'a');
-    const QString longSentence =
-        QString(60, u'x').append(u' ').repeated(6) + QStringLiteral("end. Next");
-    const std::vector<QString> texts = {
-        QStringLiteral("Hello, world. 你好，世界。Dr. Smith paid 3.14 each! Right?"),
-        QStringLiteral("before ") + longWord + QStringLiteral(" after") + longWord,
-        longSentence + u'\n' + longSentence,
-        QStringLiteral("e\u0301 \U0001F44D\U0001F3FD \U0001F1E8\U0001F1F3\U0001F1FA\U0001F1F8 "
-                       "\U0001F468\u200D\U0001F469\u200D\U0001F467 done"),
-        QStringLiteral("line one\nline two\n\nlast"),
-        QStringLiteral("48 65 6C 6C 6F 0D 0A ").repeated(40),
-        // Flags pair up from the start of their run, however long; a run of marks or of word
-        // joiners belongs to the character before it.
-        QStringLiteral("\U0001F1E8\U0001F1F3").repeated(40) + QStringLiteral("\U0001F1E6 x"),
-        QStringLiteral("a") + QString(200, QChar(0x301)) + QStringLiteral(" b.") +
-            QString(200, QChar(0x2060)) + QStringLiteral("c d"),
-        // A full stop, then no letter for longer than a window, then a small letter: one
-        // sentence.
-        QStringLiteral("It ends. ") + QStringLiteral("\U0001F600 ").repeated(60) +
-            QStringLiteral("here."),
-    };
-    for (const QString& text : texts) {
-        for (const auto kind : {QTextBoundaryFinder::Grapheme, QTextBoundaryFinder::Word,
-                                QTextBoundaryFinder::Sentence}) {
-            for (qsizetype offset = 0; offset <= text.size(); ++offset) {
-                ASSERT_EQ(TextSegments::At(text, offset, kind),
-                          WholeTextSegment(text, offset, kind))
-                    << "kind " << kind << " at " << offset << " of " << text.toStdString();
-            }
-        }
-    }
-    EXPECT_EQ(TextSegments::At(u"", 0, QTextBoundaryFinder::Word), (TSegment{0, 0}));
-}
-
-// Unicode's words can start inside a grapheme, after a byte kept as a lone surrogate that marks
-// follow; a double-click takes the whole grapheme.
-TEST(TextBoundaries, ADoubleClickedWordIsWholeGraphemes) {
-    const std::u16string text = u"\xDC80\u0301\u0301x y";
-    const QStringView view(text.data(), static_cast<qsizetype>(text.size()));
-    EXPECT_EQ(TextBoundaries::WordAt(view, 2), (TSegment{0, 3}));
-}
 
 TEST(TextSegments, ParagraphsEndAfterTheirLineBreak) {
     struct Case {

@@ -1,104 +1,62 @@
 #pragma once
 
-// What the edit box's text rules are checked against: Qt's boundary finder run over the whole
-// text, never a window of it; for graphemes, with flags paired from the start of their run, as
-// Unicode pairs them (Qt 6.4 pairs the regional indicators right after a pictograph wrongly:
-// it finds three graphemes in 😀🇨🇳).
+// What the edit box's text rules are checked against: ICU's own iterators run over the whole
+// text in one plain string, never the box's store or a window of it.
 
-#include <QString>
-#include <QTextBoundaryFinder>
-
-#include "qt/WordBreaks.h"
 #include <algorithm>
+#include <cstddef>
 #include <ostream>
+#include <string_view>
+#include <unicode/ubrk.h>
 #include <vector>
 
 namespace TextBoundariesOracle {
 
 // A segment of text, from its start to its end.
 struct TRange {
-    qsizetype Start = 0;
-    qsizetype End = 0;
+    std::ptrdiff_t Start = 0;
+    std::ptrdiff_t End = 0;
     bool operator==(const TRange&) const = default;
 };
 
-inline bool IsRegionalIndicator(const QString& text, qsizetype at) {
-    return at + 1 < text.size() && text[at] == QChar(0xD83C) && text[at + 1] >= QChar(0xDDE6) &&
-           text[at + 1] <= QChar(0xDDFF);
-}
-
-// Every boundary of kind in the whole text, in order, with whether a word starts there.
+// Every boundary of kind (UBRK_CHARACTER, UBRK_WORD, UBRK_SENTENCE) in the whole text, in order,
+// 0 and its end included, with whether a word starts there.
 struct TBoundaries {
-    std::vector<qsizetype> At;
+    std::vector<std::ptrdiff_t> At;
     std::vector<bool> StartsItem;
 
-    TBoundaries(const QString& text, QTextBoundaryFinder::BoundaryType kind) {
-        if (kind == QTextBoundaryFinder::Word) {
-            // Words are the Unicode rules' with runs of Han characters cut by the dictionary.
-            for (const WordBreaks::TBoundary& boundary : WordBreaks::Find(text)) {
-                At.push_back(boundary.Offset);
-                StartsItem.push_back(boundary.StartsWord);
-            }
-            if (At.empty()) {
-                At.push_back(0);
-                StartsItem.push_back(false);
-            }
-            return;
-        }
-        QTextBoundaryFinder finder(kind, text);
-        for (qsizetype at = 0; at >= 0; at = finder.toNextBoundary()) {
+    TBoundaries(std::u16string_view text, UBreakIteratorType kind) {
+        UErrorCode status = U_ZERO_ERROR;
+        UBreakIterator* iterator = ubrk_open(kind, "", reinterpret_cast<const UChar*>(text.data()),
+                                             static_cast<int32_t>(text.size()), &status);
+        for (int32_t at = ubrk_first(iterator); at != UBRK_DONE; at = ubrk_next(iterator)) {
             At.push_back(at);
-            StartsItem.push_back(
-                finder.boundaryReasons().testFlag(QTextBoundaryFinder::StartOfItem));
+            // The status of a boundary tells of the segment before it.
+            if (!StartsItem.empty()) {
+                StartsItem.back() = ubrk_getRuleStatus(iterator) >= UBRK_WORD_NONE_LIMIT;
+            }
+            StartsItem.push_back(false);
         }
-        if (kind == QTextBoundaryFinder::Grapheme) {
-            PairFlags(text);
+        ubrk_close(iterator);
+        if (kind != UBRK_WORD) {
+            StartsItem.assign(At.size(), false); // not asked of other kinds
         }
     }
 
-    bool Contains(qsizetype at) const { return std::binary_search(At.begin(), At.end(), at); }
+    bool Contains(std::ptrdiff_t at) const { return std::binary_search(At.begin(), At.end(), at); }
 
     // The segment holding offset, or the last one at the text's end; {0, 0} in an empty text.
-    TRange Around(qsizetype offset) const {
-        const qsizetype inside =
-            std::clamp<qsizetype>(offset, 0, std::max<qsizetype>(0, At.back() - 1));
+    TRange Around(std::ptrdiff_t offset) const {
+        const std::ptrdiff_t inside =
+            std::clamp<std::ptrdiff_t>(offset, 0, std::max<std::ptrdiff_t>(0, At.back() - 1));
         const auto next = std::upper_bound(At.begin(), At.end(), inside);
         return next == At.end() ? TRange{0, 0} : TRange{*(next - 1), *next};
     }
 
     // The boundary before offset, or 0.
-    qsizetype Before(qsizetype offset) const {
+    std::ptrdiff_t Before(std::ptrdiff_t offset) const {
         const auto at = std::lower_bound(At.begin(), At.end(), offset);
         return at == At.begin() ? 0 : *(at - 1);
-    }
-
-private:
-    // Inside each run of regional indicators, a boundary after every second one.
-    void PairFlags(const QString& text) {
-        std::vector<qsizetype> paired;
-        qsizetype runStart = -1;
-        for (qsizetype at = 0; at <= text.size();) {
-            if (at < text.size() && IsRegionalIndicator(text, at)) {
-                if (runStart < 0) {
-                    runStart = at;
-                } else if ((at - runStart) % 4 == 0) {
-                    paired.push_back(at);
-                }
-                at += 2;
-                continue;
-            }
-            if (runStart >= 0) {
-                // Qt's boundaries inside the run go; those at its ends stay.
-                const auto from = std::upper_bound(At.begin(), At.end(), runStart);
-                const auto to = std::lower_bound(from, At.end(), at);
-                const auto erased = At.erase(from, to);
-                At.insert(erased, paired.begin(), paired.end());
-                paired.clear();
-                runStart = -1;
-            }
-            ++at;
-        }
-        StartsItem.resize(At.size()); // not asked of graphemes
     }
 };
 

@@ -1,42 +1,39 @@
-// The Linux edit box's text rules over random text, against Qt's boundary finder run over the
-// whole text: segments found from a window agree with it, every caret position, word move and
-// double-click range the box works out lies between graphemes without skipping a word, and line
-// wrapping by the Unicode rules, windowed and incremental, gives a full wrap's lines, none of
-// them starting inside a grapheme.
+// The Linux edit box's text rules over random text, against ICU's iterators run over the whole
+// text in one plain string: segments read over the box's store (a gap anywhere in it, one byte a
+// unit where it can be) agree with them, every caret position, word move and double-click range
+// the box works out lies between graphemes without skipping a word, and line wrapping by the
+// Unicode rules, windowed and incremental, gives a full wrap's lines, none of them starting
+// inside a grapheme.
 
 #include "LineWrapProperty.h"
 #include "RandomText.h"
 #include "TextBoundariesOracle.h"
-#include "qt/TextBoundaries.h"
-#include "qt/TextSegments.h"
-#include "qt/UnicodeLineBreaks.h"
+#include "editor/TextRules.h"
+#include "editor/UnicodeLineBreaks.h"
+#include "editor/Utf16.h"
 
-#include <QString>
-#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <string>
+#include <unicode/uchar.h>
 #include <vector>
 
 namespace {
 
 using TextBoundariesOracle::TBoundaries;
-using TextSegments::TSegment;
-
-QString Qt(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
+using TextRules::TSegment;
+using TextRules::TSegmentKind;
 
 // Offsets to look at in a text of size units: all of them in a short text, else a sample.
-std::vector<qsizetype> OffsetsOf(TChoices& choices, qsizetype size) {
-    std::vector<qsizetype> offsets;
+std::vector<std::size_t> OffsetsOf(TChoices& choices, std::size_t size) {
+    std::vector<std::size_t> offsets;
     if (size <= 1500) {
-        for (qsizetype at = 0; at <= size; ++at) {
+        for (std::size_t at = 0; at <= size; ++at) {
             offsets.push_back(at);
         }
     } else {
         for (int i = 0; i < 600; ++i) {
-            offsets.push_back(
-                static_cast<qsizetype>(choices.Below(static_cast<std::size_t>(size) + 1)));
+            offsets.push_back(choices.Below(size + 1));
         }
         offsets.push_back(size);
     }
@@ -48,75 +45,112 @@ std::u16string TextOfSomeLength(TChoices& choices) {
     return RandomText::Text(choices, choices.Below(choices.Pick(lengths)));
 }
 
-TEST(TextSegments, AgreeWithTheWholeTextOnRandomText) {
+// Random text of Latin-1 alone, which the store holds at one byte a unit: letters with accents,
+// spaces, punctuation and line breaks.
+std::u16string Latin1TextOfSomeLength(TChoices& choices) {
+    static const std::u16string_view pieces[] = {u"word",         u" ",   u"\n",   u"caf\u00E9",
+                                                 u"\u00A0",       u". ",  u"5,5 ", u"\u00BF",
+                                                 u"\u00FF\u00DF", u"\r\n"};
+    std::u16string text;
+    for (std::size_t length = choices.Below(6000); text.size() < length;) {
+        text += choices.Pick(pieces);
+    }
+    return text;
+}
+
+TEST(TextRules, SegmentsReadOverTheStoreAgreeWithTheWholeText) {
     for (const std::uint32_t seed : Seeds(12)) {
         TChoices choices(seed, 100000);
-        const QString text = Qt(TextOfSomeLength(choices));
-        for (const auto kind : {QTextBoundaryFinder::Grapheme, QTextBoundaryFinder::Word,
-                                QTextBoundaryFinder::Sentence}) {
-            const TBoundaries whole(text, kind);
-            for (const qsizetype offset : OffsetsOf(choices, text.size())) {
-                const TSegment segment = TextSegments::At(text, offset, kind);
-                ASSERT_EQ((TextBoundariesOracle::TRange{segment.Start, segment.End}),
-                          whole.Around(offset))
-                    << "seed " << seed << ", kind " << kind << " at " << offset << " of "
-                    << text.size();
+        const std::u16string text =
+            choices.OneIn(3) ? Latin1TextOfSomeLength(choices) : TextOfSomeLength(choices);
+        // The store as it is after an edit somewhere: the text on both sides of a gap.
+        const std::size_t gap = choices.Below(text.size() + 1);
+        const std::string latin1(text.begin(), text.end());
+        const bool narrow =
+            std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit < 0x100; });
+        const TTextView view = narrow ? TTextView(latin1.data(), gap, latin1.data(), text.size())
+                                      : TTextView(text.data(), gap, text.data(), text.size());
+        const std::pair<TSegmentKind, UBreakIteratorType> kinds[] = {
+            {TSegmentKind::Grapheme, UBRK_CHARACTER},
+            {TSegmentKind::Word, UBRK_WORD},
+            {TSegmentKind::Sentence, UBRK_SENTENCE}};
+        for (const auto& [kind, icuKind] : kinds) {
+            const TBoundaries whole(text, icuKind);
+            for (const std::size_t offset : OffsetsOf(choices, text.size())) {
+                const TSegment segment = TextRules::SegmentAt(view, offset, kind);
+                ASSERT_EQ((TextBoundariesOracle::TRange{static_cast<std::ptrdiff_t>(segment.Start),
+                                                        static_cast<std::ptrdiff_t>(segment.End)}),
+                          whole.Around(static_cast<std::ptrdiff_t>(offset)))
+                    << "seed " << seed << ", kind " << icuKind << " at " << offset << " of "
+                    << text.size() << ", gap at " << gap << (narrow ? ", narrow" : "");
             }
         }
     }
 }
 
-TEST(TextBoundaries, CaretsAndWordsStopBetweenGraphemesWithoutSkippingAWord) {
+TEST(TextRules, CaretsAndWordsStopBetweenGraphemesWithoutSkippingAWord) {
     for (const std::uint32_t seed : Seeds(12)) {
         TChoices choices(seed, 100000);
-        const QString text = Qt(TextOfSomeLength(choices));
-        const qsizetype size = text.size();
-        const TBoundaries graphemes(text, QTextBoundaryFinder::Grapheme);
-        const TBoundaries words(text, QTextBoundaryFinder::Word);
+        const std::u16string text = TextOfSomeLength(choices);
+        const auto size = static_cast<std::ptrdiff_t>(text.size());
+        const std::size_t gap = choices.Below(text.size() + 1);
+        const TTextView view(text.data(), gap, text.data(), text.size());
+        const TBoundaries graphemes(text, UBRK_CHARACTER);
+        const TBoundaries words(text, UBRK_WORD);
+        const auto isSpace = [&](std::ptrdiff_t at) {
+            std::size_t length = 1;
+            return u_isspace(static_cast<UChar32>(
+                       CharacterAt(view, static_cast<std::size_t>(at), length))) != 0;
+        };
         // A place a move by words always stops at: a word's start after a space or a line
         // break, or a line's start. Elsewhere it stops at punctuation too, and passes a symbol
         // or an emoji joined to a word, as a standard box does.
-        const auto wordStart = [&](qsizetype at) {
+        const auto wordStart = [&](std::ptrdiff_t at) {
             const auto found = std::lower_bound(words.At.begin(), words.At.end(), at);
             const bool starts =
                 found != words.At.end() && *found == at &&
                 words.StartsItem[static_cast<std::size_t>(found - words.At.begin())];
-            return (starts && text[at - 1].isSpace()) || (at > 0 && text[at - 1] == u'\n');
+            return (starts && isSpace(at - 1)) ||
+                   (at > 0 && text[static_cast<std::size_t>(at - 1)] == u'\n');
         };
-        const auto skipsAWord = [&](qsizetype from, qsizetype to) {
-            for (qsizetype at = from + 1; at < to; ++at) {
+        const auto skipsAWord = [&](std::ptrdiff_t from, std::ptrdiff_t to) {
+            for (std::ptrdiff_t at = from + 1; at < to; ++at) {
                 if (wordStart(at)) {
                     return true;
                 }
             }
             return false;
         };
-        for (const qsizetype offset : OffsetsOf(choices, size)) {
+        for (const std::size_t at : OffsetsOf(choices, text.size())) {
+            const auto offset = static_cast<std::ptrdiff_t>(at);
             // The caret is only ever between graphemes.
             const TextBoundariesOracle::TRange around = graphemes.Around(offset);
-            const qsizetype caret = offset == size ? size : around.Start;
+            const std::ptrdiff_t caret = offset == size ? size : around.Start;
+            const auto rule = [&](std::size_t (*find)(const TTextView&, std::size_t)) {
+                return static_cast<std::ptrdiff_t>(find(view, static_cast<std::size_t>(caret)));
+            };
             const std::string where = "seed " + std::to_string(seed) + " from " +
                                       std::to_string(caret) + " of " + std::to_string(size);
-            ASSERT_EQ(TextBoundaries::NextGrapheme(text, caret), caret == size ? size : around.End)
-                << where;
-            const qsizetype previous =
+            ASSERT_EQ(rule(TextRules::NextGrapheme), caret == size ? size : around.End) << where;
+            const std::ptrdiff_t previous =
                 caret == 0 ? 0
                            : graphemes.At[static_cast<std::size_t>(
                                  std::lower_bound(graphemes.At.begin(), graphemes.At.end(), caret) -
                                  graphemes.At.begin() - 1)];
-            ASSERT_EQ(TextBoundaries::PreviousGrapheme(text, caret), previous) << where;
+            ASSERT_EQ(rule(TextRules::PreviousGrapheme), previous) << where;
 
-            const qsizetype next = TextBoundaries::NextWordStart(text, caret);
+            const std::ptrdiff_t next = rule(TextRules::NextWordStart);
             ASSERT_TRUE(graphemes.Contains(next)) << where << " to " << next;
             ASSERT_TRUE(caret == size ? next == size : next > caret) << where << " to " << next;
             ASSERT_FALSE(skipsAWord(caret, next)) << where << " to " << next;
-            const qsizetype back = TextBoundaries::PreviousWordStart(text, caret);
+            const std::ptrdiff_t back = rule(TextRules::PreviousWordStart);
             ASSERT_TRUE(graphemes.Contains(back)) << where << " back to " << back;
             ASSERT_TRUE(caret == 0 ? back == 0 : back < caret) << where << " back to " << back;
             ASSERT_FALSE(skipsAWord(back, caret)) << where << " back to " << back;
 
-            const TSegment word = TextBoundaries::WordAt(text, offset);
-            ASSERT_TRUE(graphemes.Contains(word.Start) && graphemes.Contains(word.End))
+            const TSegment word = TextRules::WordAt(view, at);
+            ASSERT_TRUE(graphemes.Contains(static_cast<std::ptrdiff_t>(word.Start)) &&
+                        graphemes.Contains(static_cast<std::ptrdiff_t>(word.End)))
                 << where << " word " << word.Start << "-" << word.End;
             ASSERT_LE(word.Start, word.End) << where;
         }
@@ -135,7 +169,7 @@ public:
     const TLineBreaks& Breaks() const override { return breaks_; }
     std::vector<bool> GraphemeBoundaries(std::u16string_view text) const override {
         std::vector<bool> boundaries(text.size() + 1, false);
-        for (const qsizetype at : TBoundaries(Qt(text), QTextBoundaryFinder::Grapheme).At) {
+        for (const std::ptrdiff_t at : TBoundaries(text, UBRK_CHARACTER).At) {
             boundaries[static_cast<std::size_t>(at)] = true;
         }
         return boundaries;
@@ -143,13 +177,13 @@ public:
 
 private:
     static int Width(char32_t c) {
-        switch (QChar::category(c)) {
-        case QChar::Mark_NonSpacing:
-        case QChar::Mark_Enclosing:
-        case QChar::Other_Format:
+        switch (u_charType(static_cast<UChar32>(c))) {
+        case U_NON_SPACING_MARK:
+        case U_ENCLOSING_MARK:
+        case U_FORMAT_CHAR:
             return 0;
         default:
-            return c >= 0x1100 && (c < 0xD800 || c >= 0xE000) ? 12 : 6;
+            return c >= 0x1100 && !Utf16::IsSurrogate(c) ? 12 : 6;
         }
     }
 

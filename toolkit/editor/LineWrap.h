@@ -9,43 +9,13 @@
 #include "LineBreaks.h"
 #include "LineStarts.h"
 #include "TextView.h"
+#include "Utf16.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <limits>
 #include <string_view>
 #include <vector>
-
-// Whether c is a regional indicator, half of a flag: they pair up from the start of their run.
-inline bool IsRegionalIndicator(char32_t c) {
-    return c >= 0x1F1E6 && c <= 0x1F1FF;
-}
-
-// The character at text[i]: a surrogate pair is one; its length in code units is 1 or 2.
-inline char32_t CharacterAt(const TTextView& text, std::size_t i, std::size_t& length) {
-    const char16_t unit = text[i];
-    if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] < 0xE000) {
-        length = 2;
-        return 0x10000 + ((char32_t{unit} - 0xD800) << 10) + (char32_t{text[i + 1]} - 0xDC00);
-    }
-    length = 1;
-    return unit;
-}
-
-// The offset of the character that ends just before i, i > 0: a surrogate pair is one.
-inline std::size_t CharacterBefore(const TTextView& text, std::size_t i) {
-    return i >= 2 && text[i - 1] >= 0xDC00 && text[i - 1] < 0xE000 && text[i - 2] >= 0xD800 &&
-                   text[i - 2] < 0xDC00
-               ? i - 2
-               : i - 1;
-}
-
-// Whether c ends a line on screen: a line break, or a line or paragraph separator (U+2028,
-// U+2029), which the text keeps as they are.
-inline bool IsLineBreak(char32_t c) {
-    return c == U'\n' || c == 0x2028 || c == 0x2029;
-}
 
 // The offsets at which the lines on screen start, the first at 0, for text ('\n' between
 // paragraphs) in a box width pixels wide, breaking where breaks allows. A line holds at least one
@@ -117,7 +87,7 @@ void GuessLines(const TTextView& text, std::size_t from, std::size_t to, std::si
     length = std::max<std::size_t>(1, length);
     starts.reserve(starts.size() + (to - from) / length + 1);
     for (std::size_t start = from + length; start < to; start += length) {
-        const bool secondHalf = text[start] >= 0xDC00 && text[start] < 0xE000;
+        const bool secondHalf = Utf16::IsLowSurrogate(text[start]);
         if (secondHalf && start + 1 >= to) {
             break;
         }

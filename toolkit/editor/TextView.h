@@ -40,6 +40,9 @@ public:
     bool empty() const { return size_ == 0; }
     // Whether the units are held at one byte each.
     bool Narrow() const { return narrow_; }
+    // Where the second piece starts: units [0, Gap()) lie in one piece, [Gap(), size()) in the
+    // other.
+    std::size_t Gap() const { return gap_ < size_ ? gap_ : size_; }
     char16_t operator[](std::size_t i) const {
         const void* units = i < gap_ ? before_ : after_;
         return narrow_ ? static_cast<unsigned char>(static_cast<const char*>(units)[i])

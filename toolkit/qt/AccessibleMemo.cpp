@@ -1,6 +1,7 @@
 #include "AccessibleMemo.h"
 
 #include "../Application.h"
+#include "../editor/TextRules.h"
 #include "MemoAccessible.h"
 #include "MemoBox.h"
 #include "TextSegments.h"
@@ -164,19 +165,19 @@ AccessibleMemo::Segment AccessibleMemo::ScreenLineAt(qsizetype offset) const {
 
 AccessibleMemo::Segment
 AccessibleMemo::SegmentAt(qsizetype offset, QAccessible::TextBoundaryType boundaryType) const {
-    // Characters, words and sentences as found in the window of text round the offset.
-    const auto near = [&](QTextBoundaryFinder::BoundaryType kind) {
-        const MemoNearText window = Box().TextNear(offset);
-        const auto [start, end] = TextSegments::At(window.Text(), window.In(offset), kind);
-        return Segment{window.Out(start), window.Out(end)};
+    // Characters, words and sentences by the text rules, read in the store itself.
+    const auto rules = [&](TextRules::TSegmentKind kind) {
+        const auto [start, end] = TextRules::SegmentAt(
+            Box().View(), static_cast<std::size_t>(std::max<qsizetype>(0, offset)), kind);
+        return Segment{static_cast<qsizetype>(start), static_cast<qsizetype>(end)};
     };
     switch (boundaryType) {
     case QAccessible::CharBoundary:
-        return near(QTextBoundaryFinder::Grapheme);
+        return rules(TextRules::TSegmentKind::Grapheme);
     case QAccessible::WordBoundary:
-        return near(QTextBoundaryFinder::Word);
+        return rules(TextRules::TSegmentKind::Word);
     case QAccessible::SentenceBoundary:
-        return near(QTextBoundaryFinder::Sentence);
+        return rules(TextRules::TSegmentKind::Sentence);
     case QAccessible::ParagraphBoundary:
         return Box().Paragraph(offset);
     case QAccessible::LineBoundary:

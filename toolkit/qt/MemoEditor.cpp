@@ -3,12 +3,13 @@
 
 #include "MemoEditor.h"
 
+#include "../editor/TextRules.h"
+#include "../editor/Utf16.h"
 #include "MemoAccessible.h"
 #include "MemoBox.h"
 #include "MemoComposition.h"
 #include "MemoLines.h"
 #include "MemoText.h"
-#include "TextBoundaries.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -27,53 +28,6 @@ namespace {
 TEditKind InsertionKind(QStringView text) {
     const bool endsLine = !text.isEmpty() && EndsParagraph(text.back());
     return text.isEmpty() || endsLine ? TEditKind::Other : TEditKind::Typing;
-}
-
-// Where the paragraph holding at starts and ends (before its break), read across the store run
-// by run however far it goes.
-std::size_t ParagraphStart(const TTextView& text, std::size_t at) {
-    while (at > 0) {
-        const TTextView::TRun run = text.RunBefore(at);
-        std::size_t k = run.Size;
-        if (run.Narrow != nullptr) {
-            const void* found = memrchr(run.Narrow, '\n', run.Size);
-            k = found == nullptr
-                    ? 0
-                    : static_cast<std::size_t>(static_cast<const char*>(found) - run.Narrow) + 1;
-        } else {
-            while (k > 0 && !EndsParagraph(run.Wide[k - 1])) {
-                --k;
-            }
-        }
-        if (k > 0) {
-            return at - run.Size + k;
-        }
-        at -= run.Size;
-    }
-    return 0;
-}
-
-std::size_t ParagraphEnd(const TTextView& text, std::size_t at) {
-    while (at < text.size()) {
-        const TTextView::TRun run = text.RunAt(at);
-        std::size_t k = 0;
-        if (run.Narrow != nullptr) {
-            const void* found = std::memchr(run.Narrow, '\n', run.Size);
-            k = found == nullptr
-                    ? run.Size
-                    : static_cast<std::size_t>(static_cast<const char*>(found) - run.Narrow);
-        } else {
-            k = static_cast<std::size_t>(
-                std::find_if(run.Wide, run.Wide + run.Size,
-                             [](char16_t unit) { return EndsParagraph(unit); }) -
-                run.Wide);
-        }
-        if (k < run.Size) {
-            return at + k;
-        }
-        at += run.Size;
-    }
-    return text.size();
 }
 
 } // namespace
@@ -166,29 +120,21 @@ void MemoEditor::ReplaceText(qsizetype from, qsizetype to, const QString& with) 
 }
 
 qsizetype MemoEditor::CaretStop(qsizetype position) const {
-    const qsizetype at = std::clamp<qsizetype>(position, 0, TextSize());
-    const MemoNearText near = TextNear(at);
-    return near.Out(TextSegments::GraphemeStart(near.Text(), near.In(at)));
-}
-
-bool MemoEditor::SplitsPair(qsizetype offset) const {
-    const TTextView text = buffer_.View();
-    const auto at = static_cast<std::size_t>(offset);
-    return offset > 0 && at < text.size() && QChar::isLowSurrogate(text[at]) &&
-           QChar::isHighSurrogate(text[at - 1]);
+    const std::size_t at = static_cast<std::size_t>(std::clamp<qsizetype>(position, 0, TextSize()));
+    return static_cast<qsizetype>(TextRules::GraphemeStart(buffer_.View(), at));
 }
 
 TextSegments::TSegment MemoEditor::WordAt(qsizetype position) const {
-    const MemoNearText near = TextNear(position);
-    const auto [start, end] = TextBoundaries::WordAt(near.Text(), near.In(position));
-    return {near.Out(start), near.Out(end)};
+    const std::size_t at = static_cast<std::size_t>(std::clamp<qsizetype>(position, 0, TextSize()));
+    const auto [start, end] = TextRules::WordAt(buffer_.View(), at);
+    return {static_cast<qsizetype>(start), static_cast<qsizetype>(end)};
 }
 
 TextSegments::TSegment MemoEditor::Paragraph(qsizetype position) const {
     const TTextView text = buffer_.View();
     const std::size_t at = static_cast<std::size_t>(std::clamp<qsizetype>(position, 0, TextSize()));
-    const std::size_t end = ParagraphEnd(text, at);
-    return {static_cast<qsizetype>(ParagraphStart(text, at)),
+    const auto [start, end] = TextRules::ParagraphAt(text, at);
+    return {static_cast<qsizetype>(start),
             static_cast<qsizetype>(end < text.size() ? end + 1 : end)};
 }
 
@@ -198,21 +144,22 @@ bool MemoEditor::StartsParagraph(qsizetype position) const {
 }
 
 TextSegments::TSegment MemoEditor::WholeCharacters(qsizetype from, qsizetype to) const {
-    // A range from outside that cuts a surrogate pair takes all of it: half a pair left beside
-    // a kept byte would read as another character.
+    // A range from outside that cuts a character takes all of it: half a pair left beside a
+    // kept byte would read as another character, and a mark cut from its letter as a letter of
+    // its own. A place to insert at goes to the nearest character's edge.
+    const TTextView text = buffer_.View();
     from = std::clamp<qsizetype>(from, 0, TextSize());
-    to = std::clamp<qsizetype>(to, from, TextSize());
-    const bool insertion = from == to;
-    if (SplitsPair(from)) {
-        --from;
+    auto start = static_cast<std::size_t>(from);
+    auto end = static_cast<std::size_t>(std::clamp<qsizetype>(to, from, TextSize()));
+    if (start == end) {
+        start = end = TextRules::NearestGraphemeBoundary(text, start);
+    } else {
+        start = TextRules::GraphemeStart(text, start);
+        if (!TextRules::IsGraphemeBoundary(text, end)) {
+            end = TextRules::NextGrapheme(text, end);
+        }
     }
-    if (insertion) {
-        return {from, from}; // before the pair, taking nothing
-    }
-    if (SplitsPair(to)) {
-        ++to;
-    }
-    return {from, to};
+    return {static_cast<qsizetype>(start), static_cast<qsizetype>(end)};
 }
 
 // --- Editing ------------------------------------------------------------------------------------

@@ -48,9 +48,10 @@ public:
 
     // Where a position from outside puts the caret: on a character's start, within the text.
     qsizetype CaretStop(qsizetype position) const;
-    // A range from outside, within the text, never cutting a surrogate pair.
+    // A range from outside, within the text, on whole characters as the user sees them: a range
+    // grown to the characters it cuts, a place to insert at moved to the nearest boundary.
     TextSegments::TSegment WholeCharacters(qsizetype from, qsizetype to) const;
-    // What a double-click at position selects (TextBoundaries::WordAt), and a triple-click: the
+    // What a double-click at position selects (TextRules::WordAt), and a triple-click: the
     // paragraph with its line break (TextSegments::Paragraph), however long.
     TextSegments::TSegment WordAt(qsizetype position) const;
     TextSegments::TSegment Paragraph(qsizetype position) const;
@@ -107,8 +108,6 @@ public:
 private:
     // Sets the text in by set, which replaces the buffer's, and shows it.
     void Reset(const std::function<void()>& set);
-    // Whether offset falls between the two halves of a surrogate pair.
-    bool SplitsPair(qsizetype offset) const;
     // Brings lines, scrolling, listeners and the screen up to date after the text changed.
     void TextChanged(const TTextChange& change, QStringView removed);
     // Tells a screen reader of a change of the selection since it was last told.

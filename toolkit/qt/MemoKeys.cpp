@@ -2,11 +2,11 @@
 
 #include "MemoKeys.h"
 
+#include "../editor/TextRules.h"
 #include "MemoBox.h"
 #include "MemoComposition.h"
 #include "MemoEditor.h"
 #include "MemoLines.h"
-#include "TextBoundaries.h"
 
 #include <QKeyEvent>
 #include <algorithm>
@@ -112,10 +112,9 @@ void MemoKeys::MoveVertically(qsizetype lines, bool extend) {
 
 bool MemoKeys::HandleStandardKey(const QKeyEvent& event) {
     const qsizetype caret = editor_.CaretPosition();
-    const MemoNearText near = editor_.TextNear(caret);
-    // A boundary found in the window round the caret, as a position in the text.
-    const auto boundary = [&](qsizetype (*find)(QStringView, qsizetype)) {
-        return near.Out(find(near.Text(), near.In(caret)));
+    // A boundary the text rules find from the caret.
+    const auto boundary = [&](std::size_t (*find)(const TTextView&, std::size_t)) {
+        return static_cast<qsizetype>(find(editor_.View(), static_cast<std::size_t>(caret)));
     };
     struct Motion {
         QKeySequence::StandardKey move;
@@ -125,9 +124,9 @@ bool MemoKeys::HandleStandardKey(const QKeyEvent& event) {
     const qsizetype line = editor_.CaretLine();
     const Motion motions[] = {
         {QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord,
-         [&] { return boundary(TextBoundaries::NextWordStart); }},
+         [&] { return boundary(TextRules::NextWordStart); }},
         {QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord,
-         [&] { return boundary(TextBoundaries::PreviousWordStart); }},
+         [&] { return boundary(TextRules::PreviousWordStart); }},
         {QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument,
          [] { return qsizetype{0}; }},
         {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument,
@@ -150,10 +149,9 @@ bool MemoKeys::HandleStandardKey(const QKeyEvent& event) {
     } else if (event.matches(QKeySequence::DeleteStartOfWord)) {
         // Each word deleted is a step of its own to undo, as in a standard box; at a line's
         // start the line break alone.
-        editor_.DeleteSelectionOr(boundary(TextBoundaries::PreviousWordStart), caret,
-                                  TEditKind::Other);
+        editor_.DeleteSelectionOr(boundary(TextRules::PreviousWordStart), caret, TEditKind::Other);
     } else if (event.matches(QKeySequence::DeleteEndOfWord)) {
-        editor_.DeleteSelectionOr(caret, boundary(TextBoundaries::NextWordStart), TEditKind::Other);
+        editor_.DeleteSelectionOr(caret, boundary(TextRules::NextWordStart), TEditKind::Other);
     } else if (event.matches(QKeySequence::Copy)) {
         editor_.Copy();
     } else if (event.matches(QKeySequence::Cut)) {
@@ -188,10 +186,9 @@ bool MemoKeys::Press(QKeyEvent& event) {
         // Backspace, Ctrl+Up, Ctrl+Page Down, Ctrl+Return): as in a standard box.
         return false;
     }
-    const MemoNearText near = editor_.TextNear(caret);
-    // A boundary found in the window round the caret, as a position in the text.
-    const auto boundary = [&](qsizetype (*find)(QStringView, qsizetype)) {
-        return near.Out(find(near.Text(), near.In(caret)));
+    // A boundary the text rules find from the caret.
+    const auto boundary = [&](std::size_t (*find)(const TTextView&, std::size_t)) {
+        return static_cast<qsizetype>(find(editor_.View(), static_cast<std::size_t>(caret)));
     };
     switch (event.key()) {
     case Qt::Key_Return:
@@ -200,24 +197,22 @@ bool MemoKeys::Press(QKeyEvent& event) {
         editor_.Replace(editor_.SelectionStart(), editor_.SelectionEnd(), u"\n", TEditKind::Other);
         break;
     case Qt::Key_Backspace:
-        editor_.DeleteSelectionOr(boundary(TextBoundaries::BackspaceStart), caret,
-                                  TEditKind::Backspace);
+        editor_.DeleteSelectionOr(boundary(TextRules::BackspaceStart), caret, TEditKind::Backspace);
         break;
     case Qt::Key_Delete:
-        editor_.DeleteSelectionOr(caret, boundary(TextBoundaries::NextGrapheme), TEditKind::Delete);
+        editor_.DeleteSelectionOr(caret, boundary(TextRules::NextGrapheme), TEditKind::Delete);
         break;
     case Qt::Key_Left:
     case Qt::Key_Right:
         // In a right-to-left paragraph Left goes on through the text and Right back.
         if ((event.key() == Qt::Key_Right) != lines_.RightToLeftAt(caret)) {
-            editor_.MoveCaret(editor_.HasSelection() && !shift
-                                  ? editor_.SelectionEnd()
-                                  : boundary(TextBoundaries::NextGrapheme),
+            editor_.MoveCaret(editor_.HasSelection() && !shift ? editor_.SelectionEnd()
+                                                               : boundary(TextRules::NextGrapheme),
                               shift);
         } else {
             editor_.MoveCaret(editor_.HasSelection() && !shift
                                   ? editor_.SelectionStart()
-                                  : boundary(TextBoundaries::PreviousGrapheme),
+                                  : boundary(TextRules::PreviousGrapheme),
                               shift);
         }
         break;

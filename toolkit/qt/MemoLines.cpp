@@ -3,11 +3,11 @@
 
 #include "MemoLines.h"
 
+#include "../editor/TextRules.h"
+#include "../editor/UnicodeLineBreaks.h"
 #include "FontWidths.h"
 #include "MemoComposition.h"
 #include "MemoText.h"
-#include "TextBoundaries.h"
-#include "UnicodeLineBreaks.h"
 
 #include <QTextLayout>
 #include <QWidget>
@@ -20,6 +20,15 @@ namespace {
 // Pixels far beyond either end of any line, yet within what Qt's text layout can count.
 constexpr int kLayoutReach = 1'000'000;
 const TUnicodeLineBreaks kLineBreaks;
+
+// A boundary the text rules find in a line's own text, as an offset in it: a line starts a
+// grapheme, so its text decides where those on it start.
+qsizetype InLine(std::size_t (*find)(const TTextView&, std::size_t), const QString& text,
+                 qsizetype offset) {
+    return static_cast<qsizetype>(
+        find(TTextView(MemoText::View(text)), static_cast<std::size_t>(offset)));
+}
+
 // How many lines past an edit are wrapped at once beyond a few views' worth, and how many at a
 // time while the box is idle: a millisecond or two of work each, so that a key pressed meanwhile
 // waits no longer.
@@ -352,7 +361,7 @@ qsizetype MemoLines::PositionAtX(qsizetype line, qreal x, bool& atLineEnd) const
     // A line starts a grapheme: its own text decides where those on it start.
     const qsizetype start = LineStart(line);
     const QString text = LineText(line);
-    const qsizetype position = start + TextSegments::GraphemeStart(text, offset);
+    const qsizetype position = start + InLine(TextRules::GraphemeStart, text, offset);
     // Right of a soft-wrapped line's end the caret stays on that line, before its last
     // character (the space it ends with, or the last of a word cut there), as in a standard box;
     // on the right half of that character it goes to its end, the next line's start.
@@ -366,19 +375,20 @@ qsizetype MemoLines::PositionAtX(qsizetype line, qreal x, bool& atLineEnd) const
     // line, not at its right end; the caret still stays on a soft-wrapped line, before them.
     if (ink < text.size() && inkX > layout.lineAt(0).cursorToX(static_cast<int>(text.size()))) {
         return position == LineEnd(line) && SoftWrapped(line)
-                   ? start + TextBoundaries::PreviousGrapheme(text, text.size())
+                   ? start + InLine(TextRules::PreviousGrapheme, text, text.size())
                    : position;
     }
     // The spaces a soft wrap leaves at a line's end take no room there in a standard box: right
     // of the text before them is right of the line, wherever over them it is.
     if (SoftWrapped(line) && ink < text.size() && x > 0 && x >= inkX && !RightToLeftAt(start)) {
-        return start + TextBoundaries::PreviousGrapheme(text, text.size());
+        return start + InLine(TextRules::PreviousGrapheme, text, text.size());
     }
     if (position != LineEnd(line) || line + 1 >= LineCount() ||
         IsLineBreak(ShownAt(position).unicode()) || position == start) {
         return HangingSpacesEnd(line, x, layout, text, position);
     }
-    return x >= inkX ? start + TextBoundaries::PreviousGrapheme(text, position - start) : position;
+    return x >= inkX ? start + InLine(TextRules::PreviousGrapheme, text, position - start)
+                     : position;
 }
 
 qsizetype MemoLines::HangingSpacesEnd(qsizetype line, qreal x, const QTextLayout& layout,
@@ -441,8 +451,8 @@ QRect MemoLines::CharacterRect(qsizetype position) const {
     const qsizetype start = LineStart(line);
     const int width =
         position < LineEnd(line)
-            ? static_cast<int>(XOf(
-                  line, start + TextBoundaries::NextGrapheme(LineText(line), position - start))) -
+            ? static_cast<int>(XOf(line, start + InLine(TextRules::NextGrapheme, LineText(line),
+                                                        position - start))) -
                   x
             : 0;
     return {area.left() + x, RowTop(line), width, LineHeight()};

@@ -1,5 +1,6 @@
 #include "MemoNearText.h"
 
+#include "../editor/TextRules.h"
 #include "TextSegments.h"
 
 #include <algorithm>
@@ -55,8 +56,9 @@ MemoNearText::MemoNearText(const TTextView& text, qsizetype position, TSpares* s
         store_ = piece.data();
     }
     const QStringView units(piece.data(), static_cast<qsizetype>(piece.size()));
-    const qsizetype first = low > 0 ? CleanStart(units, kEdge) : 0;
-    const qsizetype last = high < size ? CleanEnd(units, units.size() - kEdge) : units.size();
+    const qsizetype first = low > 0 ? CleanStart(text, low, units, kEdge) : 0;
+    const qsizetype last =
+        high < size ? CleanEnd(text, low, units, units.size() - kEdge) : units.size();
     offset_ = first;
     size_ = std::max(first, last) - first;
     start_ = low + first;
@@ -81,20 +83,28 @@ qsizetype MemoNearText::In(qsizetype position) const {
     return std::clamp<qsizetype>(position - start_, 0, size_);
 }
 
-qsizetype MemoNearText::CleanStart(QStringView units, qsizetype edge) {
+qsizetype MemoNearText::CleanStart(const TTextView& text, qsizetype low, QStringView units,
+                                   qsizetype edge) {
     for (qsizetype i = edge; i > 0; --i) {
         if (EndsParagraph(units[i - 1])) {
             return i;
         }
     }
-    return TextSegments::GraphemeStart(units, edge);
+    return GraphemeStartIn(text, low, edge);
 }
 
-qsizetype MemoNearText::CleanEnd(QStringView units, qsizetype edge) {
+qsizetype MemoNearText::CleanEnd(const TTextView& text, qsizetype low, QStringView units,
+                                 qsizetype edge) {
     for (qsizetype i = edge; i < units.size(); ++i) {
         if (EndsParagraph(units[i])) {
             return i + 1;
         }
     }
-    return TextSegments::GraphemeStart(units, edge);
+    return GraphemeStartIn(text, low, edge);
+}
+
+qsizetype MemoNearText::GraphemeStartIn(const TTextView& text, qsizetype low, qsizetype edge) {
+    return static_cast<qsizetype>(
+               TextRules::GraphemeStart(text, static_cast<std::size_t>(low + edge))) -
+           low;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-// A window of the box's text around a position, as UTF-16 for Qt's text routines: tens of
+// A window of the box's text around a position, as UTF-16 for an input method: tens of
 // thousands of units on either side of it, however long the text, so that what looks near the
 // caret costs the same in a text of megabytes as in a short one. The window starts and ends
 // where a character as the user sees it (a grapheme) does, after a line break where there is one
@@ -53,11 +53,15 @@ public:
     bool Holds(qsizetype from, qsizetype to) const { return from >= start_ && to <= End(); }
 
 private:
-    // Where a window cut from units, which go on past both ends in the text, can start: after
-    // the last line break before edge, or else at the start of the grapheme at edge; and where
-    // it can end: after the first line break from edge on, or else at the grapheme at edge.
-    static qsizetype CleanStart(QStringView units, qsizetype edge);
-    static qsizetype CleanEnd(QStringView units, qsizetype edge);
+    // Where a window cut from units, text's units from low on, can start: after the last line
+    // break before edge, or else at the start of the grapheme at edge; and where it can end:
+    // after the first line break from edge on, or else at the grapheme at edge.
+    static qsizetype CleanStart(const TTextView& text, qsizetype low, QStringView units,
+                                qsizetype edge);
+    static qsizetype CleanEnd(const TTextView& text, qsizetype low, QStringView units,
+                              qsizetype edge);
+    // The start of the grapheme of text at low + edge, as an offset from low.
+    static qsizetype GraphemeStartIn(const TTextView& text, qsizetype low, qsizetype edge);
 
     TSpares* spares_ = nullptr;       // where scratch_ goes back to
     std::u16string scratch_;          // the units, where they had to be copied or widened

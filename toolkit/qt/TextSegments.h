@@ -1,12 +1,12 @@
 #pragma once
 
-// The segments of a text that assistive technology reads by: characters as the user sees them
-// (grapheme clusters), words and sentences by the Unicode rules, and paragraphs between line
-// breaks. Each is found from a window round the offset that grows only as far as the segment
-// reaches, so that a call on a text of many megabytes costs what the segment is long.
+// Pieces of a text in Qt's terms, for the box's front: a range of it, the paragraphs between
+// line breaks, and which way a paragraph goes. Where characters, words and sentences start and
+// end is the editing core's (TextRules).
+
+#include "../editor/Utf16.h"
 
 #include <QStringView>
-#include <QTextBoundaryFinder>
 #include <optional>
 
 namespace TextSegments {
@@ -17,21 +17,13 @@ struct TSegment {
     bool operator==(const TSegment&) const = default;
 };
 
-// The segment of kind (Grapheme, Word or Sentence) holding the character at offset, or the last
-// segment when offset is the text's end; {0, 0} for an empty text. Words alternate with the runs
-// between them, as QTextBoundaryFinder finds them.
-TSegment At(QStringView text, qsizetype offset, QTextBoundaryFinder::BoundaryType kind);
-
 // The code point that starts at text[i]: a surrogate pair is one, of length 2.
 char32_t CodePointAt(QStringView text, qsizetype i, qsizetype& length);
 
 // Whether unit ends a paragraph: a line break, or a paragraph separator (U+2029), which the text
 // keeps as it was given. A line separator (U+2028) breaks only the line.
-inline bool EndsParagraph(char16_t unit) {
-    return unit == u'\n' || unit == u'\u2029';
-}
 inline bool EndsParagraph(QChar c) {
-    return EndsParagraph(c.unicode());
+    return ::EndsParagraph(c.unicode());
 }
 
 // Whether offset falls between the two halves of a surrogate pair.
@@ -39,15 +31,6 @@ inline bool SplitsPair(QStringView text, qsizetype offset) {
     return offset > 0 && offset < text.size() && text[offset].isLowSurrogate() &&
            text[offset - 1].isHighSurrogate();
 }
-
-// The start of the grapheme (the character as a user sees it) holding offset: offset itself
-// where a grapheme starts, and at either end of text.
-qsizetype GraphemeStart(QStringView text, qsizetype offset);
-
-// Whether a grapheme starts at a character at after one before, whatever precedes them: at
-// joins nothing before it (Latin before the combining marks, CJK, most emoji) and before is
-// neither a joiner nor a character that joins what follows (U+0600 and the like).
-bool StartsGrapheme(char32_t before, char32_t at);
 
 // The paragraph (line between line breaks or paragraph separators) around offset, without its
 // line break; with a reach, no more than that many units on either side of offset.

@@ -1,13 +1,14 @@
 #include "UnicodeLineBreaks.h"
 
-#include "../editor/LineWrap.h"
-#include "TextSegments.h"
+#include "IcuText.h"
+#include "TextRules.h"
+#include "Utf16.h"
 
-#include <QChar>
-#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <array>
 #include <string>
+#include <unicode/brkiter.h>
+#include <unicode/uchar.h>
 
 namespace {
 
@@ -50,9 +51,9 @@ bool PlainBreakBefore(std::u16string_view text, std::size_t i) {
     return text[i - 1] == u' ' && (here == kLetter || here == kDigit);
 }
 
-// Whether a piece with these classes is plain. Qt reads punctuation after a digit as part of a
-// number, even across spaces ("1 .5", "5,54" break by rules of its own), so punctuation is plain
-// only in a piece without digits.
+// Whether a piece with these classes is plain. The rules read punctuation beside a digit as
+// part of a number ("1 .5", "5,54" break by rules of their own), so punctuation is plain only in
+// a piece without digits.
 bool IsPlain(unsigned classes) {
     constexpr unsigned kNumber = 1U << kDigit | 1U << kJoiner;
     return (classes & 1U << kOther) == 0 && (classes & kNumber) != kNumber;
@@ -64,38 +65,47 @@ namespace UnicodeLineBreaks {
 
 void FindByRules(std::u16string_view text, std::vector<std::size_t>& breaks) {
     // Korean is written with spaces between words and breaks as Latin text does, as a standard
-    // box lays it out: Hangul syllables and jamo count as letters, and no line breaks between
-    // them or between them and Latin letters or digits.
+    // box lays it out (a tailoring the rules allow): Hangul syllables and jamo count as
+    // letters, and no line breaks between them or between them and Latin letters or digits.
     std::u16string tailored;
     const auto hangul = [](char16_t unit) {
         // Most text lies below the first jamo, among the ideographs or in surrogate pairs,
         // where there is no Hangul, and needs no look-up.
-        if (unit < 0x1100 || (unit >= 0x4E00 && unit < 0xA000) ||
-            (unit >= 0xD800 && unit < 0xE000)) {
+        if (unit < 0x1100 || (unit >= 0x4E00 && unit < 0xA000) || Utf16::IsSurrogate(unit)) {
             return false;
         }
-        return QChar::script(char32_t{unit}) == QChar::Script_Hangul;
+        switch (u_getIntPropertyValue(unit, UCHAR_LINE_BREAK)) {
+        case U_LB_H2:
+        case U_LB_H3:
+        case U_LB_JL:
+        case U_LB_JV:
+        case U_LB_JT:
+            return true;
+        default:
+            return false;
+        }
     };
     if (std::any_of(text.begin(), text.end(), hangul)) {
         tailored = text;
         std::replace_if(tailored.begin(), tailored.end(), hangul, u'a');
         text = tailored;
     }
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Line,
-                               reinterpret_cast<const QChar*>(text.data()),
-                               static_cast<qsizetype>(text.size()));
-    // Qt's finder keeps numbers apart only by spaces on one line, as in "1 000 000" or
-    // "123, 4.5"; the rules themselves, and a standard box's layout, break after every space
-    // before a digit, and hex text such as "30 31 32" must break there.
-    qsizetype next = finder.toNextBoundary();
-    for (std::size_t at = 1; at <= text.size() && next > 0; ++at) {
-        const char16_t before = text[at - 1];
-        if (static_cast<std::size_t>(next) == at) {
-            breaks.push_back(at);
-            next = finder.toNextBoundary();
-        } else if (before == u' ' && at < text.size() && QChar::isDigit(text[at])) {
-            breaks.push_back(at);
+    icu::BreakIterator* lines = BreakIteratorOver(TBreakKind::Line, TTextView(text));
+    if (lines == nullptr) {
+        // Without the rules (no memory), a line may still break after its spaces.
+        for (std::size_t at = 1; at < text.size(); ++at) {
+            if (text[at - 1] == u' ' && text[at] != u' ') {
+                breaks.push_back(at);
+            }
         }
+        if (!text.empty()) {
+            breaks.push_back(text.size());
+        }
+        return;
+    }
+    lines->first();
+    for (int32_t at = lines->next(); at != icu::BreakIterator::DONE; at = lines->next()) {
+        breaks.push_back(static_cast<std::size_t>(at));
     }
 }
 
@@ -152,31 +162,5 @@ void TUnicodeLineBreaks::Find(std::u16string_view text, std::vector<std::size_t>
 }
 
 std::size_t TUnicodeLineBreaks::CharacterStart(const TTextView& text, std::size_t position) const {
-    if (position == 0 || position >= text.size()) {
-        return std::min(position, text.size());
-    }
-    // The finder is shown the text from a point before position where a grapheme surely starts,
-    // so that what came before that point cannot change what it finds, up to a little after
-    // position, which decides nothing before it.
-    constexpr std::size_t kAfter = 16;
-    constexpr std::size_t kReach = 4096;
-    std::size_t from = position;
-    while (from > 0 && position - from < kReach) {
-        std::size_t length = 1;
-        const char32_t at = CharacterAt(text, from, length);
-        const std::size_t before = CharacterBefore(text, from);
-        if (!(text[from] >= 0xDC00 && text[from] < 0xE000) &&
-            TextSegments::StartsGrapheme(CharacterAt(text, before, length), at)) {
-            break;
-        }
-        from = before;
-    }
-    if (from > 0 && position - from >= kReach) {
-        from = 0; // a grapheme of thousands of marks: the whole text before it
-    }
-    std::u16string scratch;
-    const std::u16string_view piece = text.Piece(from, position - from + kAfter, scratch);
-    const QStringView view(piece.data(), static_cast<qsizetype>(piece.size()));
-    return from + static_cast<std::size_t>(
-                      TextSegments::GraphemeStart(view, static_cast<qsizetype>(position - from)));
+    return TextRules::GraphemeStart(text, position);
 }

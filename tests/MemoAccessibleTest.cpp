@@ -121,8 +121,12 @@ TEST_F(AccessibleBox, OffsetsInsideACharacterTakeItWhole) {
     box->SetText(std::u16string(u"a\U0001F600b"));
     editable->insertText(2, QStringLiteral("x"));
     EXPECT_EQ(box->Text(), u"ax\U0001F600b");
+    // A place inside a character goes to its nearer edge: 3 is in a flag's second half, 1 in
+    // its first.
     box->SetText(std::u16string(u"\U0001F1E8\U0001F1F3e\u0301z"));
     text->setCursorPosition(3);
+    EXPECT_EQ(text->cursorPosition(), 4);
+    text->setCursorPosition(1);
     EXPECT_EQ(text->cursorPosition(), 0);
     text->setSelection(0, 1, 5);
     int start = -1;

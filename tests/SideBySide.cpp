@@ -1,5 +1,6 @@
 #include "SideBySide.h"
 
+#include "editor/TextRules.h"
 #include "qt/Peers.h"
 
 #include <QAccessible>
@@ -37,8 +38,10 @@ const std::vector<TDeliberateDifference> kDeliberateDifferences = {
                             "the runs between words are segments of their own, where Qt's box "
                             "leaves the break out, gives the word before a space and runs a word "
                             "over CJK punctuation (6。pasted) and over emoji beside it "
-                            "(🇨🇳éHello) but cuts one at ASCII punctuation (a4.5); they are "
-                            "compared where both rules give the same"},
+                            "(🇨🇳éHello) but cuts one at ASCII punctuation (a4.5), and ICU's rules "
+                            "keep a run of Hangul a word of its own beside Latin letters, and a "
+                            "sentence going on past 。 and the comma after it, where Qt 6.4's "
+                            "finder ends it; they are compared where both rules give the same"},
     {"keys while composing", "an input method takes the keys while it composes, and a screen "
                              "reader's edits wait for it: scripts send neither while one "
                              "composes"},
@@ -82,8 +85,11 @@ const std::vector<TDeliberateDifference> kDeliberateDifferences = {
     {"Shift+Return", "breaks the line with a line break, as Return does and as the system's box "
                      "does, where Qt's box puts a line separator (U+2028) in"},
     {"offsets inside a character", "a screen reader's or input method's offset inside a "
-                                   "character (between the halves of a surrogate pair, within a "
-                                   "flag) goes to its edge; Qt's box cuts the character"},
+                                   "character by Unicode's rules (between the halves of a "
+                                   "surrogate pair, within a flag or an emoji sequence, which "
+                                   "Qt 6.4's finder cuts into pieces) goes to its edge, and a "
+                                   "range that cuts one takes it whole; Qt's box cuts the "
+                                   "character"},
     {"undo after a drag back", "a move of text to an earlier place, or onto itself, is undone "
                                "and redone as one edit over what it changed, the caret after "
                                "it, and one onto itself leaves nothing to undo; Qt's box puts "
@@ -267,6 +273,13 @@ bool HasHan(QStringView text) {
     const QList<uint> characters = text.toUcs4();
     return std::any_of(characters.begin(), characters.end(),
                        [](uint c) { return IsHan(static_cast<char32_t>(c)); });
+}
+
+bool HasHangul(QStringView text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        return (c.unicode() >= 0x1100 && c.unicode() < 0x1200) ||
+               (c.unicode() >= 0xAC00 && c.unicode() < 0xD7B0);
+    });
 }
 
 // Whether text holds Devanagari or Hangul, letters a font shapes into syllables.
@@ -663,11 +676,16 @@ bool SegmentsAgree(const TState& ours, const TState& qts, int kind) {
         return !InWord(text, caret) || (caret > 0 && !InWord(text, caret - 1)) ||
                HasHan(span(ours, a)) || HasHan(span(qts, b)) || HasCjkPunctuation(span(qts, b)) ||
                HasEmojiSequence(span(ours, a)) || HasEmojiSequence(span(qts, b)) ||
+               HasHangul(span(ours, a)) || HasHangul(span(qts, b)) ||
                span(ours, a).contains(u'.') || span(ours, a).contains(u',');
     }
     case 2: // sentences and lines, ending after their line break
     case 3:
         if (caret >= text.size() || IsLineBreak(text[caret])) {
+            return true;
+        }
+        // Qt 6.4's finder ends a sentence at a CJK full stop that punctuation follows.
+        if (kind == 2 && HasCjkPunctuation(QStringView(text).mid(b[0], b[1] - b[0] + 1))) {
             return true;
         }
         // Ours reaches on to the next line's start, over the spaces a soft wrap leaves at the
@@ -1238,16 +1256,20 @@ const char* TBoxes::UnlistedDifferenceIn(const TAction& action, const TState& st
         action.Modifiers == Qt::ControlModifier) {
         return "Ctrl+Y";
     }
-    // A screen reader's offset between the halves of a pair (where Qt's finder may say a
-    // character starts, next to a skin tone): ours goes to the pair's edge, Qt's cuts it.
-    const auto splitsPair = [&](qsizetype at) {
-        return at > 0 && at < state.Text.size() && state.Text[at].isLowSurrogate() &&
-               state.Text[at - 1].isHighSurrogate();
+    // A screen reader's offset inside a character by Unicode's rules (where Qt's finder may say
+    // one starts: between the halves of a pair, within an emoji sequence): ours goes to the
+    // character's edge, Qt's cuts it.
+    const auto inside = [&](qsizetype at) {
+        const TTextView text(
+            std::u16string_view(reinterpret_cast<const char16_t*>(state.Text.utf16()),
+                                static_cast<std::size_t>(state.Text.size())));
+        return at > 0 && at < state.Text.size() &&
+               !TextRules::IsGraphemeBoundary(text, static_cast<std::size_t>(at));
     };
     if ((action.Kind == TAction::TKind::AccessibleInsert ||
          action.Kind == TAction::TKind::AccessibleDelete) &&
-        (splitsPair(action.Position) ||
-         (action.Kind == TAction::TKind::AccessibleDelete && splitsPair(action.Position2)))) {
+        (inside(action.Position) ||
+         (action.Kind == TAction::TKind::AccessibleDelete && inside(action.Position2)))) {
         return "offsets inside a character";
     }
     const bool characterKey =

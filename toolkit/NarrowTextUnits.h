@@ -4,10 +4,15 @@
 // which units are kept bytes, which are stray surrogates, and which bytes pass through as they
 // are. Both platforms share it, so that one text gives the same bytes on either.
 
+#include "editor/Utf16.h"
+
 #include <cstddef>
 #include <string_view>
 
 namespace NarrowTextUnits {
+
+using Utf16::IsHighSurrogate;
+using Utf16::IsLowSurrogate;
 
 // The code unit that stands for a kept byte b is KeptByteBase + b.
 inline constexpr char16_t KeptByteBase = 0xDC00;
@@ -37,14 +42,6 @@ constexpr bool IsKeptByte(char16_t unit, bool asciiTransparent) {
            !IsPassByte(static_cast<unsigned char>(unit - KeptByteBase), asciiTransparent);
 }
 
-constexpr bool IsHighSurrogate(char16_t unit) {
-    return unit >= 0xD800 && unit < 0xDC00;
-}
-
-constexpr bool IsLowSurrogate(char16_t unit) {
-    return unit >= 0xDC00 && unit < 0xE000;
-}
-
 // What the unit at text[i] starts. A surrogate pair is always a character, whatever its second
 // half: U+1F480 is U+D83D U+DC80. An escape is a kept byte only where it stands alone, as the
 // conversions make them (they never give a lone high surrogate before one, and the Linux box
@@ -54,11 +51,11 @@ constexpr TUnit Classify(std::u16string_view text, std::size_t i, bool asciiTran
     if (unit < 0x80 && IsPassByte(static_cast<unsigned char>(unit), asciiTransparent)) {
         return {TKind::PassByte, 1};
     }
-    if (IsHighSurrogate(unit)) {
-        const bool paired = i + 1 < text.size() && IsLowSurrogate(text[i + 1]);
+    if (Utf16::IsHighSurrogate(unit)) {
+        const bool paired = i + 1 < text.size() && Utf16::IsLowSurrogate(text[i + 1]);
         return paired ? TUnit{TKind::Character, 2} : TUnit{TKind::Stray, 1};
     }
-    if (IsLowSurrogate(unit)) {
+    if (Utf16::IsLowSurrogate(unit)) {
         return {IsKeptByte(unit, asciiTransparent) ? TKind::KeptByte : TKind::Stray, 1};
     }
     return {TKind::Character, 1};

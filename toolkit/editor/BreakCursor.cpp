@@ -60,7 +60,7 @@ std::size_t BreakContextStart(const TTextView& text, std::size_t p) {
     // Far enough back for all but numbers of a thousand digits; never inside a run of regional
     // indicators, whose pairing counts from the run's start, nor inside a surrogate pair.
     std::size_t start = limit;
-    if (start > 0 && start < text.size() && text[start] >= 0xDC00 && text[start] < 0xE000) {
+    if (Utf16::SplitsPair(text, start)) {
         --start;
     }
     while (start >= 2 && IsRegionalIndicatorAt(text, start) &&

@@ -1,5 +1,7 @@
 #include "FontWidths.h"
 
+#include "../editor/Utf16.h"
+
 #include <QChar>
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -10,7 +12,7 @@
 TCharacterWidths CharacterWidths(const QFont& font) {
     return TCharacterWidths(
         [metrics = QFontMetricsF(font)](char32_t c) {
-            if (c >= 0xD800 && c < 0xE000) {
+            if (Utf16::IsSurrogate(c)) {
                 c = 0xFFFD;
             }
             switch (QChar::category(c)) {

@@ -75,8 +75,8 @@ void MemoEditor::Reset(const std::function<void()>& set) {
 }
 
 void MemoEditor::SetSelection(qsizetype anchor, qsizetype caret, ViewAfterMove view) {
-    buffer_.Select(static_cast<std::size_t>(CaretStop(anchor)), buffer_.Caret());
-    MoveCaret(CaretStop(caret), true, false, view);
+    buffer_.Select(static_cast<std::size_t>(OutsideStop(anchor)), buffer_.Caret());
+    MoveCaret(OutsideStop(caret), true, false, view);
 }
 
 void MemoEditor::ReplaceText(qsizetype from, qsizetype to, const QString& with) {
@@ -122,6 +122,11 @@ void MemoEditor::ReplaceText(qsizetype from, qsizetype to, const QString& with) 
 qsizetype MemoEditor::CaretStop(qsizetype position) const {
     const std::size_t at = static_cast<std::size_t>(std::clamp<qsizetype>(position, 0, TextSize()));
     return static_cast<qsizetype>(TextRules::GraphemeStart(buffer_.View(), at));
+}
+
+qsizetype MemoEditor::OutsideStop(qsizetype position) const {
+    const std::size_t at = static_cast<std::size_t>(std::clamp<qsizetype>(position, 0, TextSize()));
+    return static_cast<qsizetype>(TextRules::NearestGraphemeBoundary(buffer_.View(), at));
 }
 
 TextSegments::TSegment MemoEditor::WordAt(qsizetype position) const {

@@ -46,8 +46,10 @@ public:
                       ViewAfterMove view = ViewAfterMove::FollowsCaret);
     void ReplaceText(qsizetype from, qsizetype to, const QString& with);
 
-    // Where a position from outside puts the caret: on a character's start, within the text.
+    // Where a position inside a character puts the caret: on its start, within the text; and
+    // where one from outside (a screen reader, an input method) puts it: on its nearest edge.
     qsizetype CaretStop(qsizetype position) const;
+    qsizetype OutsideStop(qsizetype position) const;
     // A range from outside, within the text, on whole characters as the user sees them: a range
     // grown to the characters it cuts, a place to insert at moved to the nearest boundary.
     TextSegments::TSegment WholeCharacters(qsizetype from, qsizetype to) const;

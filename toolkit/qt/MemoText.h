@@ -3,6 +3,8 @@
 // How text passes between the box's text store and Qt: views of the one as the other, and how
 // text from outside comes in and goes out.
 
+#include "../editor/Utf16.h"
+
 #include <QString>
 #include <QStringView>
 #include <algorithm>
@@ -27,10 +29,11 @@ inline QString WithReplacementMarks(QString drawn) {
     const char16_t* units = reinterpret_cast<const char16_t*>(drawn.constData());
     const qsizetype size = drawn.size();
     for (qsizetype i = 0; i < size; ++i) {
-        if ((units[i] & 0xF800) != 0xD800) {
+        if (!Utf16::IsSurrogate(units[i])) {
             continue; // no surrogate, as in most text
         }
-        if (units[i] < 0xDC00 && i + 1 < size && (units[i + 1] & 0xFC00) == 0xDC00) {
+        if (Utf16::IsHighSurrogate(units[i]) && i + 1 < size &&
+            Utf16::IsLowSurrogate(units[i + 1])) {
             ++i;
         } else {
             char16_t* own = reinterpret_cast<char16_t*>(drawn.data());

@@ -28,8 +28,8 @@ inline bool EndsParagraph(QChar c) {
 
 // Whether offset falls between the two halves of a surrogate pair.
 inline bool SplitsPair(QStringView text, qsizetype offset) {
-    return offset > 0 && offset < text.size() && text[offset].isLowSurrogate() &&
-           text[offset - 1].isHighSurrogate();
+    return offset > 0 && offset < text.size() && Utf16::IsLowSurrogate(text[offset].unicode()) &&
+           Utf16::IsHighSurrogate(text[offset - 1].unicode());
 }
 
 // The paragraph (line between line breaks or paragraph separators) around offset, without its

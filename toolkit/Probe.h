@@ -137,6 +137,9 @@ void Restore(const TForm& form);
 TRect MoveToMonitorWithDpi(const TForm& form, int pixelsPerInch, int suggestedLeft,
                            int suggestedTop);
 
+// The colours (0xRRGGBB) the control's client area shows now, row by row from its top left.
+std::vector<unsigned> ShownPixels(const TControl& control);
+
 // The outer size (Width and Height) of a frame of the form's style around a client area of
 // width x height, as Windows draws frames at pixelsPerInch.
 TRect OuterSizeAt(const TForm& form, int width, int height, int pixelsPerInch);

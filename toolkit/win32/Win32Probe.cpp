@@ -384,6 +384,21 @@ unsigned PixelOf(HWND window, int x, int y) {
 
 } // namespace
 
+std::vector<unsigned> ShownPixels(const TControl& control) {
+    const HWND window = WindowOf(control);
+    RECT client{};
+    GetClientRect(window, &client);
+    std::vector<unsigned> pixels;
+    HDC dc = GetDC(window);
+    for (int y = 0; y < client.bottom; ++y) {
+        for (int x = 0; x < client.right; ++x) {
+            pixels.push_back(FromColorRef(GetPixel(dc, x, y)));
+        }
+    }
+    ReleaseDC(window, dc);
+    return pixels;
+}
+
 // The window's icon is MAINICON, whose group lists its images: a byte each for width and
 // height (0 for 256), and more after, 14 bytes an image after a header of 6.
 std::vector<int> IconSizes(const TForm& /*form*/) {

@@ -10,32 +10,25 @@ two capital digits and a space a byte, and turns such codes back into text.
 Its interface is in Simplified Chinese.")
 include(${CMAKE_CURRENT_LIST_DIR}/Copyright.cmake)
 
-# The same sources give the same packages, wherever and whenever they are built. Every time a
-# package holds is the time of the sources' last commit (or SOURCE_DATE_EPOCH where the builder
-# sets it; the date of the latest changelog entry where there is neither); CPack takes it from
-# SOURCE_DATE_EPOCH, set for its run by the project's CPack file. Zorvane.exe is linked
-# stripped: stripping it again would stamp it with the time of the packing.
+# The same sources give the same packages, wherever and whenever they are built, from a git
+# checkout or a tree without one. Every time a package holds is SOURCE_DATE_EPOCH where the
+# builder sets it, else the date of the latest entry of resources/changelog, which every tree
+# of the sources has; CPack takes it from SOURCE_DATE_EPOCH, set for its run by the project's
+# CPack file. Zorvane.exe is linked stripped: stripping it again would stamp it with the time of
+# the packing.
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
     set(zorvane_source_time $ENV{SOURCE_DATE_EPOCH})
 else()
-    execute_process(COMMAND git -C ${PROJECT_SOURCE_DIR} log -1 --format=%ct
+    file(STRINGS ${PROJECT_SOURCE_DIR}/resources/changelog signature REGEX "^ -- " LIMIT_COUNT 1)
+    string(REGEX REPLACE "^.*>  " "" changelog_date "${signature}")
+    execute_process(COMMAND date -u -d "${changelog_date}" +%s
                     OUTPUT_VARIABLE zorvane_source_time OUTPUT_STRIP_TRAILING_WHITESPACE
-                    ERROR_QUIET RESULT_VARIABLE git_failed)
-    if(git_failed OR NOT zorvane_source_time MATCHES "^[0-9]+$")
-        file(STRINGS ${PROJECT_SOURCE_DIR}/resources/changelog signature REGEX "^ -- " LIMIT_COUNT 1)
-        string(REGEX REPLACE "^.*>  " "" changelog_date "${signature}")
-        execute_process(COMMAND date -u -d "${changelog_date}" +%s
-                        OUTPUT_VARIABLE zorvane_source_time OUTPUT_STRIP_TRAILING_WHITESPACE
-                        COMMAND_ERROR_IS_FATAL ANY)
-    endif()
+                    COMMAND_ERROR_IS_FATAL ANY)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+                 ${PROJECT_SOURCE_DIR}/resources/changelog)
 endif()
-# Where git is asked, a new commit changes the time: the build looks again after each one.
-if(EXISTS ${PROJECT_SOURCE_DIR}/.git)
-    execute_process(COMMAND git -C ${PROJECT_SOURCE_DIR} rev-parse --absolute-git-dir
-                    OUTPUT_VARIABLE git_dir OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-    if(git_dir AND EXISTS ${git_dir}/logs/HEAD)
-        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${git_dir}/logs/HEAD)
-    endif()
+if(NOT zorvane_source_time MATCHES "^[0-9]+$")
+    message(FATAL_ERROR "no time for the packages: SOURCE_DATE_EPOCH or the changelog's date")
 endif()
 set(ZORVANE_SOURCE_TIME ${zorvane_source_time})
 file(WRITE ${CMAKE_BINARY_DIR}/package/cpack-project.cmake

@@ -14,7 +14,8 @@ BUILD_PACKAGES := cmake g++ make qt6-base-dev libicu-dev fonts-arphic-uming
 DISPLAY_PACKAGES := xvfb xauth
 TEST_PACKAGES := $(BUILD_PACKAGES) $(DISPLAY_PACKAGES) locales openbox x11-utils clang \
     libclang-rt-14-dev libgtest-dev libbenchmark-dev desktop-file-utils x11-xserver-utils \
-    dbus at-spi2-core python3-pyatspi fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6 xdotool
+    dbus at-spi2-core python3-pyatspi fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6 xdotool \
+    man-db
 WIN32_PACKAGES := cmake make g++-mingw-w64-i686 libgtest-dev wine wine32:i386 locales \
     fonts-arphic-uming icoutils $(DISPLAY_PACKAGES) x11-xserver-utils libxinerama1:i386
 BENCH_PACKAGES := $(TEST_PACKAGES) python3

@@ -72,7 +72,7 @@ private:
         const auto window = reinterpret_cast<HWND>(wParam);
         wchar_t name[8] = {};
         if (code == HCBT_ACTIVATE && active_ != nullptr && GetClassNameW(window, name, 8) > 0 &&
-            lstrcmpW(name, L"#32770") == 0) {
+            lstrcmpiW(name, L"#32770") == 0) {
             if (const HWND ok = GetDlgItem(window, IDOK)) {
                 SetWindowTextW(ok, WideFromUtf8(UserMessages::OkButton()).c_str());
             }

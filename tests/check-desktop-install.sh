@@ -77,7 +77,7 @@ else
     if [ "$(key StartupWMClass)" != "$window_class" ]; then
         fail "StartupWMClass is \"$(key StartupWMClass)\", the window's class \"$window_class\""
     fi
-    title=$(xprop -id "${window%% *}" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')
+    title=$(LC_ALL=C.UTF-8 xprop -id "${window%% *}" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')
     # The name a menu shows, in every language given, is the one the window then shows.
     while IFS= read -r name; do
         [ "${name#*=}" = "$title" ] || fail "$name, the window's title \"$title\""

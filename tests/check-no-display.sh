@@ -16,7 +16,7 @@ fail() {
 try() {
     local name=$1 locale=$2 charset=$3 status=0 said
     shift 3
-    said=$(env -i PATH="$PATH" HOME="$HOME" ZORVANE_LOCALE_DIR="$ZORVANE_LOCALE_DIR" "$@" \
+    said=$(env -i PATH="$PATH" HOME="${HOME:-/}" ZORVANE_LOCALE_DIR="$ZORVANE_LOCALE_DIR" "$@" \
         "$locale_run" "$locale" "$program" 2>&1 >/dev/null) || status=$?
     said=$(printf '%s' "$said" | iconv -f "$charset" -t UTF-8) || fail "$name: not $charset"
     [ "$status" -eq 1 ] || fail "$name: ended with status $status"

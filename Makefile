@@ -1,11 +1,13 @@
 # The everyday commands; each installs what it needs on Debian 12 first.
 #   make run      builds the program and opens its window (on a virtual display when there is
 #                 no real one)
-#   make test     builds and runs every test: unit and window tests on Linux, the same under
-#                 ASan/UBSan, the fuzz target, and the Windows build's tests under Wine
+#   make test     builds and runs every test: unit and window tests on Linux, those that need no
+#                 window under ASan/UBSan, the fuzz target, and the Windows build's tests under
+#                 Wine
 #   make bench    builds and runs the conversion benchmark, then compares with Python and basenc
 #   make bench-win32  times the Windows build's window under Wine
-#   make package  the Debian package of the Linux build and the zip of Zorvane.exe, in build/
+#   make package  the Debian package of the Linux build and the zip of Zorvane.exe, in build/,
+#                 and checks the Debian package (lintian, AppStream, hardening)
 # Everything builds through the CMake presets in CMakePresets.json.
 
 # The Debian packages each command needs, one list per command.
@@ -15,13 +17,14 @@ DISPLAY_PACKAGES := xvfb xauth
 TEST_PACKAGES := $(BUILD_PACKAGES) $(DISPLAY_PACKAGES) locales openbox x11-utils clang \
     libclang-rt-14-dev libgtest-dev libbenchmark-dev desktop-file-utils x11-xserver-utils \
     dbus at-spi2-core python3-pyatspi fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6 xdotool \
-    unicode-data
+    unicode-data man-db
 WIN32_PACKAGES := cmake make g++-mingw-w64-i686 libgtest-dev wine wine32:i386 locales \
     fonts-arphic-uming icoutils $(DISPLAY_PACKAGES) x11-xserver-utils libxinerama1:i386
 BENCH_PACKAGES := $(TEST_PACKAGES) python3
 RUN_PACKAGES := $(BUILD_PACKAGES) $(if $(DISPLAY)$(WAYLAND_DISPLAY),,$(DISPLAY_PACKAGES))
-# CPack's DEB generator runs dpkg-shlibdeps (dpkg-dev) and file.
-PACKAGE_PACKAGES := $(BUILD_PACKAGES) g++-mingw-w64-i686 dpkg-dev file
+# CPack's DEB generator runs dpkg-shlibdeps (dpkg-dev) and file; the package is checked with
+# lintian and appstreamcli.
+PACKAGE_PACKAGES := $(BUILD_PACKAGES) g++-mingw-w64-i686 dpkg-dev file lintian appstream
 
 # Which list each goal needs.
 packages-for-test := $(TEST_PACKAGES) $(WIN32_PACKAGES)
@@ -75,10 +78,17 @@ run: packages
 	cmake --build build/app --parallel $(JOBS) --target zorvane
 	@scripts/open-window.sh build/app/window/zorvane
 
+# The flags Debian builds its packages with, every hardening one included (bindnow too).
+debian-flags = $$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get $(1))
+
 package: packages
-	cmake -S . -B build/app -DCMAKE_BUILD_TYPE=Release -DZORVANE_TESTS=OFF -DZORVANE_BENCH=OFF
+	cmake -S . -B build/app -DCMAKE_BUILD_TYPE=Release -DZORVANE_TESTS=OFF -DZORVANE_BENCH=OFF \
+		-DCMAKE_CXX_FLAGS="$(call debian-flags,CPPFLAGS) $(call debian-flags,CXXFLAGS)" \
+		-DCMAKE_EXE_LINKER_FLAGS="$(call debian-flags,LDFLAGS)"
 	cmake --build build/app --parallel $(JOBS) --target zorvane
+	rm -f build/app/zorvane_*.deb
 	cd build/app && cpack -G DEB
+	tests/check-deb.sh build/app/zorvane_*.deb build/app
 	cmake -S . -B build/win32-app --toolchain cmake/i686-w64-mingw32.cmake \
 		-DCMAKE_BUILD_TYPE=Release -DZORVANE_TESTS=OFF -DZORVANE_BENCH=OFF
 	cmake --build build/win32-app --parallel $(JOBS) --target zorvane

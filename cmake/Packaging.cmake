@@ -10,32 +10,26 @@ two capital digits and a space a byte, and turns such codes back into text.
 Its interface is in Simplified Chinese.")
 include(${CMAKE_CURRENT_LIST_DIR}/Copyright.cmake)
 
-# The same sources give the same packages, wherever and whenever they are built. Every time a
-# package holds is the time of the sources' last commit (or SOURCE_DATE_EPOCH where the builder
-# sets it; the date of the latest changelog entry where there is neither); CPack takes it from
-# SOURCE_DATE_EPOCH, set for its run by the project's CPack file. Zorvane.exe is linked
-# stripped: stripping it again would stamp it with the time of the packing.
+# The same sources give the same packages, wherever and whenever they are built, from a git
+# checkout or a tree without one. Every time a package holds is SOURCE_DATE_EPOCH where the
+# builder sets it, else the date of the latest entry of resources/changelog, which every tree
+# of the sources has; CPack takes it from SOURCE_DATE_EPOCH, set for its run by the project's
+# CPack file. Zorvane.exe is linked stripped: stripping it again would stamp it with the time of
+# the packing.
+file(STRINGS ${PROJECT_SOURCE_DIR}/resources/changelog signature REGEX "^ -- " LIMIT_COUNT 1)
+string(REGEX REPLACE "^.*>  " "" changelog_date "${signature}")
+execute_process(COMMAND date -u -d "${changelog_date}" +%s
+                OUTPUT_VARIABLE zorvane_changelog_time OUTPUT_STRIP_TRAILING_WHITESPACE
+                COMMAND_ERROR_IS_FATAL ANY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${PROJECT_SOURCE_DIR}/resources/changelog)
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
     set(zorvane_source_time $ENV{SOURCE_DATE_EPOCH})
 else()
-    execute_process(COMMAND git -C ${PROJECT_SOURCE_DIR} log -1 --format=%ct
-                    OUTPUT_VARIABLE zorvane_source_time OUTPUT_STRIP_TRAILING_WHITESPACE
-                    ERROR_QUIET RESULT_VARIABLE git_failed)
-    if(git_failed OR NOT zorvane_source_time MATCHES "^[0-9]+$")
-        file(STRINGS ${PROJECT_SOURCE_DIR}/resources/changelog signature REGEX "^ -- " LIMIT_COUNT 1)
-        string(REGEX REPLACE "^.*>  " "" changelog_date "${signature}")
-        execute_process(COMMAND date -u -d "${changelog_date}" +%s
-                        OUTPUT_VARIABLE zorvane_source_time OUTPUT_STRIP_TRAILING_WHITESPACE
-                        COMMAND_ERROR_IS_FATAL ANY)
-    endif()
+    set(zorvane_source_time ${zorvane_changelog_time})
 endif()
-# Where git is asked, a new commit changes the time: the build looks again after each one.
-if(EXISTS ${PROJECT_SOURCE_DIR}/.git)
-    execute_process(COMMAND git -C ${PROJECT_SOURCE_DIR} rev-parse --absolute-git-dir
-                    OUTPUT_VARIABLE git_dir OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-    if(git_dir AND EXISTS ${git_dir}/logs/HEAD)
-        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${git_dir}/logs/HEAD)
-    endif()
+if(NOT zorvane_source_time MATCHES "^[0-9]+$")
+    message(FATAL_ERROR "no time for the packages: SOURCE_DATE_EPOCH or the changelog's date")
 endif()
 set(ZORVANE_SOURCE_TIME ${zorvane_source_time})
 file(WRITE ${CMAKE_BINARY_DIR}/package/cpack-project.cmake
@@ -98,8 +92,40 @@ else()
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
     set(CPACK_DEBIAN_PACKAGE_SECTION utils)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-    # The Song face the window's font maps to.
+    # The Song face the window's font maps to; and Qt's Wayland platform, without which the
+    # window is an XWayland one on a Wayland desktop (blurred under fractional scaling).
     set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-arphic-uming)
+    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
+
+    # Debian strips .comment (the compilers' names) and .note from a program as well.
+    install(CODE "execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment
+                  --remove-section=.note \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/zorvane\"
+                  COMMAND_ERROR_IS_FATAL ANY)")
+
+    # What software centres list: the metainfo, with this version and the date of its
+    # changelog entry; a screenshot where the build is told the address the published
+    # docs/window.png has.
+    set(ZORVANE_SCREENSHOT_URL "" CACHE STRING
+        "Address of docs/window.png as published, for the AppStream metainfo's screenshot")
+    set(ZORVANE_METAINFO_SCREENSHOTS "")
+    if(ZORVANE_SCREENSHOT_URL)
+        set(ZORVANE_METAINFO_SCREENSHOTS "  <screenshots>
+    <screenshot type=\"default\">
+      <caption>The window, with text on the left and its hex codes on the right</caption>
+      <image>${ZORVANE_SCREENSHOT_URL}</image>
+    </screenshot>
+  </screenshots>
+")
+    endif()
+    execute_process(COMMAND date -u -d "@${zorvane_changelog_time}" +%F
+                    OUTPUT_VARIABLE ZORVANE_RELEASE_DATE OUTPUT_STRIP_TRAILING_WHITESPACE
+                    COMMAND_ERROR_IS_FATAL ANY)
+    set(metainfo ${PROJECT_SOURCE_DIR}/resources/zorvane.metainfo.xml.in)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${metainfo})
+    configure_file(${metainfo} ${zorvane_package_files}/invalid.zorvane.zorvane.metainfo.xml
+                   @ONLY)
+    install(FILES ${zorvane_package_files}/invalid.zorvane.zorvane.metainfo.xml
+            DESTINATION share/metainfo)
 
     # The package's copyright file, in Debian's machine-readable format: Zorvane's licence for
     # all of its files, the notices of the software by others as the header's comment.

@@ -15,15 +15,25 @@ mkdir -p "$state"
 state=$(cd "$state" && pwd)
 export WINEPREFIX=$state/prefix WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml="
 
+# The registry tools read their arguments in the locale's character set: under the C or POSIX
+# locale "宋体" would not reach the registry. C.UTF-8 is in every Debian system.
+fonts='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
+song_face_set() {
+    LC_ALL=C.UTF-8 wine reg query "$fonts" /v 宋体 2>/dev/null | grep -q 'AR PL UMing CN'
+}
+
 (
     flock 9
-    if [ ! -f "$WINEPREFIX/.zorvane-ready-2" ]; then
+    if [ ! -f "$WINEPREFIX/.zorvane-ready-3" ]; then
         wineboot --init >/dev/null 2>&1
-        wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
-            /v 宋体 /d 'AR PL UMing CN' /f >/dev/null 2>&1
+        LC_ALL=C.UTF-8 wine reg add "$fonts" /v 宋体 /d 'AR PL UMing CN' /f >/dev/null 2>&1
         wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /d N /f >/dev/null 2>&1
+        if ! song_face_set; then
+            echo "error: could not set up the Wine prefix $WINEPREFIX (the font 宋体)" >&2
+            exit 1
+        fi
         wineserver --wait
-        touch "$WINEPREFIX/.zorvane-ready-2"
+        touch "$WINEPREFIX/.zorvane-ready-3"
     fi
 ) 9>"$state/.lock"
 

@@ -54,6 +54,23 @@ TEST_F(Win32Form, FitsItselfAgainToAMonitorOfAnotherDpi) {
     EXPECT_EQ(Probe::Bounds(*form->Button2), button);
 }
 
+// What the labels show once the window has fitted itself and painted what it left to paint is
+// what a full repaint draws: the caption in the new font only, nothing left of the old one.
+TEST_F(Win32Form, LabelsAreDrawnAnewAfterADpiChange) {
+    for (const int pixelsPerInch : {192, 96, 144}) {
+        SCOPED_TRACE(pixelsPerInch);
+        Probe::MoveToMonitorWithDpi(*form, pixelsPerInch, 40, 30);
+        Probe::ProcessEvents();
+        for (const TControl* label : {form->Label1, form->Label2}) {
+            SCOPED_TRACE(std::string(label->Name()));
+            const std::vector<unsigned> shown = Probe::ShownPixels(*label);
+            Probe::Repaint(*form);
+            EXPECT_TRUE(shown == Probe::ShownPixels(*label));
+        }
+    }
+    Probe::MoveToMonitorWithDpi(*form, 96, 40, 30);
+}
+
 TEST_F(Win32Form, KeyboardCuesShowOnceTheKeyboardMovesTheFocus) {
     Probe::SetFocus(*form->Memo2);
     Probe::HideKeyboardCues(*form);

@@ -327,9 +327,13 @@ TEST_F(MainWindow, AnExceptionInACommandShowsTheErrorBox) {
     TButton button(*form, {.Kind = TControlKind::Button, .Name = "Thrower", .Bounds = {}});
     button.OnClick = [&message](TObject*) { throw std::runtime_error(message); };
     button.Click();
-    EXPECT_EQ(seen.Title, Application->Title());
+    // Titled with the window's name and answered in Chinese, whatever language the system's own
+    // dialogs speak.
+    EXPECT_EQ(seen.Title, Probe::Caption(*form));
+    EXPECT_EQ(seen.Button, UserMessages::OkButton());
     EXPECT_EQ(seen.Text, utf8.FromUtf16(TNarrowText::System().ToUtf16(message)) + ".");
     EXPECT_TRUE(seen.StopIcon);
+    EXPECT_FALSE(seen.WarningIcon);
     EXPECT_TRUE(seen.OkOnly);
     EXPECT_TRUE(seen.OthersDisabled);
     EXPECT_EQ(form->Memo1->Text(), "kept");
@@ -376,8 +380,12 @@ TEST_F(MainWindow, ACommandThatLosesDataSaysSoOnceAfterFillingItsBox) {
         Probe::ProcessEvents();
         EXPECT_EQ(boxes, 1);
         EXPECT_EQ(seen.Text, c.notice);
-        EXPECT_TRUE(seen.StopIcon);
-        EXPECT_EQ(seen.Title, Application->Title());
+        // A notice of what the command did, not a failure: the warning icon.
+        EXPECT_TRUE(seen.WarningIcon);
+        EXPECT_FALSE(seen.StopIcon);
+        EXPECT_TRUE(seen.OkOnly);
+        EXPECT_EQ(seen.Button, OkButton());
+        EXPECT_EQ(seen.Title, Probe::Caption(*form));
         EXPECT_EQ(filled, c.result) << "the box is filled before the notice shows";
         EXPECT_EQ(target->Text(), c.result);
         // Written again at every press: the zero's result never equals the box's text.

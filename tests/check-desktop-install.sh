@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # check-desktop-install.sh BUILD_DIR: installs the Linux build into a scratch folder and checks
 # what a desktop takes from it: a valid desktop entry (desktop-file-validate) whose program and
-# icon are installed, the icon at every hicolor size a desktop uses, and a StartupWMClass that is
-# the class of the program's window (run on the current display, read with xwininfo).
+# icon are installed, the icon at every hicolor size a desktop uses, a StartupWMClass that is
+# the class of the program's window (run on the current display, read with xwininfo), a name
+# that in every language is the window's title, keywords with "hex" in every language, and
+# startup notification.
 set -euo pipefail
 build=$1
 work=$(mktemp -d)
@@ -38,30 +40,48 @@ for size in 16 24 32 48 64 128 256; do
     fi
 done
 
-# The class of the program's window: the top-level window with the program's process id and a
-# class, which xwininfo shows as ("instance" "class").
-window_class_of() {
+[ "$(key StartupNotify)" = true ] || fail "StartupNotify is \"$(key StartupNotify)\", not true"
+# Keywords in every language the entry gives them in: "hex" among them, which is what a user
+# types in any language.
+while IFS= read -r keywords; do
+    case ";${keywords#*=}" in
+    *";hex;"*) ;;
+    *) fail "no \"hex\" in $keywords" ;;
+    esac
+done < <(grep '^Keywords' "$entry")
+
+# The top-level window with the program's process id and a class, which xwininfo shows as
+# ("instance" "class"): its id and class.
+window_of() {
     local id class
     xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) ".*": ("[^"]*" "\([^"]*\)").*/\1 \2/p' |
         while read -r id class; do
             if xprop -id "$id" _NET_WM_PID | grep -qx "_NET_WM_PID(CARDINAL) = $1"; then
-                echo "$class"
+                echo "$id $class"
                 break
             fi
         done
 }
 "$work/usr/bin/$(key Exec)" 2>/dev/null &
 program_pid=$!
-window_class=
+window=
 for _ in $(seq 600); do # up to a minute on a loaded machine
-    window_class=$(window_class_of "$program_pid")
-    [ -n "$window_class" ] && break
+    window=$(window_of "$program_pid")
+    [ -n "$window" ] && break
     sleep 0.1
 done
-if [ -z "$window_class" ]; then
+if [ -z "$window" ]; then
     fail "the program's window did not appear"
-elif [ "$(key StartupWMClass)" != "$window_class" ]; then
-    fail "StartupWMClass is \"$(key StartupWMClass)\", the window's class \"$window_class\""
+else
+    window_class=${window#* }
+    if [ "$(key StartupWMClass)" != "$window_class" ]; then
+        fail "StartupWMClass is \"$(key StartupWMClass)\", the window's class \"$window_class\""
+    fi
+    title=$(LC_ALL=C.UTF-8 xprop -id "${window%% *}" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')
+    # The name a menu shows, in every language given, is the one the window then shows.
+    while IFS= read -r name; do
+        [ "${name#*=}" = "$title" ] || fail "$name, the window's title \"$title\""
+    done < <(grep '^Name' "$entry")
 fi
 
 if [ "$failures" -gt 0 ]; then

@@ -3,7 +3,8 @@
 # target zorvane once more from SOURCE_DIR, in BUILD_DIR with CMAKE_ARGS, and checks that the
 # new program is byte for byte the one given: nothing in it depends on the time or the folder
 # of the build. Then packs the zip there and again from a copy of the sources in another folder,
-# some seconds later, and checks that both zips are the same bytes and hold that very program.
+# without their git history, some seconds later, and checks that both zips are the same bytes
+# and hold that very program.
 set -euo pipefail
 program=$1 source=$2 build=$3
 shift 3
@@ -25,12 +26,13 @@ if ! cmp "$program" "$again"; then
 fi
 echo "$name: the same $(stat -c %s "$program") bytes"
 
-# The copy has the sources' history too (a .git folder, or the file that points to it), so that
-# it finds the same time of the last commit.
+# The copy is a tree without the sources' history, as from a release's tarball: the packages
+# take their time from the sources themselves, not from git.
 copy=$build-sources
 rm -rf "$copy"
 mkdir -p "$copy"
-tar -C "$source" --exclude=./build --exclude='./build-*' -cf - . | tar -C "$copy" -xf -
+tar -C "$source" --exclude=./build --exclude='./build-*' --exclude=./.git -cf - . |
+    tar -C "$copy" -xf -
 sleep 2 # the zip's times have a resolution of two seconds
 build_and_pack "$copy" "$copy/build/win32-app" "$@"
 zip=$(find "$build" -maxdepth 1 -name '*.zip')

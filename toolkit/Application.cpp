@@ -43,7 +43,11 @@ std::u16string ErrorBoxUnits(const std::exception& error) {
 } // namespace
 
 void TApplication::ShowException(const std::exception& error) {
-    ShowErrorBox(ErrorBoxUnits(error));
+    ShowErrorBox(ErrorBoxUnits(error), TBoxIcon::Error);
+}
+
+std::string TApplication::BoxTitle() const {
+    return mainForm_ != nullptr ? std::string(mainForm_->Description().Caption) : title_;
 }
 
 void TApplication::Notify(std::string text) {
@@ -72,5 +76,5 @@ void TApplication::ShowNotices(bool completed) {
         text += text.empty() ? notice : "\n\n" + notice;
     }
     static const TNarrowText utf8("UTF-8");
-    ShowErrorBox(utf8.ToUtf16(text));
+    ShowErrorBox(utf8.ToUtf16(text), TBoxIcon::Warning);
 }

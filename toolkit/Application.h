@@ -90,8 +90,16 @@ private:
     // Shows the notices of the command that ended, if it completed, and forgets them.
     void ShowNotices(bool completed);
 
-    // The default error box with text, modal: the title, the stop icon, one OK button.
-    void ShowErrorBox(const std::u16string& text);
+    // Which icon the default error box shows: a failure's, or a notice's of what a command did.
+    enum class TBoxIcon { Error, Warning };
+
+    // The default error box with text, modal: the title BoxTitle gives, the icon, one OK button
+    // labelled in Chinese.
+    void ShowErrorBox(const std::u16string& text, TBoxIcon icon);
+
+    // The error box's title: the main form's caption, the program's name as its window shows
+    // it; Title before there is a main form.
+    std::string BoxTitle() const;
 
     void AddForm(std::unique_ptr<TForm> form);
     void DestroyForms();

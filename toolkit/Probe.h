@@ -112,13 +112,16 @@ unsigned TextColour(const TControl& control);
 // (each square size once).
 std::vector<int> IconSizes(const TForm& form);
 
-// The next modal error box, when it appears: its title, text, whether it has the stop icon and
-// just an OK button. The box is dismissed afterwards.
+// The next modal error box, when it appears: its title, text, whether it has the stop icon or
+// the warning icon, and just an OK button, and that button's text. The box is dismissed
+// afterwards.
 struct ErrorBox {
     std::string Title;
     std::string Text;
     bool StopIcon = false;
+    bool WarningIcon = false;
     bool OkOnly = false;
+    std::string Button;
     bool OthersDisabled = false; // the program's other windows take no input while it is up
 };
 void OnNextErrorBox(std::function<void(const ErrorBox&)> inspect);
@@ -133,6 +136,9 @@ void Restore(const TForm& form);
 // suggestedTop. Returns the frame it suggested.
 TRect MoveToMonitorWithDpi(const TForm& form, int pixelsPerInch, int suggestedLeft,
                            int suggestedTop);
+
+// The colours (0xRRGGBB) the control's client area shows now, row by row from its top left.
+std::vector<unsigned> ShownPixels(const TControl& control);
 
 // The outer size (Width and Height) of a frame of the form's style around a client area of
 // width x height, as Windows draws frames at pixelsPerInch.

@@ -32,6 +32,10 @@ std::string CodePageName(std::string_view codeset) {
 
 } // namespace
 
+std::string OkButton() {
+    return "确定";
+}
+
 std::string OutOfMemory() {
     return "内存不足，这次操作没有完成。请关闭一些其他程序，或把文本分成较小的几段，再试一次。";
 }
@@ -59,6 +63,13 @@ std::string NoUsableCharacterSet() {
     return "本程序无法使用当前区域设置的字符集，窗口无法打开。请在简体中文或 UTF-8 的区域设置"
            "（例如 zh_CN.UTF-8）下重新启动本程序。";
 #endif
+}
+
+std::string NoDisplay() {
+    return "本程序无法打开窗口：找不到可以使用的图形显示。请在图形桌面中启动本程序；从终端启动时，"
+           "请确认已设置 DISPLAY 或 WAYLAND_DISPLAY。在 Wayland 桌面上，请安装 qt6-wayland "
+           "软件包（sudo apt install qt6-wayland），或启用 XWayland 后以 QT_QPA_PLATFORM=xcb "
+           "启动本程序。";
 }
 
 std::string WindowNotCreated() {

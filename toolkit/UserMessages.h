@@ -11,6 +11,9 @@
 
 namespace UserMessages {
 
+// The label of the default error box's one button.
+std::string OkButton();
+
 // Memory ran out during a command.
 std::string OutOfMemory();
 // A box had no memory for the text written into it, and was emptied.
@@ -21,6 +24,9 @@ std::string TextTooLong();
 std::string ConversionFailed();
 // The system's narrow character set cannot serve the boxes, so the window cannot open.
 std::string NoUsableCharacterSet();
+// There is no display the window can open on (Linux): none is set, it cannot be reached, or
+// the desktop's is Wayland and the program cannot use it.
+std::string NoDisplay();
 // The system refused to create the window or one of its controls.
 std::string WindowNotCreated();
 

@@ -2,6 +2,7 @@
 #include "MemoBox.h"
 #include "Peers.h"
 
+#include <QAbstractButton>
 #include <QClipboard>
 #include <QCursor>
 #include <QFontMetrics>
@@ -240,9 +241,14 @@ void OnNextErrorBox(std::function<void(const ErrorBox&)> inspect) {
         }
         timer->stop();
         timer->deleteLater();
-        inspect({box->windowTitle().toStdString(), box->text().toStdString(),
-                 box->icon() == QMessageBox::Critical, box->standardButtons() == QMessageBox::Ok,
-                 box->windowModality() == Qt::ApplicationModal});
+        const QAbstractButton* ok = box->button(QMessageBox::Ok);
+        inspect({.Title = box->windowTitle().toStdString(),
+                 .Text = box->text().toStdString(),
+                 .StopIcon = box->icon() == QMessageBox::Critical,
+                 .WarningIcon = box->icon() == QMessageBox::Warning,
+                 .OkOnly = box->standardButtons() == QMessageBox::Ok,
+                 .Button = ok != nullptr ? ok->text().toStdString() : std::string(),
+                 .OthersDisabled = box->windowModality() == Qt::ApplicationModal});
         box->accept();
     });
     timer->start(10);

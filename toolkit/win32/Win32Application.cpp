@@ -1,4 +1,5 @@
 #include "../Scaling.h"
+#include "../UserMessages.h"
 #include "Peers.h"
 
 #include <commctrl.h>
@@ -42,8 +43,54 @@ void TApplication::Run() {
     Shutdown();
 }
 
-void TApplication::ShowErrorBox(const std::u16string& text) {
+namespace {
+
+// While it lives, the first message box the thread shows gets the program's own label on its
+// OK button, instead of the one in the language of Windows' own dialogs.
+class TOkButtonLabel {
+public:
+    TOkButtonLabel() : hook_(SetWindowsHookExW(WH_CBT, Label, nullptr, GetCurrentThreadId())) {
+        active_ = this;
+    }
+    TOkButtonLabel(const TOkButtonLabel&) = delete;
+    TOkButtonLabel& operator=(const TOkButtonLabel&) = delete;
+    ~TOkButtonLabel() {
+        Unhook();
+        active_ = nullptr;
+    }
+
+private:
+    void Unhook() {
+        if (hook_ != nullptr) {
+            UnhookWindowsHookEx(hook_);
+            hook_ = nullptr;
+        }
+    }
+
+    static LRESULT CALLBACK Label(int code, WPARAM wParam, LPARAM lParam) {
+        const HHOOK hook = active_ != nullptr ? active_->hook_ : nullptr;
+        const auto window = reinterpret_cast<HWND>(wParam);
+        wchar_t name[8] = {};
+        if (code == HCBT_ACTIVATE && active_ != nullptr && GetClassNameW(window, name, 8) > 0 &&
+            lstrcmpiW(name, L"#32770") == 0) {
+            if (const HWND ok = GetDlgItem(window, IDOK)) {
+                SetWindowTextW(ok, WideFromUtf8(UserMessages::OkButton()).c_str());
+            }
+            active_->Unhook();
+        }
+        return CallNextHookEx(hook, code, wParam, lParam);
+    }
+
+    static inline thread_local TOkButtonLabel* active_ = nullptr;
+    HHOOK hook_;
+};
+
+} // namespace
+
+void TApplication::ShowErrorBox(const std::u16string& text, TBoxIcon icon) {
+    const TOkButtonLabel label;
     // Task-modal without an owner: every window of the program is disabled until it is closed.
+    const UINT iconStyle = icon == TBoxIcon::Warning ? MB_ICONWARNING : MB_ICONSTOP;
     MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(text.c_str()),
-                WideFromUtf8(title_).c_str(), MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+                WideFromUtf8(BoxTitle()).c_str(), MB_OK | iconStyle | MB_TASKMODAL);
 }

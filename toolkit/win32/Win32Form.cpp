@@ -326,7 +326,9 @@ void TForm::Peer::FitToScreen(TForm& form, int pixelsPerInch) {
                                  WindowPixelsPerInch(peer.window));
     SetWindowPos(peer.window, nullptr, 0, 0, outer.cx, outer.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    InvalidateRect(peer.window, nullptr, TRUE);
+    // The controls keep what they drew in the old font where they do not grow: everything is
+    // drawn again, each control too.
+    RedrawWindow(peer.window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void TForm::FocusNext(const TControl& current, bool forward) {

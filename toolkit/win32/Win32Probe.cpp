@@ -82,6 +82,7 @@ BOOL CALLBACK ReadBoxPart(HWND child, LPARAM into) {
     if ((StyleOf(child) & SS_TYPEMASK) == SS_ICON) {
         const auto icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
         box.StopIcon = icon != nullptr && icon == LoadIconW(nullptr, IDI_HAND);
+        box.WarningIcon = icon != nullptr && icon == LoadIconW(nullptr, IDI_WARNING);
     } else if (GetWindowTextLengthW(child) > 0) {
         box.Text = WindowTextOf(child);
     }
@@ -98,7 +99,9 @@ void CALLBACK LookForErrorBox(HWND, UINT, UINT_PTR, DWORD) {
     ErrorBox box;
     box.Title = WindowTextOf(dialog);
     EnumChildWindows(dialog, ReadBoxPart, reinterpret_cast<LPARAM>(&box));
-    box.OkOnly = GetDlgItem(dialog, IDOK) != nullptr;
+    const HWND ok = GetDlgItem(dialog, IDOK);
+    box.OkOnly = ok != nullptr;
+    box.Button = ok != nullptr ? WindowTextOf(ok) : std::string();
     for (const int other : {IDCANCEL, IDABORT, IDRETRY, IDIGNORE, IDYES, IDNO}) {
         box.OkOnly = box.OkOnly && GetDlgItem(dialog, other) == nullptr;
     }
@@ -380,6 +383,21 @@ unsigned PixelOf(HWND window, int x, int y) {
 }
 
 } // namespace
+
+std::vector<unsigned> ShownPixels(const TControl& control) {
+    const HWND window = WindowOf(control);
+    RECT client{};
+    GetClientRect(window, &client);
+    std::vector<unsigned> pixels;
+    HDC dc = GetDC(window);
+    for (int y = 0; y < client.bottom; ++y) {
+        for (int x = 0; x < client.right; ++x) {
+            pixels.push_back(FromColorRef(GetPixel(dc, x, y)));
+        }
+    }
+    ReleaseDC(window, dc);
+    return pixels;
+}
 
 // The window's icon is MAINICON, whose group lists its images: a byte each for width and
 // height (0 for 256), and more after, 14 bytes an image after a header of 6.

@@ -116,6 +116,11 @@ const std::vector<TDeliberateDifference> kDeliberateDifferences = {
                             "same text does; Qt's box makes its caret visible while it still "
                             "lays out the paragraph the drop split as it was, and may scroll a "
                             "line further: a random script ends there"},
+    {"punctuation before a number", "a line never breaks between punctuation and a digit after it "
+                                    "(.1, ,5, -5), which ICU's rules keep together as part of a "
+                                    "number, a tailoring Unicode's rules allow; Qt's box breaks "
+                                    "before the digit: a random script ends where that makes the "
+                                    "lines differ"},
     {"double-click words", "a double-click selects a word by the rule the word moves, deletes "
                            "and a screen reader's words follow, the Unicode rules (4.5 whole, 。 "
                            "as punctuation), where Qt's box cuts words at ASCII punctuation and "
@@ -801,7 +806,15 @@ const char* LinesApart(const TState& ours, const TState& qts) {
                    (HasCjkPunctuation(QStringView(text).mid(start, 1)) ||
                     QStringView(u".,;:!?)]}/").contains(text[start]));
         });
-    return punctuationFirst ? "punctuation after a space" : nullptr;
+    if (punctuationFirst) {
+        return "punctuation after a space";
+    }
+    // A line of Qt's that starts with a digit after punctuation that ICU keeps with it.
+    const bool numberCut = std::any_of(qts.Lines.begin(), qts.Lines.end(), [&](qsizetype start) {
+        return start > 0 && start < text.size() && text[start].isDigit() &&
+               QStringView(u".,-:;/").contains(text[start - 1]);
+    });
+    return numberCut ? "punctuation before a number" : nullptr;
 }
 
 // Where the boxes differ after action, what is listed for it that a random script ends at:

@@ -6,6 +6,7 @@
 #include "editor/TextRules.h"
 
 #include "RandomText.h"
+#include "TextRulesProperty.h"
 #include "editor/UnicodeLineBreaks.h"
 #include "editor/Utf16.h"
 
@@ -256,62 +257,10 @@ TEST(TextRules, ADoubleClickedWordIsWholeGraphemes) {
               (TextRules::TSegment{0, 3}));
 }
 
-// Whether text has a unit that is half a pair, alone: one the text rules made, since the random
-// texts have none but the bytes a narrow text keeps (U+DC80 and on, U+DC0A, U+DC0D).
-bool HasLoneHighHalf(const std::u16string& text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (Utf16::IsHighSurrogate(text[i]) &&
-            (i + 1 == text.size() || !Utf16::IsLowSurrogate(text[i + 1]))) {
-            return true;
-        }
-    }
-    return false;
-}
-
 TEST(TextRules, NoRuleGivesAPlaceInsideACharacterInRandomText) {
-    for (std::uint32_t seed = 1; seed <= 60; ++seed) {
+    for (const std::uint32_t seed : Seeds(60)) {
         TChoices choices(seed, 1U << 20);
-        const std::u16string text = RandomText::Text(choices, 200 + choices.Below(2000));
-        const std::vector<std::size_t> plain = PlainIcu(UBRK_CHARACTER, text);
-        const auto onBoundary = [&](std::size_t at) {
-            return std::binary_search(plain.begin(), plain.end(), at);
-        };
-        const std::size_t gap = choices.Below(text.size() + 1);
-        const TTextView view(text.data(), gap, text.data(), text.size());
-        for (int step = 0; step < 300; ++step) {
-            const std::size_t at = choices.Below(text.size() + 1);
-            const std::size_t found[] = {
-                TextRules::GraphemeStart(view, at),
-                TextRules::NearestGraphemeBoundary(view, at),
-                TextRules::NextGrapheme(view, at),
-                TextRules::PreviousGrapheme(view, at),
-                TextRules::NextWordStart(view, at),
-                TextRules::PreviousWordStart(view, at),
-                TextRules::WordAt(view, at).Start,
-                TextRules::WordAt(view, at).End,
-                TextRules::SegmentAt(view, at, TSegmentKind::Word).Start,
-                TextRules::SegmentAt(view, at, TSegmentKind::Sentence).End,
-            };
-            for (const std::size_t position : found) {
-                ASSERT_TRUE(onBoundary(position)) << "seed " << seed << " at " << at;
-            }
-            // Backspace from a caret stop never leaves half a pair; where it takes only the last
-            // code point of a character, what it leaves ends on a boundary. (Where it takes a
-            // whole one, what comes after may join the character before: the box's caret goes to
-            // that one's start.)
-            const std::size_t caret = TextRules::GraphemeStart(view, at);
-            const std::size_t from = TextRules::BackspaceStart(view, caret);
-            ASSERT_LE(from, caret);
-            ASSERT_TRUE(caret == 0 || from < caret);
-            std::u16string after = text;
-            after.erase(from, caret - from);
-            ASSERT_FALSE(HasLoneHighHalf(after)) << "seed " << seed << " at " << caret;
-            if (from != TextRules::PreviousGrapheme(view, caret)) {
-                const std::vector<std::size_t> left = PlainIcu(UBRK_CHARACTER, after);
-                ASSERT_TRUE(std::binary_search(left.begin(), left.end(), from))
-                    << "seed " << seed << " at " << caret;
-            }
-        }
+        ASSERT_EQ(TextRulesProperty::Check(choices), "") << "seed " << seed;
     }
 }
 

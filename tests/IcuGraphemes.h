@@ -107,6 +107,8 @@ public:
             --from;
         }
         // What follows position cannot move a boundary before it; a pair at it is read whole.
+    // (Where a grapheme surely starts: at a code point that nothing joins to what precedes it,
+    // after one that ends whatever went before.)
         const std::u16string_view piece = text.Piece(from, position - from + 2, scratch_);
         return from + iterator_.StartAtOrBefore(piece, position - from);
     }
@@ -124,7 +126,9 @@ private:
                                            text[at - 2] >= 0xD800 && text[at - 2] < 0xDC00
                                        ? at - 2
                                        : at - 1;
-        return StartsAlone(c) && !IsPrepend(CodePoint(text, before, beforeLength));
+        // A consonant after a virama may go on a conjunct: the code point before must end one.
+        const char32_t previous = CodePoint(text, before, beforeLength);
+        return StartsAlone(c) && !IsPrepend(previous) && StartsAlone(previous);
     }
 
     static char32_t CodePoint(const TTextView& text, std::size_t at, std::size_t& length) {

@@ -258,15 +258,19 @@ TEST(RewrapLines, LinesLeftStaleAreBroughtUpToDateLater) {
     EXPECT_EQ(lines.Starts.ToVector(), WrapLines(text, 40, kWidths, kBreaks));
 }
 
-// Random texts with long runs of flags, marks and letters, edited at random with random limits on
-// how far each edit re-wraps, and wrapped on a little at a time between the edits: after every
-// step the lines are a full wrap's once wrapping has caught up, the finder's windows agree with
-// the whole text, and no line starts inside a grapheme.
+// Random texts with long runs of flags, marks and letters, and of mixed scripts, edited at random
+// with random limits on how far each edit re-wraps, left out of date, wrapped on a little at a
+// time between the edits and around places far into them: after every step no line starts inside
+// a grapheme, and the lines are a full wrap's once wrapping has caught up.
 TEST(RewrapLines, AnyEditsAndIdleStepsEndInTheLinesOfAFullWrap) {
+    const LineWrapProperty::TTableAlphabet table;
+    const LineWrapProperty::TMixedAlphabet mixed;
     for (const std::uint32_t seed : Seeds(4)) {
-        TChoices choices(seed, std::size_t{1} << 30);
-        ASSERT_EQ(LineWrapProperty::Check(choices, LineWrapProperty::TTableAlphabet(), 40), "")
-            << "seed " << seed;
+        const LineWrapProperty::TAlphabet* alphabets[] = {&table, &mixed};
+        for (const LineWrapProperty::TAlphabet* alphabet : alphabets) {
+            TChoices choices(seed, std::size_t{1} << 30);
+            ASSERT_EQ(LineWrapProperty::Check(choices, *alphabet, 40), "") << "seed " << seed;
+        }
     }
 }
 

@@ -68,7 +68,8 @@ bool IsWrapped(const TScreenLines& lines, std::size_t start) {
 
 // Keeps the stand-in lines that start in [from, to] at the start of a character, where an edit
 // may have joined what they start with to what precedes it: each moved to the start of its
-// character through breaks, or dropped where breaks is none or its line would be left empty.
+// character through breaks, or dropped where breaks is none or its line would be left empty (at
+// the text's end, where an edit took the line break before it).
 // Without breaks it needs no memory.
 void KeepStandInsOnCharacters(const TTextView& text, const TLineBreaks* breaks, TScreenLines& lines,
                               std::size_t from, std::size_t to) {
@@ -81,8 +82,13 @@ void KeepStandInsOnCharacters(const TTextView& text, const TLineBreaks* breaks, 
             ++line;
             continue;
         }
+        // A line starts at the text's end only after a line break.
+        const bool empty = start == text.size() && !IsLineBreak(text[start - 1]);
         const std::size_t moved = breaks != nullptr ? breaks->CharacterStart(text, start) : start;
-        if (moved == start && breaks != nullptr) {
+        if (empty) {
+            starts.Replace(line, line + 1, {}, 0);
+            --last;
+        } else if (moved == start && breaks != nullptr) {
             ++line;
         } else if (moved > starts[line - 1] && breaks != nullptr) {
             starts.Replace(line, line + 1, {&moved, 1}, 0);

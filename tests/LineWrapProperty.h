@@ -1,15 +1,20 @@
 #pragma once
 
-// A property of the edit box's line wrapping over any sequence of edits and idle steps: lines
+// A property of the edit box's line wrapping over any sequence of edits (anywhere, to the text's
+// end, left out of date as when memory runs out), idle steps, far jumps and islands: lines
 // re-wrapped near each edit and brought up to date later equal the lines of a full wrap, the
-// break finder's windows give the breaks it finds in the whole text, and no line starts inside a
-// character as the user sees it (a grapheme). The text is drawn from an alphabet small enough
-// that its line-breaking and grapheme rules fit in a table here: letters, digits, spaces, tabs,
+// break finder's windows give the breaks it finds in the whole text, and at every moment every
+// line starts after the one before it, where a grapheme starts (as ICU finds them). Two
+// alphabets: one whose line-breaking rules fit in a table here (letters, digits, spaces, tabs,
 // hyphens, ideographs, closing punctuation, line breaks, combining marks, emoji with skin tones
-// and joiners, keycaps, regional indicators (flags), bytes kept as lone surrogates, and long runs
-// of marks, flags and letters, longer than the finder looks back.
+// and joiners, keycaps, regional indicators, bytes kept as lone surrogates, and long runs of
+// marks, flags and letters, longer than the finder looks back), and one of mixed scripts
+// (Devanagari conjuncts, Arabic, Hangul jamo and syllables, emoji sequences, flags, keycaps,
+// runs of marks) under the same rules, measured as a font shapes them.
 
 #include "Choices.h"
+#include "IcuGraphemes.h"
+#include "RandomText.h"
 #include "editor/BreakCursor.h"
 #include "editor/GapText.h"
 #include "editor/ScreenLines.h"
@@ -72,48 +77,6 @@ inline int Width(char32_t c) {
 inline bool InsidePair(std::u16string_view text, std::size_t at) {
     return at > 0 && at < text.size() && text[at] >= 0xDC00 && text[at] < 0xE000 &&
            text[at - 1] >= 0xD800 && text[at - 1] < 0xDC00;
-}
-
-// For each offset of text, its end included, whether a grapheme may end there.
-inline std::vector<bool> TableGraphemeBoundaries(std::u16string_view text) {
-    std::vector<bool> boundaries(text.size() + 1, false);
-    boundaries.front() = boundaries.back() = true;
-    const auto control = [](char32_t c) {
-        return c == U'\n' || c == U'\t' || (c >= 0xD800 && c < 0xE000);
-    };
-    // The character before, how many flag halves run up to it, and whether the last character
-    // before it that is no mark is a pictograph (which a joiner joins to the next one).
-    char32_t before = 0;
-    std::size_t flags = 0;
-    bool pictograph = false;
-    bool joinsPictograph = false;
-    for (std::size_t at = 0; at < text.size();) {
-        std::size_t length = 1;
-        const char32_t c = CharacterAt(text, at, length);
-        const TClass kind = ClassOf(c);
-        if (at > 0) {
-            bool boundary = true;
-            if (control(before) || control(c)) {
-                boundary = true;
-            } else if (kind == TClass::Mark || kind == TClass::Joiner) {
-                boundary = false;
-            } else if (ClassOf(before) == TClass::Joiner && IsPictograph(c)) {
-                boundary = !joinsPictograph;
-            } else if (ClassOf(before) == TClass::Flag && kind == TClass::Flag) {
-                boundary = flags % 2 == 0;
-            }
-            boundaries[at] = boundary;
-        }
-        flags = kind == TClass::Flag ? flags + 1 : 0;
-        if (kind == TClass::Joiner) {
-            joinsPictograph = pictograph;
-        } else if (kind != TClass::Mark) {
-            pictograph = IsPictograph(c);
-        }
-        before = c;
-        at += length;
-    }
-    return boundaries;
 }
 
 // The line-breaking rules for the alphabet, as the Unicode ones have them: marks and joiners
@@ -225,9 +188,9 @@ class TTableAlphabet : public TAlphabet {
 public:
     std::u16string Piece(TChoices& choices) const override { return RandomPiece(choices); }
     const TCharacterWidths& Widths() const override { return widths_; }
-    const TLineBreaks& Breaks() const override { return breaks_; }
+    const TLineBreaks& Breaks() const override { return graphemes_; }
     std::vector<bool> GraphemeBoundaries(std::u16string_view text) const override {
-        return TableGraphemeBoundaries(text);
+        return IcuGraphemes::Boundaries(text);
     }
 
 private:
@@ -279,6 +242,48 @@ private:
 
     TCharacterWidths widths_{Width};
     TRuleBreaks breaks_;
+    IcuGraphemes::TBreaks graphemes_{breaks_};
+};
+
+// Mixed scripts under the table's rules, runs of them shaped by a font that draws each a little
+// narrower than its characters alone, the ink of its last one 3 pixels past its end.
+class TMixedAlphabet : public TAlphabet {
+public:
+    std::u16string Piece(TChoices& choices) const override {
+        static const std::u16string_view more[] = {
+            u"\u0915\u094D\u0937",                   // a conjunct: ka, virama, ssa
+            u"\u0938\u094D\u0924\u094D\u0930\u0940", // stri
+            u"\u0928\u092E\u0938\u094D\u0924\u0947 ",
+            u"\u1100\u1100\u1161\u11A8\u11A8", // jamo of one syllable
+            u"\uAC00\u11A8",
+            u"\U0001F469\U0001F3FD\u200D\U0001F4BB", // a joined emoji with a skin tone
+            u"\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F",
+            u"#\uFE0F\u20E3",
+            u"\u0645\u0631\u062D\u0628\u0627 ",
+        };
+        if (choices.OneIn(4)) {
+            return std::u16string(choices.Pick(more));
+        }
+        return RandomText::Piece(choices);
+    }
+    const TCharacterWidths& Widths() const override { return widths_; }
+    const TLineBreaks& Breaks() const override { return graphemes_; }
+    std::vector<bool> GraphemeBoundaries(std::u16string_view text) const override {
+        return IcuGraphemes::Boundaries(text);
+    }
+
+private:
+    static TCharacterWidths::TRunWidth Shaped(std::u16string_view run) {
+        int width = 0;
+        for (const char16_t unit : run) {
+            width += unit >= 0xDC00 && unit < 0xE000 ? 0 : Width(unit) * 5 / 6;
+        }
+        return {width, 3};
+    }
+
+    TCharacterWidths widths_{Width, Shaped};
+    TRuleBreaks breaks_;
+    IcuGraphemes::TBreaks graphemes_{breaks_};
 };
 
 // The code units around offset at, in hex, "|" at at.
@@ -328,6 +333,31 @@ inline std::string IslandFault(const TTextView& text, int width, const TCharacte
     if (within(lines.Starts) != expected || !ends) {
         return "the island's lines are " + Describe(within(lines.Starts)) + "instead of " +
                Describe(expected) + "to " + std::to_string(lines.IslandTo);
+    }
+    return {};
+}
+
+// What is wrong with where the lines start, if anything: the first at 0, each after the one
+// before it, where a grapheme starts, and at the text's end only after a line break.
+inline std::string StartsFault(std::u16string_view text, const std::vector<bool>& graphemes,
+                               const TScreenLines& lines) {
+    const std::vector<std::size_t> starts = lines.Starts.ToVector();
+    if (starts.empty() || starts[0] != 0) {
+        return "the first line starts elsewhere than at 0";
+    }
+    for (std::size_t line = 1; line < starts.size(); ++line) {
+        const std::size_t start = starts[line];
+        if (start <= starts[line - 1] || start > text.size()) {
+            return "line " + std::to_string(line) + " starts at " + std::to_string(start) +
+                   ", after " + std::to_string(starts[line - 1]);
+        }
+        if (!graphemes[start]) {
+            return "line " + std::to_string(line) + " starts inside a grapheme at " +
+                   std::to_string(start) + " (" + Units(text, start) + ")";
+        }
+        if (start == text.size() && text.back() != u'\n') {
+            return "an empty line at the end, after no line break";
+        }
     }
     return {};
 }
@@ -395,29 +425,41 @@ inline std::string Check(TChoices& choices, const TAlphabet& alphabet,
             ContinueWrapping(store.View(), width, measure, finder, lines, limit);
         } else {
             // Between graphemes, as the box edits, and often at a line's start, where an edit can
-            // change the line before it most.
+            // change the line before it most; or at any character, as a screen reader may ask;
+            // or to the text's end.
             std::size_t from = choices.OneIn(2) ? lines.Starts[choices.Below(lines.Starts.size())]
                                                 : choices.Below(text.size() + 1);
             from = std::min(from, text.size());
-            while (!graphemes[from]) {
+            const bool anywhere = choices.OneIn(5);
+            while (anywhere ? InsidePair(text, from) : !graphemes[from]) {
                 --from;
             }
-            std::size_t removed = std::min(choices.Below(6), text.size() - from);
-            while (!graphemes[from + removed]) {
+            std::size_t removed = choices.OneIn(8) ? text.size() - from
+                                                   : std::min(choices.Below(6), text.size() - from);
+            while (anywhere ? InsidePair(text, from + removed) : !graphemes[from + removed]) {
                 ++removed;
             }
             std::u16string inserted;
             for (std::size_t count = choices.Below(3); count > 0; --count) {
                 inserted += alphabet.Piece(choices);
             }
+            const bool outOfDate = choices.OneIn(6);
             const std::size_t limit = choices.OneIn(3) ? kUpToDate : 1 + choices.Below(8);
-            log << "replace " << removed << " at " << from << " by " << inserted.size() << " limit "
-                << (limit == kUpToDate ? 0 : limit) << "; ";
+            log << (outOfDate ? "leave out of date " : "replace ") << removed << " at " << from
+                << " by " << inserted.size() << " limit " << (limit == kUpToDate ? 0 : limit)
+                << "; ";
             text.replace(from, removed, inserted);
             store.Replace(from, removed, inserted);
             graphemes = alphabet.GraphemeBoundaries(text);
-            RewrapLines(store.View(), width, measure, finder, lines, from, removed, inserted.size(),
-                        limit, atOnce);
+            if (outOfDate) {
+                LeaveOutOfDate(store.View(), lines, from, removed, inserted.size());
+            } else {
+                RewrapLines(store.View(), width, measure, finder, lines, from, removed,
+                            inserted.size(), limit, atOnce);
+            }
+        }
+        if (const std::string fault = StartsFault(text, graphemes, lines); !fault.empty()) {
+            return fault + " after " + log.str();
         }
         // The break cursor, started anywhere, finds the whole text's breaks after its start.
         std::vector<std::size_t> breaks;
@@ -453,9 +495,6 @@ inline std::string Check(TChoices& choices, const TAlphabet& alphabet,
             }
         }
         const std::vector<std::size_t> starts = lines.Starts.ToVector();
-        if (!std::is_sorted(starts.begin(), starts.end()) || starts[0] != 0) {
-            return "the lines are out of order after " + log.str();
-        }
         for (std::size_t line = 0; line < expected.size() && expected[line] <= lines.StaleFrom;
              ++line) {
             if (line >= lines.Starts.size() || lines.Starts[line] != expected[line]) {

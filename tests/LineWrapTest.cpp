@@ -2,6 +2,7 @@
 // a word longer than the line, at each line break, never inside a surrogate pair; and how an edit
 // re-wraps only the lines near it.
 
+#include "IcuGraphemes.h"
 #include "LineWrapProperty.h"
 #include "editor/GapText.h"
 #include "editor/ScreenLines.h"
@@ -257,15 +258,19 @@ TEST(RewrapLines, LinesLeftStaleAreBroughtUpToDateLater) {
     EXPECT_EQ(lines.Starts.ToVector(), WrapLines(text, 40, kWidths, kBreaks));
 }
 
-// Random texts with long runs of flags, marks and letters, edited at random with random limits on
-// how far each edit re-wraps, and wrapped on a little at a time between the edits: after every
-// step the lines are a full wrap's once wrapping has caught up, the finder's windows agree with
-// the whole text, and no line starts inside a grapheme.
+// Random texts with long runs of flags, marks and letters, and of mixed scripts, edited at random
+// with random limits on how far each edit re-wraps, left out of date, wrapped on a little at a
+// time between the edits and around places far into them: after every step no line starts inside
+// a grapheme, and the lines are a full wrap's once wrapping has caught up.
 TEST(RewrapLines, AnyEditsAndIdleStepsEndInTheLinesOfAFullWrap) {
+    const LineWrapProperty::TTableAlphabet table;
+    const LineWrapProperty::TMixedAlphabet mixed;
     for (const std::uint32_t seed : Seeds(4)) {
-        TChoices choices(seed, std::size_t{1} << 30);
-        ASSERT_EQ(LineWrapProperty::Check(choices, LineWrapProperty::TTableAlphabet(), 40), "")
-            << "seed " << seed;
+        const LineWrapProperty::TAlphabet* alphabets[] = {&table, &mixed};
+        for (const LineWrapProperty::TAlphabet* alphabet : alphabets) {
+            TChoices choices(seed, std::size_t{1} << 30);
+            ASSERT_EQ(LineWrapProperty::Check(choices, *alphabet, 40), "") << "seed " << seed;
+        }
     }
 }
 
@@ -373,6 +378,54 @@ TEST(CharacterWidths, MeasuresEachCharacterOnceInEveryPlane) {
     }
     EXPECT_EQ(measured - atStart, static_cast<int>(std::size(characters)));
     EXPECT_EQ(widths.Advance(U'\t', 10), 8 * 6 - 10);
+}
+
+} // namespace
+
+namespace {
+
+// 7 pixels a character, none for a combining accent.
+int SevenPixels(char32_t c) {
+    return c == 0x301 ? 0 : 7;
+}
+
+// A line of characters of no width is cut a few thousand units on, where a character starts:
+// where that is depends on how far the character reaches, so an edit far inside a long one can
+// move a line's end thousands of units before it, past the lines counted exact, and re-wrapping
+// must find that.
+TEST(RewrapLines, FindsLinesThatTheCutOfALongLineOfMarksMoves) {
+    const TCharacterWidths widths(SevenPixels);
+    const IcuGraphemes::TBreaks breaks(kBreaks);
+    std::u16string start = u"hello W5" + std::u16string(5000, u'\u0301');
+    for (int i = 0; i < 200; ++i) {
+        start += u" and more words";
+    }
+    for (const std::size_t lineLimit : {std::size_t{1}, std::size_t{2}, kUpToDate}) {
+        std::u16string text = start;
+        TScreenLines lines = WrapFirstLines(text, 50, widths, breaks, lineLimit, 1000);
+        text.erase(2000, 2500);
+        RewrapLines(text, 50, widths, breaks, lines, 2000, 2500, 0, lineLimit, 1000);
+        while (!ContinueWrapping(text, 50, widths, breaks, lines, 50)) {
+        }
+        EXPECT_EQ(lines.Starts.ToVector(), WrapLines(text, 50, widths, breaks))
+            << "re-wrapping " << lineLimit << " lines";
+    }
+}
+
+// Runs of ASCII that a font shapes with what comes before them (a letter after an emoji and a
+// joiner) wrap from the table as in the general step: the ink the run's last letter draws past
+// its advance must fit.
+TEST(WrapLines, PlainAsciiInAShapedRunKeepsItsOverhang) {
+    const auto run = [](std::u16string_view) { return TCharacterWidths::TRunWidth{14, 5}; };
+    const TCharacterWidths table(TestWidth, run);
+    const TCharacterWidths general(TestWidth, run, false);
+    for (const std::u16string text : {u"xx \U0001F600\u200Da b", u"\U0001F466\u200Dab c d"}) {
+        for (int width = 20; width <= 60; ++width) {
+            EXPECT_EQ(WrapLines(text, width, table, kBreaks),
+                      WrapLines(text, width, general, kBreaks))
+                << "in " << width;
+        }
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "EditBuffer.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -114,8 +115,16 @@ void TEditBuffer::Merge(TStep& step, std::size_t from, std::u16string_view remov
                         std::size_t inserted) {
     step.Inserted += inserted;
     step.Removed += removed.size();
-    if (from < step.From) { // a Backspace before the run
-        step.Away.insert(0, removed);
+    if (from < step.From) { // a Backspace before the run: kept last first, added at the end
+        if (!step.Reversed) {
+            std::reverse(step.Away.begin(), step.Away.end());
+            step.Reversed = true;
+        }
+        // Within the room Replace made, so that nothing here can fail.
+        const std::size_t kept = step.Away.size();
+        step.Away.resize(kept + removed.size());
+        std::reverse_copy(removed.begin(), removed.end(),
+                          step.Away.begin() + static_cast<std::ptrdiff_t>(kept));
         step.From = from;
     } else {
         step.Away.append(removed);
@@ -133,9 +142,12 @@ void TEditBuffer::RollBack() noexcept {
     std::u16string_view removed;
     if (!last.Merged) {
         removed = step.Away;
-    } else if (step.From == change.From && step.Kind == TEditKind::Backspace) {
-        removed = std::u16string_view(step.Away).substr(0, change.Removed);
     } else {
+        // What the last edit removed ends the units kept, last first after a Backspace.
+        const auto tail = step.Away.end() - static_cast<std::ptrdiff_t>(change.Removed);
+        if (step.Reversed) {
+            std::reverse(tail, step.Away.end());
+        }
         removed = std::u16string_view(step.Away).substr(step.Away.size() - change.Removed);
     }
     // Shrinking back needs no memory, and growing back fits the room the text had before.
@@ -148,11 +160,9 @@ void TEditBuffer::RollBack() noexcept {
         step.Inserted -= change.Inserted;
         step.Removed -= change.Removed;
         if (step.From == change.From && step.Kind == TEditKind::Backspace) {
-            step.Away.erase(0, change.Removed);
             step.From += change.Removed;
-        } else {
-            step.Away.resize(step.Away.size() - change.Removed);
         }
+        step.Away.resize(step.Away.size() - change.Removed);
     }
     caret_ = last.CaretBefore;
     anchor_ = last.AnchorBefore;
@@ -176,6 +186,13 @@ void TEditBuffer::RollBackStep() noexcept {
     caret_ = last.CaretBefore;
     anchor_ = last.AnchorBefore;
     runOpen_ = last.RunWasOpen;
+}
+
+void TEditBuffer::InOrder(TStep& step) noexcept {
+    if (step.Reversed) {
+        std::reverse(step.Away.begin(), step.Away.end());
+        step.Reversed = false;
+    }
 }
 
 TTextChange TEditBuffer::ChangeOf(const TStep& step, bool undoing) {
@@ -207,6 +224,7 @@ std::optional<TTextChange> TEditBuffer::Step(std::vector<TStep>& from, std::vect
     }
     RoomForOneMore(to);
     TStep& step = from.back();
+    InOrder(step);
     const TTextChange change = ChangeOf(step, undoing);
     // What the step takes out of the text is kept for going the other way; what it puts back
     // is kept only until the step is settled, for RollBackStep.

@@ -114,7 +114,13 @@ private:
         TEditKind Kind = TEditKind::Other;
         // How many units had been put in (inserted_) when the step last put text in.
         std::size_t InsertedUpTo = 0;
+        // Whether Away holds its units last first: a run of Backspaces adds what each one
+        // removes at its end, so that a long run costs time in proportion to its length.
+        bool Reversed = false;
     };
+
+    // Puts a step's Away back in the text's order.
+    static void InOrder(TStep& step) noexcept;
 
     // What a step changes when it is undone or redone.
     static TTextChange ChangeOf(const TStep& step, bool undoing);

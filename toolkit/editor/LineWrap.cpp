@@ -51,6 +51,9 @@ public:
         return IsSpace(after) || IsLineBreak(after) ? runOverhang_ : 0;
     }
 
+    // Whether text[i] lies in the shaped run measured last.
+    bool InRun(std::size_t i) const { return i >= runStart_ && i < runEnd_; }
+
     // The width of text[from, to) drawn from a line's start.
     int WidthOf(std::size_t from, std::size_t to) {
         int x = 0;
@@ -300,7 +303,9 @@ void Wrap(const TTextView& wrapped, int width, const TCharacterWidths& widths,
     while (i < text.size()) {
         std::size_t length = 1;
         char32_t c = CharacterAt(text, i, length);
-        if (c < 0x80 && plain != nullptr && (*plain)[c] >= 0) {
+        // A letter that a font shapes with what comes before it (after an emoji and a joiner)
+        // is measured with its run, whose overhang may not fit.
+        if (c < 0x80 && plain != nullptr && (*plain)[c] >= 0 && !advances.InRun(i)) {
             i = PlainRun(text, *plain, i, lineStart, width, x);
             if (i == text.size()) {
                 break;
@@ -368,6 +373,19 @@ std::vector<std::size_t> WrapLines(const TTextView& text, int width, const TChar
     return starts;
 }
 
+std::size_t LineStartAfter(const TTextView& text, int width, const TCharacterWidths& widths,
+                           const TLineBreaks& breaks, std::size_t from, std::size_t count) {
+    if (count == 0) {
+        return from;
+    }
+    std::size_t start = text.size();
+    Wrap(text, width, widths, breaks, from, [&](std::size_t next) {
+        start = next;
+        return --count > 0;
+    });
+    return count == 0 ? start : text.size();
+}
+
 std::size_t FirstBreakAnEditCanChange(const TTextView& text, std::size_t from) {
     return from > kBreakLookahead ? BreakContextStart(text, from - kBreakLookahead) : 0;
 }
@@ -413,7 +431,7 @@ std::size_t RewrapLines(const TTextView& text, int width, const TCharacterWidths
             rewrapped.size() >= bounds.LineLimit) {
             // Deep in a long text brought in: lines of the length of those so far stand in for
             // the rest of it, and the old lines after it move with the text.
-            GuessLines(text, start, editEnd, (start - starts[restart]) / rewrapped.size(),
+            GuessLines(text, breaks, start, editEnd, (start - starts[restart]) / rewrapped.size(),
                        rewrapped);
             stale = start;
             rejoined = std::max(restart + 1, starts.FirstAtOrAfter(from + removed));

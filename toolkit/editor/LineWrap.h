@@ -79,18 +79,24 @@ TStretchEnd WrapStretch(const TTextView& text, int width, const TCharacterWidths
                         std::size_t rejoinTo = kUpToDate);
 
 // Appends to starts (a vector or line starts) the starts of lines of about length units each,
-// after from up to before to, none inside a surrogate pair: lines that stand in until the text
-// is wrapped.
+// after from up to before to, each where a character as the user sees it starts (breaks'
+// CharacterStart): lines that stand in until the text is wrapped.
 template <class Starts>
-void GuessLines(const TTextView& text, std::size_t from, std::size_t to, std::size_t length,
-                Starts& starts) {
+void GuessLines(const TTextView& text, const TLineBreaks& breaks, std::size_t from, std::size_t to,
+                std::size_t length, Starts& starts) {
     length = std::max<std::size_t>(1, length);
     starts.reserve(starts.size() + (to - from) / length + 1);
-    for (std::size_t start = from + length; start < to; start += length) {
-        const bool secondHalf = Utf16::IsLowSurrogate(text[start]);
-        if (secondHalf && start + 1 >= to) {
-            break;
+    std::size_t last = from;
+    for (std::size_t guess = from + length; guess < to; guess += length) {
+        const std::size_t start = breaks.CharacterStart(text, guess);
+        if (start > last) {
+            starts.push_back(start);
+            last = start;
         }
-        starts.push_back(secondHalf ? ++start : start);
     }
 }
+
+// The start of the line count lines after the one that starts at from, in a wrap of text from
+// from; text.size() where the text ends before it.
+std::size_t LineStartAfter(const TTextView& text, int width, const TCharacterWidths& widths,
+                           const TLineBreaks& breaks, std::size_t from, std::size_t count);

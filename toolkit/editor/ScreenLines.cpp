@@ -18,13 +18,86 @@ constexpr std::size_t kParagraphReach = 1 << 14;
 // and the runs a font shapes reach less far.
 constexpr std::size_t kIslandContext = 128;
 
+// What a wrap of the box's text needs.
+struct TWrapping {
+    const TTextView& Text;
+    int Width;
+    const TCharacterWidths& Widths;
+    const TLineBreaks& Breaks;
+};
+
 // Moves the line starts after an edit along with the text, dropping those inside what it
-// removed.
+// removed, and the one it would move onto line 0.
 void ShiftStarts(TLineStarts& starts, std::size_t from, std::size_t removed, std::size_t inserted) {
     const std::size_t first = std::max<std::size_t>(1, starts.FirstAtOrAfter(from));
-    const std::size_t kept = std::max(first, starts.FirstAtOrAfter(from + removed));
+    std::size_t kept = std::max(first, starts.FirstAtOrAfter(from + removed));
+    if (from == 0 && inserted == 0 && kept < starts.size() && starts[kept] == removed) {
+        ++kept;
+    }
     starts.Replace(first, kept, {},
                    static_cast<std::ptrdiff_t>(inserted) - static_cast<std::ptrdiff_t>(removed));
+}
+
+// Whether no rule of where characters as the user sees them end reads through the code unit:
+// it is no mark, joiner, regional indicator nor half of a pair, so where characters end after it
+// follows from the text from it on. Only a few common scripts are told; the rest count as read
+// through.
+bool EndsCharacterContext(char16_t unit) {
+    return unit < 0x0300 || (unit >= 0x0620 && unit <= 0x064A) ||
+           (unit >= 0x1100 && unit < 0x1200) || (unit >= 0x3400 && unit < 0x4DC0) ||
+           (unit >= 0x4E00 && unit < 0xA000) || (unit >= 0xAC00 && unit < 0xD7A4);
+}
+
+// The offset up to which an edit whose inserted text ends at editEnd may have moved where
+// characters start (a joiner, or a flag's half, makes one character of what came after it):
+// the first unit at or after editEnd that no rule reads through, or the text's end.
+std::size_t CharactersSettleAt(const TTextView& text, std::size_t editEnd) {
+    std::size_t at = editEnd;
+    while (at < text.size() && !EndsCharacterContext(text[at])) {
+        ++at;
+    }
+    return at;
+}
+
+// Whether the line starting at start is one the wrap made, exact or in the island, rather than a
+// stand-in moved along with the edits.
+bool IsWrapped(const TScreenLines& lines, std::size_t start) {
+    return start <= lines.StaleFrom ||
+           (lines.HasIsland() && start >= lines.IslandFrom && start <= lines.IslandTo);
+}
+
+// Keeps the stand-in lines that start in [from, to] at the start of a character, where an edit
+// may have joined what they start with to what precedes it: each moved to the start of its
+// character through breaks, or dropped where breaks is none or its line would be left empty (at
+// the text's end, where an edit took the line break before it).
+// Without breaks it needs no memory.
+void KeepStandInsOnCharacters(const TTextView& text, const TLineBreaks* breaks, TScreenLines& lines,
+                              std::size_t from, std::size_t to) {
+    TLineStarts& starts = lines.Starts;
+    const std::size_t first = std::max<std::size_t>(1, starts.FirstAtOrAfter(from));
+    std::size_t last = starts.FirstAfter(to);
+    for (std::size_t line = first; line < last && line < starts.size();) {
+        const std::size_t start = starts[line];
+        if (IsWrapped(lines, start)) {
+            ++line;
+            continue;
+        }
+        // A line starts at the text's end only after a line break.
+        const bool empty = start == text.size() && !IsLineBreak(text[start - 1]);
+        const std::size_t moved = breaks != nullptr ? breaks->CharacterStart(text, start) : start;
+        if (empty) {
+            starts.Replace(line, line + 1, {}, 0);
+            --last;
+        } else if (moved == start && breaks != nullptr) {
+            ++line;
+        } else if (moved > starts[line - 1] && breaks != nullptr) {
+            starts.Replace(line, line + 1, {&moved, 1}, 0);
+            ++line;
+        } else {
+            starts.Replace(line, line + 1, {}, 0);
+            --last;
+        }
+    }
 }
 
 // Where offset, a line's start in the old text, is after an edit: moved with the text after
@@ -50,10 +123,28 @@ enum class TIslandFate {
     Dropped, // the edit reaches into what its first lines depend on: they are stand-ins now
 };
 
+// Where the lines known up to end (exact, or the island's, end being the start of the line a wrap
+// gave after them) stay known after an edit that changes the breaks after context > end. The
+// last of them ends where the line from end would first overflow, which lies up to the start of
+// the line after that: where the edit reaches that far (found by wrapping those two lines, or
+// taken to be so without wrapping), they are known only up to the start of their last line.
+std::size_t KnownEndAfterEdit(const TWrapping* wrapping, const TLineStarts& starts, std::size_t end,
+                              std::size_t context) {
+    const std::size_t line = starts.LineOf(end);
+    if (line == 0 || starts[line] != end) {
+        return end;
+    }
+    if (wrapping != nullptr && LineStartAfter(wrapping->Text, wrapping->Width, wrapping->Widths,
+                                              wrapping->Breaks, end, 2) < context) {
+        return end;
+    }
+    return starts[line - 1];
+}
+
 // Sorts out the island before an edit of the text (text is the new text, the lines are still
 // the old ones): trims or drops it where the edit touches it.
-TIslandFate IslandBeforeEdit(const TTextView& text, TScreenLines& lines, std::size_t from,
-                             std::size_t removed, std::size_t inserted) {
+TIslandFate IslandBeforeEdit(const TTextView& text, const TWrapping* wrapping, TScreenLines& lines,
+                             std::size_t from, std::size_t removed, std::size_t inserted) {
     if (!lines.HasIsland()) {
         return TIslandFate::Kept;
     }
@@ -61,16 +152,20 @@ TIslandFate IslandBeforeEdit(const TTextView& text, TScreenLines& lines, std::si
     if (lines.IslandFrom >= from + removed) {
         const std::size_t islandFrom = lines.IslandFrom - removed + inserted;
         if (islandFrom >= editEnd + kIslandContext &&
-            BreakContextStart(text, islandFrom) >= editEnd) {
+            BreakContextStart(text, islandFrom) >= editEnd &&
+            islandFrom > CharactersSettleAt(text, editEnd)) {
             return TIslandFate::Kept;
         }
     }
-    if (from < lines.IslandTo && FirstBreakAnEditCanChange(text, from) >= lines.IslandFrom) {
+    const std::size_t context = FirstBreakAnEditCanChange(text, from);
+    if (from < lines.IslandTo && context >= lines.IslandFrom) {
         return TIslandFate::Inside;
     }
     if (from >= lines.IslandTo) {
         const std::size_t changed =
-            lines.Starts[FirstLineAnEditCanChange(text, lines.Starts, from)];
+            context > lines.IslandTo
+                ? KnownEndAfterEdit(wrapping, lines.Starts, lines.IslandTo, context)
+                : lines.Starts[FirstLineAnEditCanChange(text, lines.Starts, from)];
         lines.IslandTo = std::min(lines.IslandTo, changed);
         if (lines.IslandTo > lines.IslandFrom) {
             return TIslandFate::Trimmed;
@@ -78,6 +173,14 @@ TIslandFate IslandBeforeEdit(const TTextView& text, TScreenLines& lines, std::si
     }
     lines.DropIsland();
     return TIslandFate::Dropped;
+}
+
+// Where an island ends after its lines were re-wrapped within it up to islandEnd (where it ended,
+// moved with the edit) without stopping short: there, where a line starts; else the re-wrap ran
+// to the text's end, which the island now reaches.
+std::size_t IslandEndAfterRewrap(const TScreenLines& lines, std::size_t islandEnd) {
+    const std::size_t line = lines.Starts.FirstAtOrAfter(islandEnd);
+    return line < lines.Starts.size() && lines.Starts[line] == islandEnd ? islandEnd : kUpToDate;
 }
 
 // Where an island's wrap starts for lines from a guessed start on: after a line break not far
@@ -112,7 +215,7 @@ TScreenLines WrapFirstLines(const TTextView& text, int width, const TCharacterWi
         return lines;
     }
     const std::size_t known = lines.StaleFrom;
-    GuessLines(text, known, text.size(), known / (lines.Starts.size() - 1), lines.Starts);
+    GuessLines(text, breaks, known, text.size(), known / (lines.Starts.size() - 1), lines.Starts);
     return lines;
 }
 
@@ -120,8 +223,13 @@ void RewrapLines(const TTextView& text, int width, const TCharacterWidths& width
                  const TLineBreaks& breaks, TScreenLines& lines, std::size_t from,
                  std::size_t removed, std::size_t inserted, std::size_t lineLimit,
                  std::size_t atOnce) {
-    const TIslandFate island = IslandBeforeEdit(text, lines, from, removed, inserted);
-    if (!lines.UpToDate() && FirstBreakAnEditCanChange(text, from) > lines.StaleFrom) {
+    const TWrapping wrapping{text, width, widths, breaks};
+    const TIslandFate island = IslandBeforeEdit(text, &wrapping, lines, from, removed, inserted);
+    const std::size_t context = FirstBreakAnEditCanChange(text, from);
+    const std::size_t settled = CharactersSettleAt(text, from + inserted);
+    if (!lines.UpToDate() && context > lines.StaleFrom) {
+        // The last exact line may end otherwise where the edit lies in the line after it.
+        lines.StaleFrom = KnownEndAfterEdit(&wrapping, lines.Starts, lines.StaleFrom, context);
         if (island == TIslandFate::Inside) {
             // The island's lines re-wrapped as the exact ones would be, within it: up to where
             // they rejoin its old lines, or else to the first line they make past its end.
@@ -130,13 +238,14 @@ void RewrapLines(const TTextView& text, int width, const TCharacterWidths& width
                                        atOnce};
             const std::size_t stale = RewrapLines(text, width, widths, breaks, lines.Starts, from,
                                                   removed, inserted, bounds);
-            lines.IslandTo = stale == kUpToDate ? islandEnd : stale;
-            return;
+            lines.IslandTo = stale != kUpToDate ? stale : IslandEndAfterRewrap(lines, islandEnd);
+        } else {
+            // Among lines out of date already, where no line can be trusted to rejoin: they
+            // move with the text, to be wrapped anew from the stale offset on.
+            ShiftStarts(lines.Starts, from, removed, inserted);
+            MoveIsland(lines, from, removed, inserted);
         }
-        // Among lines out of date already, where no line can be trusted to rejoin: they move
-        // with the text, to be wrapped anew from the stale offset on.
-        ShiftStarts(lines.Starts, from, removed, inserted);
-        MoveIsland(lines, from, removed, inserted);
+        KeepStandInsOnCharacters(text, &breaks, lines, from, settled);
         return;
     }
     // Where the lines that were out of date already start now.
@@ -149,12 +258,20 @@ void RewrapLines(const TTextView& text, int width, const TCharacterWidths& width
     if (lines.UpToDate() || lines.IslandFrom <= lines.StaleFrom) {
         lines.DropIsland();
     }
+    KeepStandInsOnCharacters(text, &breaks, lines, from, settled);
 }
 
 void LeaveOutOfDate(const TTextView& text, TScreenLines& lines, std::size_t from,
                     std::size_t removed, std::size_t inserted) noexcept {
-    const std::size_t changed = lines.Starts[FirstLineAnEditCanChange(text, lines.Starts, from)];
-    if (IslandBeforeEdit(text, lines, from, removed, inserted) == TIslandFate::Inside) {
+    const std::size_t context = FirstBreakAnEditCanChange(text, from);
+    std::size_t changed = lines.Starts[FirstLineAnEditCanChange(text, lines.Starts, from)];
+    if (!lines.UpToDate() && context > lines.StaleFrom) {
+        // Unwrapped, the line after the exact ones may be the edit's: the last exact line may
+        // end otherwise.
+        changed =
+            std::min(changed, KnownEndAfterEdit(nullptr, lines.Starts, lines.StaleFrom, context));
+    }
+    if (IslandBeforeEdit(text, nullptr, lines, from, removed, inserted) == TIslandFate::Inside) {
         // The lines the edit can change are stand-ins now: the island ends before them.
         lines.IslandTo = changed;
         if (lines.IslandTo <= lines.IslandFrom) {
@@ -167,6 +284,7 @@ void LeaveOutOfDate(const TTextView& text, TScreenLines& lines, std::size_t from
     if (lines.IslandFrom <= lines.StaleFrom) {
         lines.DropIsland();
     }
+    KeepStandInsOnCharacters(text, nullptr, lines, from, CharactersSettleAt(text, from + inserted));
 }
 
 bool ContinueWrapping(const TTextView& text, int width, const TCharacterWidths& widths,

@@ -1,0 +1,160 @@
+// The lines a box keeps of a long text: exact from the start up to a point, stand-ins after it,
+// and an island wrapped far into the text; after edits anywhere in them, and once the idle wrap
+// has caught up, they are the lines of a full wrap, and no line shown starts inside a character.
+
+#include "editor/ScreenLines.h"
+
+#include "IcuGraphemes.h"
+#include "LineWrapProperty.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+const LineWrapProperty::TRuleBreaks kRules;
+const IcuGraphemes::TBreaks kBreaks(kRules);
+const TCharacterWidths kWidths(LineWrapProperty::Width);
+
+// A box's text and its lines, wrapped little at a time, as a long text's are; the calls are the
+// box's own, with its order of them.
+struct TBox {
+    std::u16string Text;
+    int Width = 100;
+    const TCharacterWidths& Widths = kWidths;
+    std::size_t AtOnce = 1000;
+    TScreenLines Lines{};
+
+    void WrapFirst(std::size_t lineLimit) {
+        Lines = WrapFirstLines(Text, Width, Widths, kBreaks, lineLimit, AtOnce);
+    }
+    // The text with [from, from + removed) replaced (built anew: GCC 12 warns wrongly of an
+    // overlap in std::u16string::replace where it inlines it here).
+    void Edit(std::size_t from, std::size_t removed, std::u16string_view with) {
+        Text = Text.substr(0, from) + std::u16string(with) + Text.substr(from + removed);
+    }
+    void Replace(std::size_t from, std::size_t removed, std::u16string_view with,
+                 std::size_t lineLimit) {
+        Edit(from, removed, with);
+        RewrapLines(Text, Width, Widths, kBreaks, Lines, from, removed, with.size(), lineLimit,
+                    AtOnce);
+    }
+    void LeaveOutOfDate(std::size_t from, std::size_t removed, std::u16string_view with) {
+        Edit(from, removed, with);
+        ::LeaveOutOfDate(Text, Lines, from, removed, with.size());
+    }
+    void WrapAround(std::size_t position, std::size_t before, std::size_t after) {
+        ::WrapAround(Text, Width, Widths, kBreaks, Lines, position, before, after, AtOnce);
+    }
+    // The idle wrap, run to its end.
+    void WrapToTheEnd() {
+        while (!ContinueWrapping(Text, Width, Widths, kBreaks, Lines, 50)) {
+        }
+    }
+    std::vector<std::size_t> Full() const { return WrapLines(Text, Width, Widths, kBreaks); }
+    std::vector<std::size_t> Starts() const { return Lines.Starts.ToVector(); }
+};
+
+std::u16string Repeated(std::u16string_view piece, std::size_t times) {
+    std::u16string text;
+    for (; times > 0; --times) {
+        text += piece;
+    }
+    return text;
+}
+
+// Lines that start strictly after one another, each where a grapheme starts.
+::testing::AssertionResult OnGraphemes(const TBox& box) {
+    const std::vector<bool> graphemes = IcuGraphemes::Boundaries(box.Text);
+    const std::vector<std::size_t> starts = box.Starts();
+    for (std::size_t line = 0; line < starts.size(); ++line) {
+        if (line > 0 && starts[line] <= starts[line - 1]) {
+            return ::testing::AssertionFailure() << "line " << line << " starts at " << starts[line]
+                                                 << ", after " << starts[line - 1];
+        }
+        if (starts[line] >= box.Text.size() && line > 0 && box.Text.back() != u'\n') {
+            return ::testing::AssertionFailure()
+                   << "line " << line << " starts at the text's end, after no line break";
+        }
+        if (starts[line] > box.Text.size() || !graphemes[starts[line]]) {
+            return ::testing::AssertionFailure()
+                   << "line " << line << " starts inside a grapheme, at " << starts[line];
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Deleting from inside the island's first line to the text's end leaves the island ending at the
+// text's end, and no empty line after it.
+TEST(ScreenLines, ADeleteFromInsideTheIslandToTheEndLeavesNoEmptyLine) {
+    TBox box{Repeated(u"a line of text\n", 2000)};
+    box.WrapFirst(20);
+    box.WrapAround(box.Text.size(), 20, 20);               // the end of the text
+    const std::size_t top = box.Lines.Starts.size() - 300; // a view a little above it
+    box.WrapAround(box.Lines.Starts[top], 0, 21);
+    const std::size_t caret = box.Lines.Starts[top] + 3;
+    box.WrapAround(caret, 0, 1);
+    ASSERT_TRUE(box.Lines.HasIsland());
+    box.Replace(caret, box.Text.size() - caret, u"", 200);
+    EXPECT_TRUE(OnGraphemes(box));
+    box.WrapAround(box.Text.size(), 20, 20);
+    EXPECT_TRUE(OnGraphemes(box));
+    box.WrapToTheEnd();
+    EXPECT_EQ(box.Starts(), box.Full());
+}
+
+} // namespace
+
+// "i" is 3 pixels wide, everything else 7 (marks none).
+int NarrowI(char32_t c) {
+    return c == U'i' ? 3 : c == 0x301 ? 0 : 7;
+}
+
+// A line counted exact ends where the line after it began to overflow; an edit in that line
+// past where it starts can move its start, and the exact line's end with it: "ab " ends the
+// first line while the word after it fills a line, but a space typed into the word lets its
+// first part join "ab ".
+TEST(ScreenLines, AnEditInTheLineAfterTheExactOnesReWrapsTheLastExactLine) {
+    const TCharacterWidths widths(NarrowI);
+    TBox box{u"ab " + std::u16string(400, u'i') + Repeated(u" some more words", 100), 100, widths};
+    box.WrapFirst(1);
+    box.Replace(28, 0, u" ", 5);
+    const std::vector<std::size_t> full = box.Full();
+    for (std::size_t line = 0; line < full.size() && full[line] <= box.Lines.StaleFrom; ++line) {
+        ASSERT_EQ(box.Lines.Starts[line], full[line]) << "line " << line;
+    }
+    box.WrapToTheEnd();
+    EXPECT_EQ(box.Starts(), full);
+}
+
+// An edit at the text's start, left for the idle wrap, as when a composition ends without
+// memory to wrap with: line 0 stays the only line at 0.
+TEST(ScreenLines, AnEditAtTheStartLeftOutOfDateKeepsOneFirstLine) {
+    for (const std::size_t removed : {std::size_t{0}, std::size_t{3}, std::size_t{4}}) {
+        TBox box{Repeated(u"ab\n", 500)};
+        box.WrapFirst(kUpToDate);
+        box.LeaveOutOfDate(0, removed, removed == 4 ? u"x" : u"");
+        EXPECT_TRUE(OnGraphemes(box)) << "removing " << removed;
+        box.WrapToTheEnd();
+        EXPECT_EQ(box.Starts(), box.Full()) << "removing " << removed;
+    }
+}
+
+// Lines that stand in for those not wrapped yet, and an island's first lines, wrapped from a
+// guessed start, start where a character does, however long the characters: letters with an
+// accent, and flags.
+TEST(ScreenLines, StandInsAndIslandsStartWhereCharactersStart) {
+    for (const std::u16string_view character : {u"e\u0301", u"\U0001F1E8\U0001F1F3"}) {
+        TBox box{Repeated(u"a line\n", 30) + Repeated(character, 20000 / character.size())};
+        box.WrapFirst(20);
+        EXPECT_TRUE(OnGraphemes(box));
+        box.WrapAround(box.Text.size(), 20, 20);
+        for (const std::size_t up : {std::size_t{45}, std::size_t{300}, std::size_t{1000}}) {
+            box.WrapAround(box.Lines.Starts[box.Lines.Starts.size() - 20 - up], 0, 21);
+            EXPECT_TRUE(OnGraphemes(box)) << up << " lines up";
+        }
+        box.WrapToTheEnd();
+        EXPECT_EQ(box.Starts(), box.Full());
+    }
+}

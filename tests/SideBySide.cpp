@@ -121,6 +121,10 @@ const std::vector<TDeliberateDifference> kDeliberateDifferences = {
                                     "number, a tailoring Unicode's rules allow; Qt's box breaks "
                                     "before the digit: a random script ends where that makes the "
                                     "lines differ"},
+    {"Korean words", "words of Hangul are ICU's, which keeps a run of Hangul a word of its own "
+                     "beside Latin letters or digits (1월 is 1 / 월), a tailoring ICU makes for "
+                     "Korean; Qt's box takes them as one word by the plain rules: double-clicks "
+                     "in a paragraph with Hangul are left out"},
     {"double-click words", "a double-click selects a word by the rule the word moves, deletes "
                            "and a screen reader's words follow, the Unicode rules (4.5 whole, 。 "
                            "as punctuation), where Qt's box cuts words at ASCII punctuation and "
@@ -1349,6 +1353,10 @@ const char* TBoxes::UnlistedDifferenceIn(const TAction& action, const TState& st
         }
         if (PunctuationInWordAt(state.Text, clicked)) {
             return "double-click words";
+        }
+        if (HasHangul(ParagraphAt(state.Text, clicked)) ||
+            HasHangul(ParagraphAt(state.Text, state.Caret))) {
+            return "Korean words";
         }
     }
     return nullptr;

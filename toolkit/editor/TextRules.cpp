@@ -35,6 +35,21 @@ std::size_t StartBefore(icu::BreakIterator* iterator, std::size_t offset) {
     return FromIcu(iterator->previous(), 0);
 }
 
+// Units between which a grapheme always ends, whatever stands around them, so that most text
+// needs no iterator: Latin before the combining marks (but CR, which joins LF), CJK punctuation,
+// kana and ideographs, and full-width forms. None joins what follows or what comes before.
+bool IsSimple(char16_t unit) {
+    return (unit < 0x300 && unit != u'\r') || (unit >= 0x3000 && unit < 0x302A) ||
+           (unit >= 0x3030 && unit < 0x3099) || (unit >= 0x309B && unit < 0x3100) ||
+           (unit >= 0x4E00 && unit < 0xA000) || (unit >= 0xFF01 && unit < 0xFF9E);
+}
+
+// Whether a grapheme surely ends at offset, told from the units beside it alone.
+bool SurelyBoundary(const TTextView& text, std::size_t offset) {
+    return offset == 0 || offset >= text.size() ||
+           (IsSimple(text[offset - 1]) && IsSimple(text[offset]));
+}
+
 // Where ICU cannot help (no memory), the caret still steps over whole code points.
 std::size_t NextCodePoint(const TTextView& text, std::size_t position) {
     std::size_t length = 1;
@@ -230,7 +245,7 @@ std::size_t ParagraphEnd(const TTextView& text, std::size_t at) {
 } // namespace
 
 bool IsGraphemeBoundary(const TTextView& text, std::size_t offset) {
-    if (offset == 0 || offset >= text.size()) {
+    if (SurelyBoundary(text, offset)) {
         return true;
     }
     icu::BreakIterator* graphemes = BreakIteratorOver(TBreakKind::Grapheme, text);
@@ -240,7 +255,7 @@ bool IsGraphemeBoundary(const TTextView& text, std::size_t offset) {
 
 std::size_t GraphemeStart(const TTextView& text, std::size_t offset) {
     offset = std::min(offset, text.size());
-    if (offset == 0 || offset == text.size()) {
+    if (SurelyBoundary(text, offset)) {
         return offset;
     }
     icu::BreakIterator* graphemes = BreakIteratorOver(TBreakKind::Grapheme, text);
@@ -263,6 +278,9 @@ std::size_t NextGrapheme(const TTextView& text, std::size_t position) {
     if (position >= text.size()) {
         return text.size();
     }
+    if (SurelyBoundary(text, position + 1)) {
+        return position + 1;
+    }
     icu::BreakIterator* graphemes = BreakIteratorOver(TBreakKind::Grapheme, text);
     return graphemes != nullptr ? FromIcu(graphemes->following(At32(position)), text.size())
                                 : NextCodePoint(text, position);
@@ -272,6 +290,9 @@ std::size_t PreviousGrapheme(const TTextView& text, std::size_t position) {
     position = std::min(position, text.size());
     if (position == 0) {
         return 0;
+    }
+    if (SurelyBoundary(text, position - 1)) {
+        return position - 1;
     }
     icu::BreakIterator* graphemes = BreakIteratorOver(TBreakKind::Grapheme, text);
     if (graphemes == nullptr) {

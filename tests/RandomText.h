@@ -2,9 +2,10 @@
 
 // Random text for the edit box's properties, weighted toward what is easy to get wrong: surrogate
 // pairs (emoji, flags of regional indicators, joined sequences, keycaps, skin tones), combining
-// marks, Hangul syllables and jamo, Chinese, Arabic, line breaks, bytes the narrow text keeps as
-// lone surrogates (U+DC80 to U+DCFF, and U+DC0A and U+DC0D, its lone LF and CR), and runs of
-// flags, marks, joiners, emoji and letters longer than any window a finder looks at.
+// marks, Hangul syllables and jamo, Devanagari conjuncts, Chinese, Arabic, line breaks, bytes the
+// narrow text keeps as lone surrogates (U+DC80 to U+DCFF, and U+DC0A and U+DC0D, its lone LF and
+// CR), and runs of flags, marks, joiners, emoji and letters longer than any window a finder looks
+// at.
 
 #include "Choices.h"
 
@@ -66,6 +67,10 @@ inline std::u16string Piece(TChoices& choices) {
         u"中文，",
         u"字符。",
         u"\u0645\u0631\u062D\u0628\u0627",
+        u"\u0915\u094D\u0937",                    // a Devanagari conjunct
+        u"\u0928\u092E\u0938\u094D\u0924\u0947 ", // नमस्ते
+        u"\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F", // a tag flag
+        u"\U0001F469\U0001F3FD\u200D\U0001F4BB", // a ZWJ sequence with a skin tone
         u"\u0627\u0644\u0639\u0631\u0628\u064A\u0629 ",
         u"\u200B",
         u"\u200D",

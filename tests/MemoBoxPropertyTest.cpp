@@ -649,14 +649,11 @@ std::string TRun::Read() {
     log_ << "read segments of type " << type << " at " << offset;
     const TBoundaries graphemes(Units(text), UBRK_CHARACTER);
     // A segment lies between graphemes and is the text between its ends.
-    // Words and sentences are Unicode's, which can end inside a grapheme where a mark stands
-    // between regional indicators (🇳⃣🇦🇨 is the word 🇳⃣🇦 and the flag 🇦🇨); those are held to
-    // the whole text's words and sentences instead.
+    // Words and sentences are Unicode's, of whole graphemes: where Unicode's would end inside
+    // one (🇳⃣🇦🇨 is the word 🇳⃣🇦 and the flag 🇦🇨), the two segments are one.
     // Lines on screen are the lines of what is shown, with a composition in it (a flag's half
     // composed before a run of flags pairs them anew).
-    const bool byGraphemes = type != QAccessible::WordBoundary &&
-                             type != QAccessible::SentenceBoundary &&
-                             !(type == QAccessible::LineBoundary && composing_);
+    const bool byGraphemes = !(type == QAccessible::LineBoundary && composing_);
     const auto wrong = [&](int start, int end, const QString& read) {
         if (start == -1 && end == -1) {
             return false;
@@ -681,6 +678,7 @@ std::string TRun::Read() {
     } else if (type == QAccessible::WordBoundary || type == QAccessible::SentenceBoundary) {
         whole =
             TBoundaries(Units(text), type == QAccessible::WordBoundary ? UBRK_WORD : UBRK_SENTENCE)
+                .KeepOnly(graphemes)
                 .Around(resolved);
     }
     if (whole && (whole->Start != start || whole->End != end)) {

@@ -45,6 +45,22 @@ struct TBoundaries {
 
     bool Contains(std::ptrdiff_t at) const { return std::binary_search(At.begin(), At.end(), at); }
 
+    // The boundaries that are also boundaries of others (words and sentences of whole
+    // graphemes): a boundary inside a character is none.
+    TBoundaries& KeepOnly(const TBoundaries& others) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < At.size(); ++i) {
+            if (others.Contains(At[i])) {
+                At[kept] = At[i];
+                StartsItem[kept] = StartsItem[i];
+                ++kept;
+            }
+        }
+        At.resize(kept);
+        StartsItem.resize(kept);
+        return *this;
+    }
+
     // The segment holding offset, or the last one at the text's end; {0, 0} in an empty text.
     TRange Around(std::ptrdiff_t offset) const {
         const std::ptrdiff_t inside =

@@ -74,8 +74,10 @@ TEST(TextRules, SegmentsReadOverTheStoreAgreeWithTheWholeText) {
             {TSegmentKind::Grapheme, UBRK_CHARACTER},
             {TSegmentKind::Word, UBRK_WORD},
             {TSegmentKind::Sentence, UBRK_SENTENCE}};
+        const TBoundaries graphemes(text, UBRK_CHARACTER);
         for (const auto& [kind, icuKind] : kinds) {
-            const TBoundaries whole(text, icuKind);
+            TBoundaries whole(text, icuKind);
+            whole.KeepOnly(graphemes);
             for (const std::size_t offset : OffsetsOf(choices, text.size())) {
                 const TSegment segment = TextRules::SegmentAt(view, offset, kind);
                 ASSERT_EQ((TextBoundariesOracle::TRange{static_cast<std::ptrdiff_t>(segment.Start),

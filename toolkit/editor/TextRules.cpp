@@ -372,7 +372,23 @@ TSegment SegmentAt(const TTextView& text, std::size_t offset, TSegmentKind kind)
     const TBreakKind breaks = kind == TSegmentKind::Grapheme ? TBreakKind::Grapheme
                               : kind == TSegmentKind::Word   ? TBreakKind::Word
                                                              : TBreakKind::Sentence;
-    return SegmentIn(BreakIteratorOver(breaks, text), text, inside);
+    icu::BreakIterator* iterator = BreakIteratorOver(breaks, text);
+    if (iterator == nullptr || kind == TSegmentKind::Grapheme) {
+        return SegmentIn(iterator, text, inside);
+    }
+    // Words and sentences end where a character does: Unicode's rules for them pass over marks
+    // and joiners, and so may pair the halves of flags otherwise than graphemes do. A boundary
+    // inside a character is none; the segments on either side of it are one.
+    std::size_t end = FromIcu(iterator->following(At32(inside)), text.size());
+    while (end < text.size() && !IsGraphemeBoundary(text, end)) {
+        end = FromIcu(iterator->next(), text.size());
+    }
+    iterator->following(At32(inside));
+    std::size_t start = FromIcu(iterator->previous(), 0);
+    while (start > 0 && !IsGraphemeBoundary(text, start)) {
+        start = FromIcu(iterator->previous(), 0);
+    }
+    return {start, end};
 }
 
 TSegment WordAt(const TTextView& text, std::size_t position) {

@@ -55,7 +55,9 @@ TSegment WordAt(const TTextView& text, std::size_t position);
 // The segments a screen reader reads by.
 enum class TSegmentKind { Grapheme, Word, Sentence };
 // The segment of kind holding the character at offset, or the last one when offset is the
-// text's end; {0, 0} for an empty text. Words alternate with the runs between them.
+// text's end; {0, 0} for an empty text. Words alternate with the runs between them. Every
+// segment is whole characters: where Unicode's words or sentences would end inside one (between
+// the halves of a flag after a mark), the segments on either side are one.
 TSegment SegmentAt(const TTextView& text, std::size_t offset, TSegmentKind kind);
 
 // The paragraph holding offset (clamped to the text), without the break that ends it, read

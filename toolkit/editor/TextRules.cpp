@@ -44,10 +44,35 @@ bool IsSimple(char16_t unit) {
            (unit >= 0x4E00 && unit < 0xA000) || (unit >= 0xFF01 && unit < 0xFF9E);
 }
 
-// Whether a grapheme surely ends at offset, told from the units beside it alone.
+// Whether a character joins nothing before it, nor, as before, anything after it, by its
+// grapheme break property: neither a mark or joiner (which also ends a conjunct's virama), nor a
+// regional indicator (which pairs), nor Hangul jamo or syllables, nor what prepends, nor CR.
+bool JoinsNothing(char32_t c) {
+    switch (u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_GRAPHEME_CLUSTER_BREAK)) {
+    case U_GCB_OTHER:
+    case U_GCB_CONTROL:
+    case U_GCB_LF:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether a grapheme surely ends at offset, told from the characters beside it alone: between
+// two that join nothing (most text, emoji side by side too) there is no rule to ask.
 bool SurelyBoundary(const TTextView& text, std::size_t offset) {
-    return offset == 0 || offset >= text.size() ||
-           (IsSimple(text[offset - 1]) && IsSimple(text[offset]));
+    if (offset == 0 || offset >= text.size()) {
+        return true;
+    }
+    if (IsSimple(text[offset - 1]) && IsSimple(text[offset])) {
+        return true;
+    }
+    if (Utf16::SplitsPair(text, offset)) {
+        return false;
+    }
+    std::size_t length = 1;
+    return JoinsNothing(CharacterAt(text, CharacterBefore(text, offset), length)) &&
+           JoinsNothing(CharacterAt(text, offset, length));
 }
 
 // Where ICU cannot help (no memory), the caret still steps over whole code points.

@@ -40,8 +40,9 @@ const std::vector<TDeliberateDifference> kDeliberateDifferences = {
                             "over CJK punctuation (6。pasted) and over emoji beside it "
                             "(🇨🇳éHello) but cuts one at ASCII punctuation (a4.5), and ICU's rules "
                             "keep a run of Hangul a word of its own beside Latin letters, and a "
-                            "sentence going on past 。 and the comma after it, where Qt 6.4's "
-                            "finder ends it; they are compared where both rules give the same"},
+                            "sentence going on past 。 and the comma after it, or past a full stop "
+                            "with a letter right after it, where Qt 6.4's finder ends it; they are "
+                            "compared where both rules give the same"},
     {"keys while composing", "an input method takes the keys while it composes, and a screen "
                              "reader's edits wait for it: scripts send neither while one "
                              "composes"},
@@ -693,8 +694,10 @@ bool SegmentsAgree(const TState& ours, const TState& qts, int kind) {
         if (caret >= text.size() || IsLineBreak(text[caret])) {
             return true;
         }
-        // Qt 6.4's finder ends a sentence at a CJK full stop that punctuation follows.
-        if (kind == 2 && HasCjkPunctuation(QStringView(text).mid(b[0], b[1] - b[0] + 1))) {
+        // Qt 6.4's finder ends a sentence at a CJK full stop that punctuation follows, and at a
+        // full stop with a letter right after it (a.B), where the rules go on.
+        if (kind == 2 && (HasCjkPunctuation(QStringView(text).mid(b[0], b[1] - b[0] + 1)) ||
+                          (b[0] > 0 && text[b[0] - 1] == u'.' && text[b[0]].isLetter()))) {
             return true;
         }
         // Ours reaches on to the next line's start, over the spaces a soft wrap leaves at the

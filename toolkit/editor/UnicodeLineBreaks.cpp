@@ -59,6 +59,58 @@ bool IsPlain(unsigned classes) {
     return (classes & 1U << kOther) == 0 && (classes & kNumber) != kNumber;
 }
 
+// Whether c is an ideograph or an emoji to the rules (class ID), between two of which a line may
+// always break. Those below U+2E80 are left to the rules.
+bool IsIdeographic(char32_t c) {
+    return c >= 0x2E80 &&
+           u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_LINE_BREAK) == U_LB_IDEOGRAPHIC;
+}
+
+// The breaks of text by the rules, but inside a run of three or more ideographic characters
+// (Han text, emoji side by side) those between its second and its last character come from the
+// run alone: a line may break before each. The rules see the run's first two characters with
+// what comes before them, and its last with what follows; nothing they look back at passes an
+// ideograph.
+void FindWithIdeographicRuns(std::u16string_view text, std::vector<std::size_t>& breaks) {
+    const TTextView view(text);
+    std::size_t rulesFrom = 0; // where the text not yet handed to the rules starts
+    const auto byRules = [&](std::size_t end) {
+        const std::size_t first = breaks.size();
+        UnicodeLineBreaks::FindByRules(text.substr(rulesFrom, end - rulesFrom), breaks);
+        for (std::size_t i = first; i < breaks.size(); ++i) {
+            breaks[i] += rulesFrom;
+        }
+    };
+    std::size_t length = 1;
+    for (std::size_t i = 0; i < text.size();) {
+        if (!IsIdeographic(CharacterAt(view, i, length))) {
+            i += length;
+            continue;
+        }
+        const std::size_t second = i + length;
+        std::size_t last = i;
+        std::size_t count = 0;
+        std::size_t end = i;
+        for (; end < text.size() && IsIdeographic(CharacterAt(view, end, length)); end += length) {
+            last = end;
+            ++count;
+        }
+        if (count >= 3) {
+            byRules(second);
+            for (std::size_t at = second; at < last;) {
+                CharacterAt(view, at, length);
+                at += length;
+                breaks.push_back(at);
+            }
+            rulesFrom = last;
+        }
+        i = end;
+    }
+    if (rulesFrom < text.size()) {
+        byRules(text.size());
+    }
+}
+
 } // namespace
 
 namespace UnicodeLineBreaks {
@@ -124,7 +176,7 @@ void TUnicodeLineBreaks::Find(std::u16string_view text, std::vector<std::size_t>
     const auto byRules = [&](std::size_t end) {
         if (rulesFrom < end) {
             const std::size_t first = breaks.size();
-            UnicodeLineBreaks::FindByRules(text.substr(rulesFrom, end - rulesFrom), breaks);
+            FindWithIdeographicRuns(text.substr(rulesFrom, end - rulesFrom), breaks);
             for (std::size_t i = first; i < breaks.size(); ++i) {
                 breaks[i] += rulesFrom;
             }

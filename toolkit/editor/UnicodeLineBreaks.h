@@ -10,7 +10,8 @@ public:
     // ideographs but never before closing punctuation such as "。" and "，", after hyphens,
     // after each line break); Korean breaks between its words, as Latin text does. Runs of
     // plain ASCII (letters, digits, spaces and the punctuation that only ever joins what it
-    // stands beside) take their breaks from a table; they are the same breaks.
+    // stands beside) take their breaks from a table, and runs of ideographs and emoji break
+    // before each without asking the rules; they are the same breaks.
     void Find(std::u16string_view text, std::vector<std::size_t>& breaks) const override;
 
     // The start of the grapheme cluster holding position (TextRules::GraphemeStart).

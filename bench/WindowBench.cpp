@@ -1,9 +1,9 @@
 // The commands as a user feels them: from the click until the target box is laid out and
 // painted, for one unbroken line of text; then a scroll jump, keystrokes at the start, middle and
 // end and an input method's composition in the filled hex box; for words, a single word with no
-// space in it, Chinese and emoji. Beside the buttons' times it prints, from the same run, what
-// Python's bytes.hex(' ').upper() takes for the same bytes (the floor a button is held to) and the
-// ratios, and the process's memory per byte of text, the benchmark's own copy of the text (one
+// space in it, Chinese, emoji and Latin-1. Beside the buttons' times it prints, from the same run,
+// what Python's bytes.hex(' ').upper() takes for the same bytes (the floor a button is held to) and
+// the ratios, and the process's memory per byte of text, the benchmark's own copy of the text (one
 // byte per byte) included. A second table times the edits of the whole
 // text (select all, delete, undo, paste, redo) against a fresh copy of the text's UTF-16 in
 // memory. Times are medians of a few runs in milliseconds (one run where a run takes over a
@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <string>
 #include <string_view>
 #ifdef _WIN32
@@ -351,6 +352,24 @@ std::string Repeated(const std::string& piece, std::size_t size) {
     return text;
 }
 
+// Random characters from U+0020 to U+00FF in UTF-8, up to size bytes: runs of ASCII between
+// accented letters, each of two bytes.
+std::string Latin1Text(std::size_t size) {
+    std::mt19937 random(1);
+    std::string text;
+    text.reserve(size);
+    while (text.size() + 2 <= size) {
+        const auto c = static_cast<unsigned>(0x20 + random() % 0xE0);
+        if (c < 0x80) {
+            text.push_back(static_cast<char>(c));
+        } else {
+            text.push_back(static_cast<char>(0xC0 | c >> 6));
+            text.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return text;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -386,6 +405,7 @@ int main(int argc, char** argv) {
         {"a word", [](std::size_t size) { return std::string(size, 'x'); }, false},
         {"Chinese", [](std::size_t size) { return Repeated("中文字符翻译，", size); }, true},
         {"emoji", [](std::size_t size) { return Repeated("\U0001F600", size); }, true},
+        {"Latin-1", Latin1Text, false},
     };
     const auto leftOut = [](const Kind& kind, std::size_t kilobytes) {
         if (kind.slowest > 10000) {

@@ -84,6 +84,29 @@ def test_commands(memo1, memo2, button1, button2, log):
     expect_equal(memo1.queryText().getNSelections(), 0, "selections after deleting the selection")
 
 
+def test_long_changes(memo1, log):
+    # An event says where and how much changed however long the text; the text it carries is
+    # its first 4096 UTF-16 units at most, never half a character beyond the first plane.
+    unit_size = lambda text: len(text.encode("utf-16-le")) // 2
+    cases = [("words " * 2000, "words " * 682 + "word"),
+             ("a" + "\U0001F600" * 3000, "a" + "\U0001F600" * 2047)]
+    editable1 = memo1.queryEditableText()
+    for text, carried in cases:
+        log.clear()
+        if not editable1.setTextContents(text):
+            raise Failure("replacing the left box's text was refused")
+        log.wait_for("object:text-changed:insert", memo1,
+                     lambda e: (e[2], e[3]) == (0, unit_size(text)), "the left box filled")
+        inserted = log.of("object:text-changed:insert", memo1)[-1]
+        expect_equal(inserted[4], carried, "the text an insertion event carries")
+        log.clear()
+        editable1.deleteText(0, unit_size(text))
+        log.wait_for("object:text-changed:delete", memo1,
+                     lambda e: (e[2], e[3]) == (0, unit_size(text)), "the left box emptied")
+        deleted = log.of("object:text-changed:delete", memo1)[-1]
+        expect_equal(deleted[4], carried, "the text a deletion event carries")
+
+
 def test_megabyte(memo1, memo2, button1):
     # 1 MiB of words and line breaks, put in at once and read back whole and in pieces.
     line = "The quick brown fox jumps over the lazy dog. " * 20 + "\n"
@@ -126,6 +149,7 @@ def test(program):
         activate_window(process)
         wait_for_focus(memo1, "the left box")
         test_commands(memo1, memo2, button1, button2, log)
+        test_long_changes(memo1, log)
         test_megabyte(memo1, memo2, button1)
     finally:
         process.terminate()

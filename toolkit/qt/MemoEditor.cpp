@@ -101,9 +101,11 @@ void MemoEditor::SetNarrowText(std::size_t most, const std::function<std::size_t
 
 void MemoEditor::Reset(const std::function<void()>& set) {
     composition_.End();
+    // A screen reader is told of what the text held, up to what an event carries of it.
+    const qsizetype oldSize = TextSize();
     std::u16string old;
     if (QAccessible::isActive()) {
-        old = buffer_.Copy(0, buffer_.Size());
+        old = buffer_.Copy(0, static_cast<std::size_t>(MemoAccessible::EventTextSize(oldSize)));
     }
     set();
     caretAtLineEnd_ = false;
@@ -112,7 +114,7 @@ void MemoEditor::Reset(const std::function<void()>& set) {
     lines_.ScrollToTop();
     lines_.Relayout();
     if (QAccessible::isActive()) {
-        MemoAccessible::TextChanged(box_, 0, QtView(old), TextCopy(0, TextSize()));
+        MemoAccessible::TextChanged(box_, 0, oldSize, QtView(old), TextSize());
     }
     MemoAccessible::CaretMoved(box_);
     TellSelection();
@@ -221,7 +223,8 @@ void MemoEditor::Replace(qsizetype from, qsizetype to, QStringView with, TEditKi
     composition_.End();
     std::u16string removed;
     if (QAccessible::isActive()) {
-        removed = buffer_.Copy(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+        removed = buffer_.Copy(static_cast<std::size_t>(from),
+                               static_cast<std::size_t>(MemoAccessible::EventTextSize(to - from)));
     }
     const TTextChange change = buffer_.Replace(
         static_cast<std::size_t>(from), static_cast<std::size_t>(to), MemoText::View(with), kind);
@@ -261,7 +264,8 @@ void MemoEditor::TextChanged(const TTextChange& change, QStringView removed) {
     const auto from = static_cast<qsizetype>(change.From);
     const auto inserted = static_cast<qsizetype>(change.Inserted);
     if (QAccessible::isActive()) {
-        MemoAccessible::TextChanged(box_, from, removed, TextCopy(from, from + inserted));
+        MemoAccessible::TextChanged(box_, from, static_cast<qsizetype>(change.Removed), removed,
+                                    inserted);
     }
     MemoAccessible::CaretMoved(box_);
     TellSelection();
@@ -305,7 +309,8 @@ void MemoEditor::StepThroughHistory(const std::optional<TTextChange>& next,
     composition_.End();
     std::u16string removed;
     if (QAccessible::isActive()) {
-        removed = buffer_.Copy(next->From, next->Removed);
+        removed = buffer_.Copy(next->From, static_cast<std::size_t>(MemoAccessible::EventTextSize(
+                                               static_cast<qsizetype>(next->Removed))));
     }
     if (const auto change = (buffer_.*step)()) {
         try {

@@ -109,7 +109,8 @@ private:
     void Reset(const std::function<void()>& set);
     // Whether offset falls between the two halves of a surrogate pair.
     bool SplitsPair(qsizetype offset) const;
-    // Brings lines, scrolling, listeners and the screen up to date after the text changed.
+    // Brings lines, scrolling, listeners and the screen up to date after the text changed;
+    // removed holds the first units of what the change removed, as many as an event carries.
     void TextChanged(const TTextChange& change, QStringView removed);
     // Tells a screen reader of a change of the selection since it was last told.
     void TellSelection();

@@ -10,7 +10,6 @@
 // second). Needs a display (scripts/run-on-display.sh) on Linux.
 //   WindowBench [SIZE_KB...]   the sizes of text to measure; 100 1024 10240 by default on
 //                              Linux, 1 3 10 30 100 300 1024 on Windows; 102400 for 100 MB
-//   --listening                as with a screen reader listening to the boxes' events (Linux)
 // A kind of text is left out at the sizes after one at which a command took over ten seconds.
 
 #include "Application.h"
@@ -31,7 +30,6 @@
 // After windows.h.
 #include <psapi.h>
 #else
-#include <QAccessible>
 #include <sys/resource.h>
 #include <unistd.h>
 #endif
@@ -300,9 +298,7 @@ void MeasureWholeTextEdits(const std::string& what, const std::string& text, int
 std::vector<std::size_t> SizesInKilobytes(int argc, char** argv) {
     std::vector<std::size_t> sizes;
     for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) != "--listening") {
-            sizes.push_back(std::stoul(argv[i]));
-        }
+        sizes.push_back(std::stoul(argv[i]));
     }
     if (sizes.empty()) {
 #ifdef _WIN32
@@ -374,53 +370,11 @@ std::string Latin1Text(std::size_t size) {
     return text;
 }
 
-#ifndef _WIN32
-// What a screen reader's bridge does with every text event it is sent: the text marshalled as
-// UTF-8, the rest read as numbers.
-void TakeEvent(QAccessibleEvent* event) {
-    static volatile qsizetype taken = 0;
-    switch (event->type()) {
-    case QAccessible::TextInserted:
-        taken =
-            taken + static_cast<QAccessibleTextInsertEvent*>(event)->textInserted().toUtf8().size();
-        break;
-    case QAccessible::TextRemoved:
-        taken =
-            taken + static_cast<QAccessibleTextRemoveEvent*>(event)->textRemoved().toUtf8().size();
-        break;
-    case QAccessible::TextUpdated: {
-        const auto* update = static_cast<QAccessibleTextUpdateEvent*>(event);
-        taken =
-            taken + update->textRemoved().toUtf8().size() + update->textInserted().toUtf8().size();
-        break;
-    }
-    default:
-        taken = taken + 1;
-        break;
-    }
-}
-#endif
-
-// With --listening, the program runs as with a screen reader listening to its events, taken in
-// process as a bridge to one takes them (Linux).
-void ListenIfAsked(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) == "--listening") {
-#ifndef _WIN32
-            QAccessible::installUpdateHandler(TakeEvent);
-            QAccessible::setActive(true);
-            std::printf("As with a screen reader listening.\n");
-#endif
-        }
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::size_t> sizes = SizesInKilobytes(argc, argv);
     Application->Initialize();
-    ListenIfAsked(argc, argv);
     Application->CreateForm(FormMain);
     FormMain->Show();
     Probe::Repaint(*FormMain);

@@ -7,6 +7,7 @@
 #include "MemoBox.h"
 #include "MemoComposition.h"
 #include "MemoLines.h"
+#include "MemoPrimarySelection.h"
 #include "MemoText.h"
 #include "TextBoundaries.h"
 
@@ -82,6 +83,12 @@ MemoEditor::MemoEditor(MemoBox& box, TEditBuffer& buffer, MemoLines& lines,
                        MemoComposition& composition)
     : box_(box), buffer_(buffer), lines_(lines), composition_(composition) {}
 
+MemoEditor::~MemoEditor() {
+    if (MemoPrimarySelection* offered = primary_.data(); offered != nullptr) {
+        offered->Forget();
+    }
+}
+
 QString MemoEditor::TextCopy(qsizetype from, qsizetype to) const {
     from = std::clamp<qsizetype>(from, 0, TextSize());
     to = std::clamp<qsizetype>(to, from, TextSize());
@@ -101,6 +108,7 @@ void MemoEditor::SetNarrowText(std::size_t most, const std::function<std::size_t
 
 void MemoEditor::Reset(const std::function<void()>& set) {
     composition_.End();
+    KeepPrimarySelection(0);
     // A screen reader is told of what the text held, up to what an event carries of it.
     const qsizetype oldSize = TextSize();
     std::u16string old;
@@ -226,6 +234,9 @@ void MemoEditor::Replace(qsizetype from, qsizetype to, QStringView with, TEditKi
         removed = buffer_.Copy(static_cast<std::size_t>(from),
                                static_cast<std::size_t>(MemoAccessible::EventTextSize(to - from)));
     }
+    if (from < to || !with.isEmpty()) {
+        KeepPrimarySelection(static_cast<std::size_t>(from));
+    }
     const TTextChange change = buffer_.Replace(
         static_cast<std::size_t>(from), static_cast<std::size_t>(to), MemoText::View(with), kind);
     if (change.Removed == 0 && change.Inserted == 0) {
@@ -312,6 +323,7 @@ void MemoEditor::StepThroughHistory(const std::optional<TTextChange>& next,
         removed = buffer_.Copy(next->From, static_cast<std::size_t>(MemoAccessible::EventTextSize(
                                                static_cast<qsizetype>(next->Removed))));
     }
+    KeepPrimarySelection(next->From);
     if (const auto change = (buffer_.*step)()) {
         try {
             lines_.RewrapAfterEdit(buffer_.View(), *change);
@@ -378,8 +390,19 @@ void MemoEditor::SelectAll() {
 void MemoEditor::PublishPrimarySelection() const {
     QClipboard* clipboard = QApplication::clipboard();
     if (buffer_.HasSelection() && clipboard->supportsSelection()) {
-        clipboard->setText(WithReplacementMarks(TextCopy(SelectionStart(), SelectionEnd())),
-                           QClipboard::Selection);
+        // Offered, not copied: the text is read when someone asks for it.
+        auto* offered = new MemoPrimarySelection(
+            box_, [this] { return buffer_.View(); }, buffer_.SelectionStart(),
+            buffer_.SelectionEnd());
+        clipboard->setMimeData(offered, QClipboard::Selection);
+        primary_ = offered;
+    }
+}
+
+void MemoEditor::KeepPrimarySelection(std::size_t from) {
+    if (MemoPrimarySelection* offered = primary_.data();
+        offered != nullptr && offered->ChangedBy(from)) {
+        offered->Keep();
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <QBasicTimer>
 #include <QClipboard>
+#include <QPointer>
 #include <QRect>
 #include <QStringView>
 #include <functional>
@@ -20,11 +21,15 @@
 class MemoBox;
 class MemoComposition;
 class MemoLines;
+class MemoPrimarySelection;
 
 class MemoEditor {
 public:
     // Edits buffer's text as box shows it in lines, with what composition composes.
     MemoEditor(MemoBox& box, TEditBuffer& buffer, MemoLines& lines, MemoComposition& composition);
+    MemoEditor(const MemoEditor&) = delete;
+    MemoEditor& operator=(const MemoEditor&) = delete;
+    ~MemoEditor();
 
     // The text, its caret and selection, read and set as MemoBox's functions of the same names
     // say, which hand them on to these.
@@ -118,6 +123,8 @@ private:
     void StepThroughHistory(const std::optional<TTextChange>& next,
                             std::optional<TTextChange> (TEditBuffer::*step)());
     bool CaretAtLineEnd() const;
+    // Has the primary selection offered keep its text before the text changes from from on.
+    void KeepPrimarySelection(std::size_t from);
 
     MemoBox& box_;
     TEditBuffer& buffer_;
@@ -133,4 +140,6 @@ private:
     qsizetype pagedCaret_ = -1; // where the last Page key left the caret, or -1
     bool caretShown_ = true;
     QBasicTimer blink_;
+    // The selection offered as the primary selection, while the clipboard holds it.
+    mutable QPointer<MemoPrimarySelection> primary_;
 };

@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QDrag>
 #include <QMimeData>
 #include <QRandomGenerator>
@@ -913,7 +914,7 @@ std::string TAction::Describe() const {
         }
         break;
     case TKind::Wheel:
-        out << "wheel " << Notches;
+        out << ModifierNames(Modifiers) << "wheel " << Notches;
         break;
     case TKind::Paste:
         out << "paste \"" << Printable(Text) << '"';
@@ -1034,10 +1035,11 @@ TAction Drop(qsizetype at, const QString& text, Qt::KeyboardModifiers modifiers)
     return action;
 }
 
-TAction Wheel(int notches) {
+TAction Wheel(int notches, Qt::KeyboardModifiers modifiers) {
     TAction action;
     action.Kind = TAction::TKind::Wheel;
     action.Notches = notches;
+    action.Modifiers = modifiers;
     action.Point = {kWidth / 2, kHeight / 2};
     return action;
 }
@@ -1411,6 +1413,26 @@ void TBoxes::Apply(const TAction& action) {
                !action.Modifiers.testFlag(Qt::ShiftModifier) && !inSelection) {
         doubleClickedWord_.reset();
     }
+}
+
+std::pair<qsizetype, qsizetype> TBoxes::ScrolledWhileHeld(const QString& text, QPoint point,
+                                                          int milliseconds) {
+    Reset(text);
+    // Qt's box reads where the pointer is as it scrolls: the pointer goes there too.
+    const auto hold = [&](QWidget* target, QPoint offset) {
+        SendMouse(target, QEvent::MouseButtonPress, QPoint(5, 5) - offset, Qt::LeftButton,
+                  Qt::LeftButton, Qt::NoModifier);
+        QCursor::setPos(target->mapToGlobal(point - offset));
+        SendMouse(target, QEvent::MouseMove, point - offset, Qt::NoButton, Qt::LeftButton,
+                  Qt::NoModifier);
+        QTest::qWait(milliseconds);
+        SendMouse(target, QEvent::MouseButtonRelease, point - offset, Qt::LeftButton, Qt::NoButton,
+                  Qt::NoModifier);
+    };
+    hold(ours_.get(), {});
+    const qsizetype ours = OurState().TopLine;
+    hold(qts_->viewport(), qts_->viewport()->mapTo(qts_.get(), QPoint(0, 0)));
+    return {ours, QtsState().TopLine};
 }
 
 TOutcome TBoxes::Play(const TScript& script) {

@@ -257,6 +257,9 @@ void MeasureWholeTextEdits(const std::string& what, const std::string& text, int
             Probe::Repaint(*FormMain);
         },
         timed([] { Probe::Press(*FormMain, Probe::Key::Delete); }));
+    // What the process holds with the box emptied, the text kept for undo.
+    const double heldAfterDelete =
+        static_cast<double>(HeldMemory()) / static_cast<double>(text.size());
     const double undo = MedianMilliseconds(
         runs,
         [&] {
@@ -289,9 +292,9 @@ void MeasureWholeTextEdits(const std::string& what, const std::string& text, int
         },
         timed([] { Probe::Redo(*FormMain); }));
     const double slowest = std::max({selectAll, deleteAll, undo, paste, redo});
-    std::printf("%-8s %9zu %10.1f %10.1f %10.1f %10.1f %10.1f %10.2f %8.1f\n", what.c_str(),
+    std::printf("%-8s %9zu %10.1f %10.1f %10.1f %10.1f %10.1f %10.2f %8.1f %8.1f\n", what.c_str(),
                 (text.size() + 512) >> 10, selectAll, deleteAll, undo, paste, redo, copy,
-                Ratio(slowest, copy));
+                Ratio(slowest, copy), heldAfterDelete);
     std::fflush(stdout);
 }
 
@@ -443,9 +446,11 @@ int main(int argc, char** argv) {
     std::printf(
         "\nMilliseconds for edits of the whole text in the left box, until it is "
         "painted (paste from the clipboard, where the text is already), and for a fresh copy of "
-        "the text's UTF-16 in memory, with the slowest edit's ratio to it.\n");
-    std::printf("%-8s %9s %10s %10s %10s %10s %10s %10s %8s\n", "text", "size (KB)", "select all",
-                "delete", "undo", "paste", "redo", "copy", "ratio");
+        "the text's UTF-16 in memory, with the slowest edit's ratio to it, and the memory held "
+        "with "
+        "the box emptied by the delete, in bytes per byte of text.\n");
+    std::printf("%-8s %9s %10s %10s %10s %10s %10s %10s %8s %8s\n", "text", "size (KB)",
+                "select all", "delete", "undo", "paste", "redo", "copy", "ratio", "held");
     for (const std::size_t kilobytes : sizes) {
         const std::size_t size = kilobytes << 10;
         const int runs = size > (std::size_t{1} << 20) ? 1 : 3;

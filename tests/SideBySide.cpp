@@ -43,13 +43,15 @@ const std::vector<TDeliberateDifference> kDeliberateDifferences = {
     {"keys while composing", "an input method takes the keys while it composes, and a screen "
                              "reader's edits wait for it: scripts send neither while one "
                              "composes"},
-    {"click while composing", "a click moves the caret, and what the input method composes "
-                              "with it; Qt's box takes a click landing within the composition's "
-                              "length of the caret in offsets, even on a later paragraph, for a "
-                              "click on the composition and ignores it, and without an input "
-                              "method behind it drops the composition, which a real one goes on "
-                              "with: clicks while composing are compared in the written cases "
-                              "only, double-clicks, drags and Shift+clicks not at all"},
+    {"click while composing",
+     "a click off the composition asks the input method to commit, as Qt's box asks it: one "
+     "that does (ibus) puts what it composed where it stood and the click goes on as any other; "
+     "one that goes on composing (fcitx5, and none at all here) has its composition move with "
+     "the caret, where Qt's box drops what it shows until the input method shows it again; Qt's "
+     "box takes a click landing within the composition's length of the caret in offsets, even "
+     "on a later paragraph, for a click on the composition and ignores it: clicks while "
+     "composing are compared in the written cases only, double-clicks, drags and Shift+clicks "
+     "not at all"},
     {"Ctrl+Y", "redoes as well as Ctrl+Shift+Z, as in the program's Windows box; Qt's box "
                "under the X11 key scheme takes only Ctrl+Shift+Z"},
     {"segments while composing", "a screen reader's characters, words, sentences and lines "

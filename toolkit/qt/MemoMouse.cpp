@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QMouseEvent>
 #include <algorithm>
 #include <cstdlib>
@@ -104,14 +106,14 @@ void MemoMouse::SelectByWords(QPoint point, qsizetype position, MemoEditor::View
                          view);
 }
 
-void MemoMouse::MoveComposition(QPoint point) {
-    // A click on the composition itself is the input method's, and changes nothing here.
+bool MemoMouse::OnComposition(QPoint point) const {
     bool atLineEnd = false;
     const qsizetype shown = lines_.ShownPositionAt(point, atLineEnd);
-    if (!lines_.BelowTheText(point) && shown >= editor_.CaretPosition() &&
-        shown <= editor_.CaretPosition() + composition_.Size()) {
-        return;
-    }
+    return !lines_.BelowTheText(point) && shown >= editor_.CaretPosition() &&
+           shown <= editor_.CaretPosition() + composition_.Size();
+}
+
+void MemoMouse::MoveComposition(QPoint point) {
     const qsizetype position =
         lines_.BelowTheText(point) ? editor_.TextSize() : box_.PositionAt(point);
     if (position == editor_.CaretPosition()) {
@@ -125,9 +127,20 @@ void MemoMouse::MoveComposition(QPoint point) {
 void MemoMouse::Press(QMouseEvent& event) {
     const QPoint point = event.position().toPoint();
     if (composition_.Composing() && event.button() == Qt::LeftButton) {
-        MoveComposition(point);
-        event.accept();
-        return;
+        // A click on the composition itself is the input method's, and changes nothing here.
+        if (OnComposition(point)) {
+            event.accept();
+            return;
+        }
+        // Elsewhere the input method is asked to commit first, as a standard box asks it: one
+        // that does (ibus) puts what it composed where it stands, and the click goes on as any
+        // other; one that goes on composing (fcitx5) has its composition follow the caret.
+        QGuiApplication::inputMethod()->commit();
+        if (composition_.Composing()) {
+            MoveComposition(point);
+            event.accept();
+            return;
+        }
     }
     composition_.Commit();
     dragPending_ = false;

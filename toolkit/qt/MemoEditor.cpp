@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethod>
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <cstring>
 
@@ -130,6 +131,13 @@ void MemoEditor::Reset(const std::function<void()>& set) {
     box_.update();
 }
 
+void MemoEditor::Deselect() {
+    buffer_.Select(buffer_.Caret(), buffer_.Caret());
+    TellSelection();
+    composition_.UpdateInputMethod();
+    box_.update();
+}
+
 void MemoEditor::SetSelection(qsizetype anchor, qsizetype caret, ViewAfterMove view) {
     buffer_.Select(static_cast<std::size_t>(CaretStop(anchor)), buffer_.Caret());
     MoveCaret(CaretStop(caret), true, false, view);
@@ -138,12 +146,14 @@ void MemoEditor::SetSelection(qsizetype anchor, qsizetype caret, ViewAfterMove v
 void MemoEditor::ReplaceText(qsizetype from, qsizetype to, const QString& with) {
     const auto [start, end] = WholeCharacters(from, to);
     const QString inserted = FromOutside(with);
-    // The user's caret and anchor stay where they were, moved along by the edit.
+    // The user's caret and anchor move along with the text, as in a standard box: from within
+    // what is replaced, its ends too, to after what takes its place.
     const auto shifted = [&, start = start, end = end](qsizetype position) {
-        if (position >= end && (position > start || start == end)) {
-            return position - (end - start) + inserted.size();
+        if (position < start) {
+            return position;
         }
-        return std::min(position, start);
+        return position <= end ? start + inserted.size()
+                               : position - (end - start) + inserted.size();
     };
     qsizetype anchor = shifted(static_cast<qsizetype>(buffer_.Anchor()));
     qsizetype caret = shifted(CaretPosition());
@@ -157,7 +167,11 @@ void MemoEditor::ReplaceText(qsizetype from, qsizetype to, const QString& with) 
     const qsizetype paged = pagedCaret_;
     // Text inserted where typing left off continues its undo step, and typing where the
     // insertion ends continues that, as in a standard box.
-    Replace(start, end, inserted, InsertionKind(inserted));
+    {
+        // One caret event for the edit, once the caret is where it ends up.
+        const QScopedValueRollback quiet(tellsCaret_, false);
+        Replace(start, end, inserted, InsertionKind(inserted));
+    }
     // An edit beside them may have joined characters into one: they go to its start.
     anchor = CaretStop(anchor);
     caret = CaretStop(caret);
@@ -167,11 +181,11 @@ void MemoEditor::ReplaceText(qsizetype from, qsizetype to, const QString& with) 
     }
     if (anchor != CaretPosition() || caret != CaretPosition()) {
         buffer_.Select(static_cast<std::size_t>(anchor), static_cast<std::size_t>(caret));
-        MemoAccessible::CaretMoved(box_);
         TellSelection();
         composition_.UpdateInputMethod();
         box_.update();
     }
+    MemoAccessible::CaretMoved(box_);
     box_.SetTopLine(top);
 }
 
@@ -278,7 +292,9 @@ void MemoEditor::TextChanged(const TTextChange& change, QStringView removed) {
         MemoAccessible::TextChanged(box_, from, static_cast<qsizetype>(change.Removed), removed,
                                     inserted);
     }
-    MemoAccessible::CaretMoved(box_);
+    if (tellsCaret_) {
+        MemoAccessible::CaretMoved(box_);
+    }
     TellSelection();
     ScrollToCaret();
     RestartBlinking();

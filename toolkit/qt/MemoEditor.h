@@ -50,6 +50,8 @@ public:
     void SetSelection(qsizetype anchor, qsizetype caret,
                       ViewAfterMove view = ViewAfterMove::FollowsCaret);
     void ReplaceText(qsizetype from, qsizetype to, const QString& with);
+    // Ends the selection where the caret is, which stays.
+    void Deselect();
 
     // Where a position from outside puts the caret: on a character's start, within the text.
     qsizetype CaretStop(qsizetype position) const;
@@ -139,6 +141,7 @@ private:
     int pageRow_ = 0;
     qsizetype pagedCaret_ = -1; // where the last Page key left the caret, or -1
     bool caretShown_ = true;
+    bool tellsCaret_ = true; // an edit tells a screen reader where it left the caret
     QBasicTimer blink_;
     // The selection offered as the primary selection, while the clipboard holds it.
     mutable QPointer<MemoPrimarySelection> primary_;

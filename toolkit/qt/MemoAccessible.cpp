@@ -35,15 +35,14 @@ QStringView Head(QStringView text, qsizetype count) {
     return head;
 }
 
-// Sends the accessibility bus the event that kind ("insert" or "delete") of count units at at
-// happened, carrying text, as Qt's bridge sends it but with the count apart from the text;
-// false where there is no bus to send it on.
-bool SendOverBus(MemoBox& box, const char* kind, int at, qsizetype count, QStringView text) {
-    // The connection of Qt's own bridge, so that the event keeps its place among the others.
-    const QDBusConnection bus(QStringLiteral("a11y"));
+// Sends the accessibility bus, on bus, the event that kind ("insert" or "delete") of count
+// units at at happened, carrying text: as Qt's bridge sends it, but with the count apart from
+// the text.
+void SendOverBus(const QDBusConnection& bus, MemoBox& box, const char* kind, int at,
+                 qsizetype count, QStringView text) {
     QAccessibleInterface* described = QAccessible::queryAccessibleInterface(&box);
-    if (!bus.isConnected() || described == nullptr) {
-        return false;
+    if (described == nullptr) {
+        return;
     }
     const QString path = QStringLiteral("/org/a11y/atspi/accessible/") +
                          QString::number(QAccessible::uniqueId(described));
@@ -57,7 +56,7 @@ bool SendOverBus(MemoBox& box, const char* kind, int at, qsizetype count, QStrin
     signal << QString::fromLatin1(kind) << at << AccessibleOffset(count)
            << QVariant::fromValue(QDBusVariant(text.toString()))
            << QVariant::fromValue(application);
-    return bus.send(signal);
+    bus.send(signal);
 }
 
 void SendText(MemoBox& box, qsizetype from, qsizetype removed, QStringView removedHead,
@@ -70,11 +69,16 @@ void SendText(MemoBox& box, qsizetype from, qsizetype removed, QStringView remov
     const QString insertedText = box.TextCopy(from, from + EventTextSize(inserted));
     const QStringView insertedHead = Head(insertedText, inserted);
     // Qt's bridge counts what changed by the text an event carries: a text cut short goes on
-    // the bus apart from it, where there is one.
+    // the bus apart from it, where there is one, on the bridge's own connection so that it
+    // keeps its place among the other events.
     if (removedText.size() < removed || insertedHead.size() < inserted) {
-        const bool sent = (removed == 0 || SendOverBus(box, "delete", at, removed, removedText)) &&
-                          (inserted == 0 || SendOverBus(box, "insert", at, inserted, insertedHead));
-        if (sent) {
+        if (const QDBusConnection bus(QStringLiteral("a11y")); bus.isConnected()) {
+            if (removed > 0) {
+                SendOverBus(bus, box, "delete", at, removed, removedText);
+            }
+            if (inserted > 0) {
+                SendOverBus(bus, box, "insert", at, inserted, insertedHead);
+            }
             return;
         }
     }

@@ -35,7 +35,7 @@ MemoBox& Box() {
 void HooksOfAnEdit(benchmark::State& state) {
     const QStringView text = HexText();
     for (auto _ : state) {
-        MemoAccessible::TextChanged(Box(), 0, text, text);
+        MemoAccessible::TextChanged(Box(), 0, text.size(), text, text.size());
         MemoAccessible::CaretMoved(Box());
         MemoAccessible::SelectionChanged(Box());
     }

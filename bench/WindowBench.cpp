@@ -1,13 +1,13 @@
 // The commands as a user feels them: from the click until the target box is laid out and
 // painted, for one unbroken line of text; then a scroll jump, keystrokes at the start, middle and
 // end and an input method's composition in the filled hex box; for words, a single word with no
-// space in it, Chinese and emoji. Beside the buttons' times it prints, from the same run, what
-// Python's bytes.hex(' ').upper() takes for the same bytes (the floor a button is held to) and the
-// ratios, and the process's memory per byte of text, the benchmark's own copy of the text (one
-// byte per byte) included. A second table times the edits of the whole
-// text (select all, delete, undo, paste, redo) against a fresh copy of the text's UTF-16 in
-// memory. Times are medians of a few runs in milliseconds (one run where a run takes over a
-// second). Needs a display (scripts/run-on-display.sh) on Linux.
+// space in it, Chinese (a few characters repeated, and thousands at random), emoji and Latin-1.
+// Beside the buttons' times it prints, from the same run, what Python's bytes.hex(' ').upper()
+// takes for the same bytes (the floor a button is held to) and the ratios, and the process's memory
+// per byte of text, the benchmark's own copy of the text (one byte per byte) included. A second
+// table times the edits of the whole text (select all, delete, undo, paste, redo) against a fresh
+// copy of the text's UTF-16 in memory. Times are medians of a few runs in milliseconds (one run
+// where a run takes over a second). Needs a display (scripts/run-on-display.sh) on Linux.
 //   WindowBench [SIZE_KB...]   the sizes of text to measure; 100 1024 10240 by default on
 //                              Linux, 1 3 10 30 100 300 1024 on Windows; 102400 for 100 MB
 // A kind of text is left out at the sizes after one at which a command took over ten seconds.
@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <string>
 #include <string_view>
 #ifdef _WIN32
@@ -256,6 +257,9 @@ void MeasureWholeTextEdits(const std::string& what, const std::string& text, int
             Probe::Repaint(*FormMain);
         },
         timed([] { Probe::Press(*FormMain, Probe::Key::Delete); }));
+    // What the process holds with the box emptied, the text kept for undo.
+    const double heldAfterDelete =
+        static_cast<double>(HeldMemory()) / static_cast<double>(text.size());
     const double undo = MedianMilliseconds(
         runs,
         [&] {
@@ -288,9 +292,9 @@ void MeasureWholeTextEdits(const std::string& what, const std::string& text, int
         },
         timed([] { Probe::Redo(*FormMain); }));
     const double slowest = std::max({selectAll, deleteAll, undo, paste, redo});
-    std::printf("%-8s %9zu %10.1f %10.1f %10.1f %10.1f %10.1f %10.2f %8.1f\n", what.c_str(),
+    std::printf("%-8s %9zu %10.1f %10.1f %10.1f %10.1f %10.1f %10.2f %8.1f %8.1f\n", what.c_str(),
                 (text.size() + 512) >> 10, selectAll, deleteAll, undo, paste, redo, copy,
-                Ratio(slowest, copy));
+                Ratio(slowest, copy), heldAfterDelete);
     std::fflush(stdout);
 }
 
@@ -351,6 +355,39 @@ std::string Repeated(const std::string& piece, std::size_t size) {
     return text;
 }
 
+// Random characters from U+0020 to U+00FF in UTF-8, up to size bytes: runs of ASCII between
+// accented letters, each of two bytes.
+std::string Latin1Text(std::size_t size) {
+    std::mt19937 random(1);
+    std::string text;
+    text.reserve(size);
+    while (text.size() + 2 <= size) {
+        const auto c = static_cast<unsigned>(0x20 + random() % 0xE0);
+        if (c < 0x80) {
+            text.push_back(static_cast<char>(c));
+        } else {
+            text.push_back(static_cast<char>(0xC0 | c >> 6));
+            text.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return text;
+}
+
+// Random ideographs from U+4E00 to U+9FA5 in UTF-8, up to size bytes: Chinese as it is
+// written, with thousands of different characters, where the text above repeats a few.
+std::string HanziText(std::size_t size) {
+    std::mt19937 random(2);
+    std::string text;
+    text.reserve(size);
+    while (text.size() + 3 <= size) {
+        const auto c = static_cast<unsigned>(0x4E00 + random() % (0x9FA6 - 0x4E00));
+        text.push_back(static_cast<char>(0xE0 | c >> 12));
+        text.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        text.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+    return text;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -386,6 +423,8 @@ int main(int argc, char** argv) {
         {"a word", [](std::size_t size) { return std::string(size, 'x'); }, false},
         {"Chinese", [](std::size_t size) { return Repeated("中文字符翻译，", size); }, true},
         {"emoji", [](std::size_t size) { return Repeated("\U0001F600", size); }, true},
+        {"Latin-1", Latin1Text, false},
+        {"hanzi", HanziText, false},
     };
     const auto leftOut = [](const Kind& kind, std::size_t kilobytes) {
         if (kind.slowest > 10000) {
@@ -407,9 +446,11 @@ int main(int argc, char** argv) {
     std::printf(
         "\nMilliseconds for edits of the whole text in the left box, until it is "
         "painted (paste from the clipboard, where the text is already), and for a fresh copy of "
-        "the text's UTF-16 in memory, with the slowest edit's ratio to it.\n");
-    std::printf("%-8s %9s %10s %10s %10s %10s %10s %10s %8s\n", "text", "size (KB)", "select all",
-                "delete", "undo", "paste", "redo", "copy", "ratio");
+        "the text's UTF-16 in memory, with the slowest edit's ratio to it, and the memory held "
+        "with "
+        "the box emptied by the delete, in bytes per byte of text.\n");
+    std::printf("%-8s %9s %10s %10s %10s %10s %10s %10s %8s %8s\n", "text", "size (KB)",
+                "select all", "delete", "undo", "paste", "redo", "copy", "ratio", "held");
     for (const std::size_t kilobytes : sizes) {
         const std::size_t size = kilobytes << 10;
         const int runs = size > (std::size_t{1} << 20) ? 1 : 3;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -308,6 +309,37 @@ std::u16string Letters(std::size_t size) {
 }
 
 } // namespace
+
+// What an edit of a whole text held at one byte a unit takes away is kept at one byte a unit
+// too, through undo and redo, and comes back whole; text typed after it widens nothing kept.
+TEST(EditBuffer, TextTakenFromAOneByteStoreIsKeptAtOneByteAUnit) {
+    constexpr std::size_t kSize = std::size_t{1} << 20;
+    constexpr std::size_t kSlack = std::size_t{1} << 16; // room for all but the text itself
+    const std::u16string text = Letters(kSize);
+    for (const auto& [edit, with, kind] :
+         {std::tuple{"deleted", u"", TEditKind::Other}, {"typed over", u"x", TEditKind::Typing}}) {
+        TEditBuffer buffer;
+        buffer.SetText(text);
+        const std::u16string_view replacement(with);
+        std::size_t before = AllocationFailures::bytesAllocated;
+        buffer.Replace(0, kSize, replacement, kind);
+        EXPECT_LT(AllocationFailures::bytesAllocated - before, kSize + kSlack) << edit;
+        before = AllocationFailures::bytesAllocated;
+        ASSERT_TRUE(buffer.Undo());
+        EXPECT_LT(AllocationFailures::bytesAllocated - before, kSlack) << edit << ", undone";
+        EXPECT_EQ(Text(buffer), text) << edit;
+        before = AllocationFailures::bytesAllocated;
+        ASSERT_TRUE(buffer.Redo());
+        EXPECT_LT(AllocationFailures::bytesAllocated - before, kSize + kSlack)
+            << edit << ", redone";
+        EXPECT_EQ(Text(buffer), replacement) << edit;
+        buffer.EndRun();
+        buffer.Replace(buffer.Size(), buffer.Size(), u"\u4E2D", TEditKind::Typing);
+        ASSERT_TRUE(buffer.Undo());
+        ASSERT_TRUE(buffer.Undo());
+        EXPECT_EQ(Text(buffer), text) << edit << ", undone after the store widened";
+    }
+}
 
 // The store holds its text at one byte a unit while every unit is below U+0100, and widens to
 // UTF-16 once an edit or a hold brings one at or above it, keeping every unit as it was.

@@ -395,6 +395,45 @@ TEST_F(Box, SelectingSetsThePrimarySelectionAndMiddleClickPastesIt) {
     EXPECT_EQ(Text(), u"betaalpha beta"_qs);
 }
 
+// The primary selection is read from the text only when asked for; an edit that changes the
+// text it was read from leaves it offering what was selected, as a standard box does.
+TEST_F(Box, ThePrimarySelectionOffersWhatWasSelectedThroughLaterEdits) {
+    QClipboard* clipboard = QApplication::clipboard();
+    if (!clipboard->supportsSelection()) {
+        GTEST_SKIP() << "this platform has no primary selection";
+    }
+    struct Case {
+        const char* edit;
+        std::function<void()> make;
+        QString after;
+    };
+    const std::vector<Case> cases = {
+        {"Delete", [&] { QTest::keyClick(box, Qt::Key_Delete); }, u"alpha  gamma"_qs},
+        {"typed over", [&] { QTest::keyClicks(box, u"Z"_qs); }, u"alpha Z gamma"_qs},
+        {"typed before",
+         [&] {
+             QTest::keyClick(box, Qt::Key_Home);
+             QTest::keyClicks(box, u"ZZ"_qs);
+         },
+         u"ZZalpha beta gamma"_qs},
+        {"set anew", [&] { box->SetText(u"other"_qs); }, u"other"_qs},
+        {"typed after",
+         [&] {
+             QTest::keyClick(box, Qt::Key_End);
+             QTest::keyClicks(box, u"Z"_qs);
+         },
+         u"alpha beta gammaZ"_qs},
+    };
+    for (const Case& c : cases) {
+        Start(u"alpha beta gamma"_qs, 0);
+        QTest::mouseDClick(box, Qt::LeftButton, Qt::NoModifier, At(8));
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        c.make();
+        EXPECT_EQ(Text(), c.after) << c.edit;
+        EXPECT_EQ(clipboard->text(QClipboard::Selection), u"beta"_qs) << c.edit;
+    }
+}
+
 TEST_F(Box, CompositionIsLaidOutInsideTheText) {
     Start(u"abcd"_qs, 2);
     const int cBefore = box->CharacterRect(2).left();

@@ -235,6 +235,11 @@ std::vector<TScript> HandWritten() {
          QString(u"line\n"_qs).repeated(80),
          {Key(Qt::Key_PageDown), Key(Qt::Key_PageDown), Key(Qt::Key_Down), Key(Qt::Key_PageUp),
           Key(Qt::Key_PageDown, shift), Key(Qt::Key_End, ctrl), Key(Qt::Key_PageUp)}},
+        {"Shift+wheel and Ctrl+wheel scroll a page a turn, however far the wheel turned, the "
+         "caret staying",
+         QString(u"line\n"_qs).repeated(80),
+         {Wheel(-1, shift), Wheel(-1, ctrl), Wheel(-3, shift), Wheel(1, ctrl), Wheel(-1),
+          Wheel(2, shift), Wheel(1, ctrl | shift), Key(Qt::Key_End, ctrl), Wheel(-1, ctrl)}},
         {"a Page key with the caret out of view pages from where it comes into view",
          QString(u"line\n"_qs).repeated(20),
          {Key(Qt::Key_A, ctrl), Key(Qt::Key_PageUp, shift), Key(Qt::Key_Home, ctrl), Wheel(-1),
@@ -451,6 +456,24 @@ TEST_F(AgainstQtsBox, UpAndDownKeepTheirColumnInARightToLeftParagraph) {
         boxes->PlayOnOursOnly(
             {"a right-to-left paragraph", u"שלום עולם "_qs.repeated(12), actions});
         EXPECT_EQ(boxes->OurState().Caret, c.caret) << c.then.size() << " keys on";
+    }
+}
+
+// A drag held still below the box scrolls it on the faster the farther the pointer is, as Qt's
+// box does: within half to twice as many lines as Qt's in the same time, at each distance.
+TEST_F(AgainstQtsBox, ADragHeldBelowScrollsFasterTheFartherAsQtsBoxDoes) {
+    if (QGuiApplication::platformName() == u"offscreen"_qs) {
+        GTEST_SKIP() << "the offscreen platform has no pointer to hold there";
+    }
+    const QString text = u"line\n"_qs.repeated(3000);
+    qsizetype nearer = 0;
+    for (const int distance : {5, 20, 60}) {
+        const auto [ours, qts] =
+            boxes->ScrolledWhileHeld(text, {20, boxes->Height() + distance}, 500);
+        EXPECT_LE(ours, 2 * qts) << distance << " pixels below";
+        EXPECT_GE(2 * ours, qts) << distance << " pixels below";
+        EXPECT_GT(ours, nearer) << distance << " pixels below";
+        nearer = ours;
     }
 }
 

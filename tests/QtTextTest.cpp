@@ -5,9 +5,11 @@
 #include "qt/TextSegments.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -26,6 +28,36 @@ TEST(FontWidths, MarksAndJoinersTakeNoWidth) {
         EXPECT_GT(widths.Advance(c, 0), 0) << std::hex << static_cast<unsigned>(c);
     }
     EXPECT_EQ(widths.Advance(0xD800, 0), widths.Advance(0xFFFD, 0)); // half a surrogate pair
+}
+
+// Chinese, Japanese and Korean characters are as wide as Qt measures each alone, in a font
+// that has them and in one that leaves them to a fallback font.
+TEST(FontWidths, EastAsianCharactersAreAsWideAsQtMeasuresThemAlone) {
+    for (const char* family : {"AR PL UMing CN", "DejaVu Sans"}) {
+        const QFont font(QString::fromLatin1(family), 12);
+        const TCharacterWidths widths = CharacterWidths(font);
+        const QFontMetricsF metrics(font);
+        int wrong = 0;
+        for (const auto& [first, end] : {std::pair{U'\u3000', U'\u3100'},
+                                         {U'\u3400', U'\u4DC0'},
+                                         {U'\u4E00', U'\uA000'},
+                                         {U'\uAC00', U'\uD7A4'},
+                                         {U'\uFF00', U'\uFF61'}}) {
+            for (char32_t c = first; c < end; ++c) {
+                const QChar::Category category = QChar::category(c);
+                if (category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing) {
+                    continue; // no width of their own, as above
+                }
+                const char32_t one[] = {c};
+                const int expected =
+                    qRound(metrics.horizontalAdvance(QString::fromUcs4(one, 1)) * kSubpixels);
+                if (widths.Advance(c, 0) != expected && ++wrong <= 5) {
+                    ADD_FAILURE() << family << ": U+" << std::hex << static_cast<unsigned>(c);
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0) << family;
+    }
 }
 
 // A paragraph goes the way its first letter with a direction goes, read by whole characters and

@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QDrag>
 #include <QMimeData>
 #include <QRandomGenerator>
@@ -46,13 +47,15 @@ const std::vector<TDeliberateDifference> kDeliberateDifferences = {
     {"keys while composing", "an input method takes the keys while it composes, and a screen "
                              "reader's edits wait for it: scripts send neither while one "
                              "composes"},
-    {"click while composing", "a click moves the caret, and what the input method composes "
-                              "with it; Qt's box takes a click landing within the composition's "
-                              "length of the caret in offsets, even on a later paragraph, for a "
-                              "click on the composition and ignores it, and without an input "
-                              "method behind it drops the composition, which a real one goes on "
-                              "with: clicks while composing are compared in the written cases "
-                              "only, double-clicks, drags and Shift+clicks not at all"},
+    {"click while composing",
+     "a click off the composition asks the input method to commit, as Qt's box asks it: one "
+     "that does (ibus) puts what it composed where it stood and the click goes on as any other; "
+     "one that goes on composing (fcitx5, and none at all here) has its composition move with "
+     "the caret, where Qt's box drops what it shows until the input method shows it again; Qt's "
+     "box takes a click landing within the composition's length of the caret in offsets, even "
+     "on a later paragraph, for a click on the composition and ignores it: clicks while "
+     "composing are compared in the written cases only, double-clicks, drags and Shift+clicks "
+     "not at all"},
     {"Ctrl+Y", "redoes as well as Ctrl+Shift+Z, as in the program's Windows box; Qt's box "
                "under the X11 key scheme takes only Ctrl+Shift+Z"},
     {"segments while composing", "a screen reader's characters, words, sentences and lines "
@@ -951,7 +954,7 @@ std::string TAction::Describe() const {
         }
         break;
     case TKind::Wheel:
-        out << "wheel " << Notches;
+        out << ModifierNames(Modifiers) << "wheel " << Notches;
         break;
     case TKind::Paste:
         out << "paste \"" << Printable(Text) << '"';
@@ -1072,10 +1075,11 @@ TAction Drop(qsizetype at, const QString& text, Qt::KeyboardModifiers modifiers)
     return action;
 }
 
-TAction Wheel(int notches) {
+TAction Wheel(int notches, Qt::KeyboardModifiers modifiers) {
     TAction action;
     action.Kind = TAction::TKind::Wheel;
     action.Notches = notches;
+    action.Modifiers = modifiers;
     action.Point = {kWidth / 2, kHeight / 2};
     return action;
 }
@@ -1457,6 +1461,26 @@ void TBoxes::Apply(const TAction& action) {
                !action.Modifiers.testFlag(Qt::ShiftModifier) && !inSelection) {
         doubleClickedWord_.reset();
     }
+}
+
+std::pair<qsizetype, qsizetype> TBoxes::ScrolledWhileHeld(const QString& text, QPoint point,
+                                                          int milliseconds) {
+    Reset(text);
+    // Qt's box reads where the pointer is as it scrolls: the pointer goes there too.
+    const auto hold = [&](QWidget* target, QPoint offset) {
+        SendMouse(target, QEvent::MouseButtonPress, QPoint(5, 5) - offset, Qt::LeftButton,
+                  Qt::LeftButton, Qt::NoModifier);
+        QCursor::setPos(target->mapToGlobal(point - offset));
+        SendMouse(target, QEvent::MouseMove, point - offset, Qt::NoButton, Qt::LeftButton,
+                  Qt::NoModifier);
+        QTest::qWait(milliseconds);
+        SendMouse(target, QEvent::MouseButtonRelease, point - offset, Qt::LeftButton, Qt::NoButton,
+                  Qt::NoModifier);
+    };
+    hold(ours_.get(), {});
+    const qsizetype ours = OurState().TopLine;
+    hold(qts_->viewport(), qts_->viewport()->mapTo(qts_.get(), QPoint(0, 0)));
+    return {ours, QtsState().TopLine};
 }
 
 TOutcome TBoxes::Play(const TScript& script) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace SideBySide {
@@ -61,7 +62,7 @@ TAction Drag(QPoint from, QPoint to);
 // outside the box, where nothing takes it.
 TAction DragText(qsizetype from, qsizetype to, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 TAction Drop(qsizetype at, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-TAction Wheel(int notches);
+TAction Wheel(int notches, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 TAction Paste(const QString& text);
 TAction Compose(const QString& preedit);
 TAction Commit(const QString& text);
@@ -132,6 +133,10 @@ public:
     TOutcome
     PlayRandom(const std::string& name, const QString& start,
                const std::function<std::optional<TAction>(std::size_t, const TState&)>& next);
+    // How many lines our box and Qt's (in that order) scroll from the start of text while a
+    // drag is held still at point, past the box's edge, for milliseconds, the pointer there.
+    std::pair<qsizetype, qsizetype> ScrolledWhileHeld(const QString& text, QPoint point,
+                                                      int milliseconds);
     // Plays script on our box alone, for where it differs from Qt's on purpose.
     void PlayOnOursOnly(const TScript& script);
 

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """A Chinese input method typing into the window: fcitx5 with pinyin as the active input method
 of a fresh profile, "zhongwen" and a space typed on the keyboard into the left box, which must
-then hold 中文, and Button1 must turn that into its UTF-8 bytes in the right box. The results
+then hold 中文; "ceshi" composed and a click at the box's start move the composition there; and
+Button1 must turn 中文 into its UTF-8 bytes in the right box. The results
 are read as a screen reader reads them, over AT-SPI."""
 
 import os
@@ -103,6 +104,15 @@ def test(program):
             wait_until(lambda: text_of(memo1) == "中文",
                        f"the left box to hold 中文 (it holds {text_of(memo1)!r})")
             expect_equal(memo1.queryText().caretOffset, 2, "caret after the committed text")
+            # A click at the start while composing: fcitx5 goes on composing when asked to
+            # commit, as in Qt's own box, and what it composes lands where the caret went.
+            xdotool("type", "--delay", "30", "ceshi")
+            x, y, _width, _height = memo1.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            xdotool("mousemove", str(x + 3), str(y + 8), "click", "1")
+            xdotool("key", "space")
+            wait_until(lambda: text_of(memo1) == "测试中文",
+                       f"the left box to hold 测试中文 (it holds {text_of(memo1)!r})")
+            memo1.queryEditableText().setTextContents("中文")
             press(button1)
             wait_until(lambda: text_of(memo2) == "E4 B8 AD E6 96 87 ",
                        f"the right box to hold the UTF-8 bytes of 中文 (it holds "

@@ -3,13 +3,16 @@
 give them, text put into the left box through EditableText, the buttons pressed through their
 actions, the result read back with its caret, and the text, caret and selection events that
 tell of it.
-Then a megabyte of text, read back in pieces and whole."""
+Then changes longer than an event carries, a screen reader's own edits with the events they
+send, and a megabyte of text, read back in pieces and whole."""
+
+import time
 
 import pyatspi
 
 from zorvane_atspi import (BUTTON1_NAME, BUTTON2_NAME, MEMO1_NAME, MEMO2_NAME, EventLog, Failure,
-                           activate_window, expect_equal, find_named, find_window, press, run,
-                           start_program, text_of, wait_for_focus, wait_until)
+                           activate_window, expect_equal, find_named, find_window, press, pump,
+                           run, start_program, text_of, wait_for_focus, wait_until)
 
 
 def check_description(memo, label_name):
@@ -84,6 +87,66 @@ def test_commands(memo1, memo2, button1, button2, log):
     expect_equal(memo1.queryText().getNSelections(), 0, "selections after deleting the selection")
 
 
+def test_long_changes(memo1, log):
+    # An event says where and how much changed however long the text; the text it carries is
+    # its first 4096 UTF-16 units at most, never half a character beyond the first plane.
+    unit_size = lambda text: len(text.encode("utf-16-le")) // 2
+    cases = [("words " * 2000, "words " * 682 + "word"),
+             ("a" + "\U0001F600" * 3000, "a" + "\U0001F600" * 2047)]
+    editable1 = memo1.queryEditableText()
+    for text, carried in cases:
+        log.clear()
+        if not editable1.setTextContents(text):
+            raise Failure("replacing the left box's text was refused")
+        log.wait_for("object:text-changed:insert", memo1,
+                     lambda e: (e[2], e[3]) == (0, unit_size(text)), "the left box filled")
+        inserted = log.of("object:text-changed:insert", memo1)[-1]
+        expect_equal(inserted[4], carried, "the text an insertion event carries")
+        log.clear()
+        editable1.deleteText(0, unit_size(text))
+        log.wait_for("object:text-changed:delete", memo1,
+                     lambda e: (e[2], e[3]) == (0, unit_size(text)), "the left box emptied")
+        deleted = log.of("object:text-changed:delete", memo1)[-1]
+        expect_equal(deleted[4], carried, "the text a deletion event carries")
+
+
+def test_reader_edits(memo1, log):
+    # Replacing the whole text leaves the caret after the new text, wherever it was.
+    text1 = memo1.queryText()
+    editable1 = memo1.queryEditableText()
+    for contents in ("abc", "defgh"):
+        text1.setCaretOffset(0)
+        editable1.setTextContents(contents)
+        wait_for_text(memo1, contents, "the left box")
+        expect_equal(text1.caretOffset, len(contents), f"caret after setting {contents!r}")
+
+    # Each edit tells of the caret once, where the edit left it; the selection's end, of the
+    # selection alone.
+    def settled(kind):
+        log.wait_for(kind, memo1, lambda e: True, "the left box")
+        time.sleep(0.3)
+        pump()
+
+    # The caret starts after "defgh"; it moves along with the text as each edit changes it.
+    edits = [("insertText", lambda: editable1.insertText(1, "XY", 2), "dXYefgh", 7),
+             ("deleteText", lambda: editable1.deleteText(0, 2), "Yefgh", 5),
+             ("cutText", lambda: editable1.cutText(1, 3), "Ygh", 3),
+             ("pasteText", lambda: editable1.pasteText(3), "Yghef", 5)]
+    for name, edit, after, caret in edits:
+        log.clear()
+        edit()
+        wait_for_text(memo1, after, f"the left box after {name}")
+        settled("object:text-caret-moved")
+        moves = [e[2] for e in log.of("object:text-caret-moved", memo1)]
+        expect_equal(moves, [caret], f"caret events of {name}")
+    text1.setSelection(0, 1, 3)
+    log.wait_for("object:text-selection-changed", memo1, lambda e: True, "the left box")
+    log.clear()
+    text1.removeSelection(0)
+    settled("object:text-selection-changed")
+    expect_equal(log.of("object:text-caret-moved", memo1), [], "caret events of removeSelection")
+
+
 def test_megabyte(memo1, memo2, button1):
     # 1 MiB of words and line breaks, put in at once and read back whole and in pieces.
     line = "The quick brown fox jumps over the lazy dog. " * 20 + "\n"
@@ -126,6 +189,8 @@ def test(program):
         activate_window(process)
         wait_for_focus(memo1, "the left box")
         test_commands(memo1, memo2, button1, button2, log)
+        test_long_changes(memo1, log)
+        test_reader_edits(memo1, log)
         test_megabyte(memo1, memo2, button1)
     finally:
         process.terminate()

@@ -1,6 +1,7 @@
 #include "EditBuffer.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 namespace {
@@ -78,15 +79,28 @@ TTextChange TEditBuffer::Replace(std::size_t from, std::size_t to, std::u16strin
         return {from, 0, 0};
     }
     lastStep_.reset();
-    std::u16string removed = text_.Copy(from, to - from);
     const bool merged = ContinuesRun(from, to, kind);
+    // What a step of its own removes is kept at the store's width; a run of Backspaces or
+    // Deletes, which more may join, keeps it as UTF-16.
+    const bool keptNarrow =
+        !merged && text_.Narrow() && kind != TEditKind::Backspace && kind != TEditKind::Delete;
+    std::u16string removed = keptNarrow ? std::u16string() : text_.Copy(from, to - from);
     // Everything that can fail happens before the text changes.
     TStep fresh;
     if (merged) {
         TStep& step = undo_.back();
         step.Away.reserve(step.Away.size() + removed.size());
     } else {
-        fresh = {from, to - from, with.size(), std::move(removed), caret_, anchor_, kind, 0};
+        fresh = {from,
+                 to - from,
+                 with.size(),
+                 std::move(removed),
+                 caret_,
+                 anchor_,
+                 kind,
+                 0,
+                 false,
+                 keptNarrow ? NarrowCopy(from, to - from) : std::string()};
         RoomForOneMore(undo_);
     }
     const TLastEdit last{{from, to - from, with.size()},
@@ -152,6 +166,9 @@ void TEditBuffer::RollBack() noexcept {
     }
     // Shrinking back needs no memory, and growing back fits the room the text had before.
     text_.Replace(change.From, change.Inserted, removed);
+    if (!last.Merged && !step.AwayNarrow.empty()) {
+        PutBackNarrow(change.From, 0, step.AwayNarrow);
+    }
     inserted_ -= change.Inserted;
     if (!last.Merged) {
         undo_.pop_back();
@@ -180,7 +197,9 @@ void TEditBuffer::RollBackStep() noexcept {
     TStep& step = to.back();
     // The text had this room before the step, and each history the room for its step.
     text_.Replace(last.Change.From, last.Change.Inserted, step.Away);
+    PutBackNarrow(last.Change.From, 0, step.AwayNarrow);
     step.Away = std::move(last.PutBack);
+    step.AwayNarrow = std::move(last.PutBackNarrow);
     from.push_back(std::move(step));
     to.pop_back();
     caret_ = last.CaretBefore;
@@ -209,6 +228,37 @@ std::optional<TTextChange> TEditBuffer::NextRedo() const {
     return redo_.empty() ? std::nullopt : std::optional(ChangeOf(redo_.back(), false));
 }
 
+std::string TEditBuffer::NarrowCopy(std::size_t from, std::size_t count) const {
+    std::string narrow;
+    const TTextView text = text_.View();
+    if (!text.Narrow()) {
+        return narrow;
+    }
+    narrow.reserve(count);
+    for (std::size_t i = from; i < from + count;) {
+        const TTextView::TRun run = text.RunAt(i);
+        const std::size_t n = std::min(run.Size, from + count - i);
+        narrow.append(run.Narrow, n);
+        i += n;
+    }
+    return narrow;
+}
+
+void TEditBuffer::PutBackNarrow(std::size_t from, std::size_t removed, std::string_view narrow) {
+    std::array<char16_t, 4096> piece{};
+    std::size_t done = 0;
+    do {
+        const std::size_t n = std::min(piece.size(), narrow.size() - done);
+        std::transform(narrow.begin() + static_cast<std::ptrdiff_t>(done),
+                       narrow.begin() + static_cast<std::ptrdiff_t>(done + n), piece.begin(),
+                       [](char unit) { return static_cast<unsigned char>(unit); });
+        // Each piece goes in where the gap now is, after the one before.
+        text_.Replace(from + done, removed, {piece.data(), n});
+        removed = 0;
+        done += n;
+    } while (done < narrow.size());
+}
+
 std::optional<TTextChange> TEditBuffer::Undo() {
     return Step(undo_, redo_, true);
 }
@@ -228,10 +278,25 @@ std::optional<TTextChange> TEditBuffer::Step(std::vector<TStep>& from, std::vect
     const TTextChange change = ChangeOf(step, undoing);
     // What the step takes out of the text is kept for going the other way; what it puts back
     // is kept only until the step is settled, for RollBackStep.
-    std::u16string takenOut = text_.Copy(change.From, change.Removed);
-    text_.Replace(change.From, change.Removed, step.Away);
-    lastStep_ = TLastStep{change, undoing, std::move(step.Away), caret_, anchor_, runOpen_};
+    // Both at the store's width: a step undone or redone is joined by no other.
+    std::string takenOutNarrow = NarrowCopy(change.From, change.Removed);
+    std::u16string takenOut =
+        text_.Narrow() ? std::u16string() : text_.Copy(change.From, change.Removed);
+    if (step.AwayNarrow.empty()) {
+        text_.Replace(change.From, change.Removed, step.Away);
+    } else if (text_.Narrow()) {
+        PutBackNarrow(change.From, change.Removed, step.AwayNarrow);
+    } else {
+        // A store widened since may not have the room: it grows for the whole, or fails whole.
+        std::u16string wide(step.AwayNarrow.size(), u'\0');
+        std::ranges::transform(step.AwayNarrow, wide.begin(),
+                               [](char unit) { return static_cast<unsigned char>(unit); });
+        text_.Replace(change.From, change.Removed, wide);
+    }
+    lastStep_ = TLastStep{change,  undoing,  std::move(step.Away),      caret_,
+                          anchor_, runOpen_, std::move(step.AwayNarrow)};
     step.Away = std::move(takenOut);
+    step.AwayNarrow = std::move(takenOutNarrow);
     // Undo and redo leave the caret after what they bring back, selecting nothing.
     caret_ = anchor_ = change.From + change.Inserted;
     to.push_back(std::move(step));

@@ -117,10 +117,19 @@ private:
         // Whether Away holds its units last first: a run of Backspaces adds what each one
         // removes at its end, so that a long run costs time in proportion to its length.
         bool Reversed = false;
+        // What Away would hold, at one byte a unit, where the store held it so and nothing can
+        // join it (a step of its own, or one undone or redone): Away is then empty.
+        std::string AwayNarrow;
     };
 
     // Puts a step's Away back in the text's order.
     static void InOrder(TStep& step) noexcept;
+    // The units [from, from + count) at one byte each where the store holds them so; else none.
+    std::string NarrowCopy(std::size_t from, std::size_t count) const;
+    // Replaces [from, from + removed) with the Latin-1 units of narrow a piece at a time, without
+    // a copy of them all as UTF-16; fails only as TGapText::Replace does, so never where the
+    // text had the room before and the store held it at one byte a unit.
+    void PutBackNarrow(std::size_t from, std::size_t removed, std::string_view narrow);
 
     // What a step changes when it is undone or redone.
     static TTextChange ChangeOf(const TStep& step, bool undoing);
@@ -151,6 +160,7 @@ private:
         std::size_t CaretBefore = 0;
         std::size_t AnchorBefore = 0;
         bool RunWasOpen = false;
+        std::string PutBackNarrow; // what PutBack would hold, as TStep::AwayNarrow
     };
 
     TGapText text_;

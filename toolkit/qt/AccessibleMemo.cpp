@@ -115,8 +115,8 @@ void AccessibleMemo::addSelection(int startOffset, int endOffset) {
 
 void AccessibleMemo::removeSelection(int selectionIndex) {
     if (selectionIndex == 0) {
-        const qsizetype caret = Box().CaretPosition();
-        Application->Guarded([&] { Box().SetSelection(caret, caret); });
+        // The selection goes and the caret stays: one event, of the selection.
+        Application->Guarded([&] { Box().Deselect(); });
     }
 }
 

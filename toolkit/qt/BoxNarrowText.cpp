@@ -65,8 +65,11 @@ bool IsUtf8(const TNarrowText& set) {
 void AppendLatin1AsUtf8(std::string_view units, std::string& narrow) {
     for (std::size_t i = 0; i < units.size();) {
         const std::size_t ascii = UnitScans::AsciiRunEnd(units, i);
+        // Each line break is looked for within the run alone: a search to the text's end from
+        // every run would read the rest of the text again for each of them.
+        const std::string_view run = units.substr(0, ascii);
         for (std::size_t from = i; from < ascii;) {
-            const std::size_t lineEnd = std::min(ascii, units.find('\n', from));
+            const std::size_t lineEnd = std::min(ascii, run.find('\n', from));
             narrow.append(units.substr(from, lineEnd - from));
             if (lineEnd < ascii) {
                 narrow.append("\r\n");

@@ -9,6 +9,21 @@
 #include <QTextLayout>
 #include <QtMath>
 
+namespace {
+
+// Characters a font draws as one glyph each, shaped by nothing around them: the ideographs,
+// kana, Hangul syllables and punctuation of Chinese, Japanese and Korean, of which a text holds
+// thousands of different ones. Measured as their glyph's advance, without shaping a string for
+// each: the same width at a tenth of the cost, beside what the font engine takes to load each
+// glyph the first time, which is the same either way.
+bool DrawnAlone(char32_t c) {
+    return (c >= 0x3000 && c < 0x302E) || (c >= 0x3040 && c < 0x3100) ||
+           (c >= 0x3400 && c < 0x4DC0) || (c >= 0x4E00 && c < 0xA000) ||
+           (c >= 0xAC00 && c < 0xD7A4) || (c >= 0xFF01 && c < 0xFF61);
+}
+
+} // namespace
+
 TCharacterWidths CharacterWidths(const QFont& font) {
     return TCharacterWidths(
         [metrics = QFontMetricsF(font)](char32_t c) {
@@ -22,6 +37,10 @@ TCharacterWidths CharacterWidths(const QFont& font) {
                 return 0;
             default:
                 break;
+            }
+            if (DrawnAlone(c)) {
+                return qRound(metrics.horizontalAdvance(QChar(static_cast<char16_t>(c))) *
+                              kSubpixels);
             }
             const char32_t one[] = {c};
             return qRound(metrics.horizontalAdvance(QString::fromUcs4(one, 1)) * kSubpixels);

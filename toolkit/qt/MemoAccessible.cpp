@@ -4,6 +4,11 @@
 #include "MemoBox.h"
 
 #include <QAccessible>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
 #include <algorithm>
 #include <limits>
 
@@ -21,19 +26,70 @@ void SendCaret(MemoBox& box) {
     QAccessible::updateAccessibility(&event);
 }
 
-void SendText(MemoBox& box, qsizetype from, QStringView removed, QStringView inserted) {
-    const int at = AccessibleOffset(from);
-    if (removed.isEmpty() && inserted.isEmpty()) {
+// The text an event carries of a changed text: its first units, never half a surrogate pair.
+QStringView Head(QStringView text, qsizetype count) {
+    QStringView head = text.first(std::min(text.size(), EventTextSize(count)));
+    if (head.size() < count && !head.isEmpty() && head.back().isHighSurrogate()) {
+        head.chop(1);
+    }
+    return head;
+}
+
+// Sends the accessibility bus, on bus, the event that kind ("insert" or "delete") of count
+// units at at happened, carrying text: as Qt's bridge sends it, but with the count apart from
+// the text.
+void SendOverBus(const QDBusConnection& bus, MemoBox& box, const char* kind, int at,
+                 qsizetype count, QStringView text) {
+    QAccessibleInterface* described = QAccessible::queryAccessibleInterface(&box);
+    if (described == nullptr) {
         return;
     }
-    if (removed.isEmpty()) {
-        QAccessibleTextInsertEvent event(&box, at, inserted.toString());
+    const QString path = QStringLiteral("/org/a11y/atspi/accessible/") +
+                         QString::number(QAccessible::uniqueId(described));
+    QDBusMessage signal = QDBusMessage::createSignal(
+        path, QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("TextChanged"));
+    QDBusArgument application;
+    application.beginStructure();
+    application << bus.baseService()
+                << QDBusObjectPath(QStringLiteral("/org/a11y/atspi/accessible/root"));
+    application.endStructure();
+    signal << QString::fromLatin1(kind) << at << AccessibleOffset(count)
+           << QVariant::fromValue(QDBusVariant(text.toString()))
+           << QVariant::fromValue(application);
+    bus.send(signal);
+}
+
+void SendText(MemoBox& box, qsizetype from, qsizetype removed, QStringView removedHead,
+              qsizetype inserted) {
+    const int at = AccessibleOffset(from);
+    if (removed == 0 && inserted == 0) {
+        return;
+    }
+    const QStringView removedText = Head(removedHead, removed);
+    const QString insertedText = box.TextCopy(from, from + EventTextSize(inserted));
+    const QStringView insertedHead = Head(insertedText, inserted);
+    // Qt's bridge counts what changed by the text an event carries: a text cut short goes on
+    // the bus apart from it, where there is one, on the bridge's own connection so that it
+    // keeps its place among the other events.
+    if (removedText.size() < removed || insertedHead.size() < inserted) {
+        if (const QDBusConnection bus(QStringLiteral("a11y")); bus.isConnected()) {
+            if (removed > 0) {
+                SendOverBus(bus, box, "delete", at, removed, removedText);
+            }
+            if (inserted > 0) {
+                SendOverBus(bus, box, "insert", at, inserted, insertedHead);
+            }
+            return;
+        }
+    }
+    if (removed == 0) {
+        QAccessibleTextInsertEvent event(&box, at, insertedHead.toString());
         QAccessible::updateAccessibility(&event);
-    } else if (inserted.isEmpty()) {
-        QAccessibleTextRemoveEvent event(&box, at, removed.toString());
+    } else if (inserted == 0) {
+        QAccessibleTextRemoveEvent event(&box, at, removedText.toString());
         QAccessible::updateAccessibility(&event);
     } else {
-        QAccessibleTextUpdateEvent event(&box, at, removed.toString(), inserted.toString());
+        QAccessibleTextUpdateEvent event(&box, at, removedText.toString(), insertedHead.toString());
         QAccessible::updateAccessibility(&event);
     }
 }
@@ -55,11 +111,12 @@ void Install() {
     Q_UNUSED(installed);
 }
 
-void TextChanged(MemoBox& box, qsizetype from, QStringView removed, QStringView inserted) {
+void TextChanged(MemoBox& box, qsizetype from, qsizetype removed, QStringView removedHead,
+                 qsizetype inserted) {
     if (!QAccessible::isActive()) {
         return;
     }
-    SendText(box, from, removed, inserted);
+    SendText(box, from, removed, removedHead, inserted);
 }
 
 void CaretMoved(MemoBox& box) {

@@ -13,8 +13,21 @@ namespace MemoAccessible {
 // Makes Qt describe every MemoBox through this module; safe to call more than once.
 void Install();
 
-// Tell listeners that [from, from + removed.size()) of box's text became inserted.
-void TextChanged(MemoBox& box, qsizetype from, QStringView removed, QStringView inserted);
+// The most units of a changed text an event carries: what a screen reader does with it is
+// speak it, echo a typed character, or compare it with the selection it was told of, and no
+// one listens to more than a few pages being read out after an edit; where and how much changed
+// the event says exactly, whatever the length.
+constexpr qsizetype kEventTextUnits = 4096;
+
+// How many units of a change of count units an event carries: count, at most kEventTextUnits.
+inline qsizetype EventTextSize(qsizetype count) {
+    return count < kEventTextUnits ? count : kEventTextUnits;
+}
+
+// Tell listeners that removed units at from of box's text became the inserted units now there;
+// removedHead holds the first EventTextSize(removed) of those removed, if anyone listens.
+void TextChanged(MemoBox& box, qsizetype from, qsizetype removed, QStringView removedHead,
+                 qsizetype inserted);
 // Tell listeners that the caret or the selection of box moved.
 void CaretMoved(MemoBox& box);
 void SelectionChanged(MemoBox& box);

@@ -71,8 +71,11 @@ public:
     qsizetype SelectionEnd() const { return editor_.SelectionEnd(); }
     // Selects from anchor to caret (the caret where the second one is), clamped to the text.
     void SetSelection(qsizetype anchor, qsizetype caret) { editor_.SetSelection(anchor, caret); }
+    // Ends the selection where the caret is, which stays.
+    void Deselect() { editor_.Deselect(); }
     // Replaces [from, to) with `with` as an edit of the user's: it can be undone. The caret and
-    // the selection stay where they were, shifted by the edit.
+    // the selection move along with the text: from within what is replaced, its ends too, to
+    // after what takes its place.
     void ReplaceText(qsizetype from, qsizetype to, const QString& with) {
         editor_.ReplaceText(from, to, with);
     }

@@ -112,8 +112,7 @@ void MemoComposition::Set(const QString& preedit,
             buffer_.RollBack();
             lines_.Relayout();
             if (QAccessible::isActive()) {
-                MemoAccessible::TextChanged(box_, from, {},
-                                            editor_.TextCopy(from, editor_.SelectionEnd()));
+                MemoAccessible::TextChanged(box_, from, 0, {}, editor_.SelectionEnd() - from);
             }
         }
         throw;

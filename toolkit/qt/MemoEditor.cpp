@@ -9,12 +9,14 @@
 #include "MemoBox.h"
 #include "MemoComposition.h"
 #include "MemoLines.h"
+#include "MemoPrimarySelection.h"
 #include "MemoText.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethod>
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <cstring>
 
@@ -36,6 +38,12 @@ MemoEditor::MemoEditor(MemoBox& box, TEditBuffer& buffer, MemoLines& lines,
                        MemoComposition& composition)
     : box_(box), buffer_(buffer), lines_(lines), composition_(composition) {}
 
+MemoEditor::~MemoEditor() {
+    if (MemoPrimarySelection* offered = primary_.data(); offered != nullptr) {
+        offered->Forget();
+    }
+}
+
 QString MemoEditor::TextCopy(qsizetype from, qsizetype to) const {
     from = std::clamp<qsizetype>(from, 0, TextSize());
     to = std::clamp<qsizetype>(to, from, TextSize());
@@ -55,9 +63,12 @@ void MemoEditor::SetNarrowText(std::size_t most, const std::function<std::size_t
 
 void MemoEditor::Reset(const std::function<void()>& set) {
     composition_.End();
+    KeepPrimarySelection(0);
+    // A screen reader is told of what the text held, up to what an event carries of it.
+    const qsizetype oldSize = TextSize();
     std::u16string old;
     if (QAccessible::isActive()) {
-        old = buffer_.Copy(0, buffer_.Size());
+        old = buffer_.Copy(0, static_cast<std::size_t>(MemoAccessible::EventTextSize(oldSize)));
     }
     set();
     caretAtLineEnd_ = false;
@@ -66,9 +77,16 @@ void MemoEditor::Reset(const std::function<void()>& set) {
     lines_.ScrollToTop();
     lines_.Relayout();
     if (QAccessible::isActive()) {
-        MemoAccessible::TextChanged(box_, 0, QtView(old), TextCopy(0, TextSize()));
+        MemoAccessible::TextChanged(box_, 0, oldSize, QtView(old), TextSize());
     }
     MemoAccessible::CaretMoved(box_);
+    TellSelection();
+    composition_.UpdateInputMethod();
+    box_.update();
+}
+
+void MemoEditor::Deselect() {
+    buffer_.Select(buffer_.Caret(), buffer_.Caret());
     TellSelection();
     composition_.UpdateInputMethod();
     box_.update();
@@ -82,12 +100,14 @@ void MemoEditor::SetSelection(qsizetype anchor, qsizetype caret, ViewAfterMove v
 void MemoEditor::ReplaceText(qsizetype from, qsizetype to, const QString& with) {
     const auto [start, end] = WholeCharacters(from, to);
     const QString inserted = FromOutside(with);
-    // The user's caret and anchor stay where they were, moved along by the edit.
+    // The user's caret and anchor move along with the text, as in a standard box: from within
+    // what is replaced, its ends too, to after what takes its place.
     const auto shifted = [&, start = start, end = end](qsizetype position) {
-        if (position >= end && (position > start || start == end)) {
-            return position - (end - start) + inserted.size();
+        if (position < start) {
+            return position;
         }
-        return std::min(position, start);
+        return position <= end ? start + inserted.size()
+                               : position - (end - start) + inserted.size();
     };
     qsizetype anchor = shifted(static_cast<qsizetype>(buffer_.Anchor()));
     qsizetype caret = shifted(CaretPosition());
@@ -101,7 +121,11 @@ void MemoEditor::ReplaceText(qsizetype from, qsizetype to, const QString& with) 
     const qsizetype paged = pagedCaret_;
     // Text inserted where typing left off continues its undo step, and typing where the
     // insertion ends continues that, as in a standard box.
-    Replace(start, end, inserted, InsertionKind(inserted));
+    {
+        // One caret event for the edit, once the caret is where it ends up.
+        const QScopedValueRollback quiet(tellsCaret_, false);
+        Replace(start, end, inserted, InsertionKind(inserted));
+    }
     // An edit beside them may have joined characters into one: they go to its start.
     anchor = CaretStop(anchor);
     caret = CaretStop(caret);
@@ -111,11 +135,11 @@ void MemoEditor::ReplaceText(qsizetype from, qsizetype to, const QString& with) 
     }
     if (anchor != CaretPosition() || caret != CaretPosition()) {
         buffer_.Select(static_cast<std::size_t>(anchor), static_cast<std::size_t>(caret));
-        MemoAccessible::CaretMoved(box_);
         TellSelection();
         composition_.UpdateInputMethod();
         box_.update();
     }
+    MemoAccessible::CaretMoved(box_);
     box_.SetTopLine(top);
 }
 
@@ -173,7 +197,11 @@ void MemoEditor::Replace(qsizetype from, qsizetype to, QStringView with, TEditKi
     composition_.End();
     std::u16string removed;
     if (QAccessible::isActive()) {
-        removed = buffer_.Copy(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+        removed = buffer_.Copy(static_cast<std::size_t>(from),
+                               static_cast<std::size_t>(MemoAccessible::EventTextSize(to - from)));
+    }
+    if (from < to || !with.isEmpty()) {
+        KeepPrimarySelection(static_cast<std::size_t>(from));
     }
     const TTextChange change = buffer_.Replace(
         static_cast<std::size_t>(from), static_cast<std::size_t>(to), MemoText::View(with), kind);
@@ -213,9 +241,12 @@ void MemoEditor::TextChanged(const TTextChange& change, QStringView removed) {
     const auto from = static_cast<qsizetype>(change.From);
     const auto inserted = static_cast<qsizetype>(change.Inserted);
     if (QAccessible::isActive()) {
-        MemoAccessible::TextChanged(box_, from, removed, TextCopy(from, from + inserted));
+        MemoAccessible::TextChanged(box_, from, static_cast<qsizetype>(change.Removed), removed,
+                                    inserted);
     }
-    MemoAccessible::CaretMoved(box_);
+    if (tellsCaret_) {
+        MemoAccessible::CaretMoved(box_);
+    }
     TellSelection();
     ScrollToCaret();
     RestartBlinking();
@@ -257,8 +288,10 @@ void MemoEditor::StepThroughHistory(const std::optional<TTextChange>& next,
     composition_.End();
     std::u16string removed;
     if (QAccessible::isActive()) {
-        removed = buffer_.Copy(next->From, next->Removed);
+        removed = buffer_.Copy(next->From, static_cast<std::size_t>(MemoAccessible::EventTextSize(
+                                               static_cast<qsizetype>(next->Removed))));
     }
+    KeepPrimarySelection(next->From);
     if (const auto change = (buffer_.*step)()) {
         try {
             lines_.RewrapAfterEdit(buffer_.View(), *change);
@@ -325,8 +358,19 @@ void MemoEditor::SelectAll() {
 void MemoEditor::PublishPrimarySelection() const {
     QClipboard* clipboard = QApplication::clipboard();
     if (buffer_.HasSelection() && clipboard->supportsSelection()) {
-        clipboard->setText(WithReplacementMarks(TextCopy(SelectionStart(), SelectionEnd())),
-                           QClipboard::Selection);
+        // Offered, not copied: the text is read when someone asks for it.
+        auto* offered = new MemoPrimarySelection(
+            box_, [this] { return buffer_.View(); }, buffer_.SelectionStart(),
+            buffer_.SelectionEnd());
+        clipboard->setMimeData(offered, QClipboard::Selection);
+        primary_ = offered;
+    }
+}
+
+void MemoEditor::KeepPrimarySelection(std::size_t from) {
+    if (MemoPrimarySelection* offered = primary_.data();
+        offered != nullptr && offered->ChangedBy(from)) {
+        offered->Keep();
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <QBasicTimer>
 #include <QClipboard>
+#include <QPointer>
 #include <QRect>
 #include <QStringView>
 #include <functional>
@@ -20,11 +21,15 @@
 class MemoBox;
 class MemoComposition;
 class MemoLines;
+class MemoPrimarySelection;
 
 class MemoEditor {
 public:
     // Edits buffer's text as box shows it in lines, with what composition composes.
     MemoEditor(MemoBox& box, TEditBuffer& buffer, MemoLines& lines, MemoComposition& composition);
+    MemoEditor(const MemoEditor&) = delete;
+    MemoEditor& operator=(const MemoEditor&) = delete;
+    ~MemoEditor();
 
     // The text, its caret and selection, read and set as MemoBox's functions of the same names
     // say, which hand them on to these.
@@ -45,6 +50,8 @@ public:
     void SetSelection(qsizetype anchor, qsizetype caret,
                       ViewAfterMove view = ViewAfterMove::FollowsCaret);
     void ReplaceText(qsizetype from, qsizetype to, const QString& with);
+    // Ends the selection where the caret is, which stays.
+    void Deselect();
 
     // Where a position inside a character puts the caret: on its start, within the text; and
     // where one from outside (a screen reader, an input method) puts it: on its nearest edge.
@@ -110,7 +117,8 @@ public:
 private:
     // Sets the text in by set, which replaces the buffer's, and shows it.
     void Reset(const std::function<void()>& set);
-    // Brings lines, scrolling, listeners and the screen up to date after the text changed.
+    // Brings lines, scrolling, listeners and the screen up to date after the text changed;
+    // removed holds the first units of what the change removed, as many as an event carries.
     void TextChanged(const TTextChange& change, QStringView removed);
     // Tells a screen reader of a change of the selection since it was last told.
     void TellSelection();
@@ -118,6 +126,8 @@ private:
     void StepThroughHistory(const std::optional<TTextChange>& next,
                             std::optional<TTextChange> (TEditBuffer::*step)());
     bool CaretAtLineEnd() const;
+    // Has the primary selection offered keep its text before the text changes from from on.
+    void KeepPrimarySelection(std::size_t from);
 
     MemoBox& box_;
     TEditBuffer& buffer_;
@@ -132,5 +142,8 @@ private:
     int pageRow_ = 0;
     qsizetype pagedCaret_ = -1; // where the last Page key left the caret, or -1
     bool caretShown_ = true;
+    bool tellsCaret_ = true; // an edit tells a screen reader where it left the caret
     QBasicTimer blink_;
+    // The selection offered as the primary selection, while the clipboard holds it.
+    mutable QPointer<MemoPrimarySelection> primary_;
 };

@@ -11,14 +11,24 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QMouseEvent>
 #include <algorithm>
 #include <cstdlib>
 
 namespace {
 
-// Milliseconds between lines while a drag past an edge scrolls.
-constexpr int kAutoScrollInterval = 50;
+// Milliseconds before a drag just taken past the text's frame scrolls the first line.
+constexpr int kAutoScrollStart = 100;
+
+// Milliseconds before the next line while a drag is held distance pixels past the frame: the
+// farther, the sooner, by the square of the distance, as a standard box scrolls (from 100 ms
+// within 7 pixels of the frame down to 1 ms at 70 and beyond).
+int AutoScrollInterval(int distance) {
+    const int d = std::max(distance, 7);
+    return std::max(4900 / (d * d), 1);
+}
 
 } // namespace
 
@@ -96,14 +106,14 @@ void MemoMouse::SelectByWords(QPoint point, qsizetype position, MemoEditor::View
                          view);
 }
 
-void MemoMouse::MoveComposition(QPoint point) {
-    // A click on the composition itself is the input method's, and changes nothing here.
+bool MemoMouse::OnComposition(QPoint point) const {
     bool atLineEnd = false;
     const qsizetype shown = lines_.ShownPositionAt(point, atLineEnd);
-    if (!lines_.BelowTheText(point) && shown >= editor_.CaretPosition() &&
-        shown <= editor_.CaretPosition() + composition_.Size()) {
-        return;
-    }
+    return !lines_.BelowTheText(point) && shown >= editor_.CaretPosition() &&
+           shown <= editor_.CaretPosition() + composition_.Size();
+}
+
+void MemoMouse::MoveComposition(QPoint point) {
     const qsizetype position =
         lines_.BelowTheText(point) ? editor_.TextSize() : box_.PositionAt(point);
     if (position == editor_.CaretPosition()) {
@@ -117,9 +127,20 @@ void MemoMouse::MoveComposition(QPoint point) {
 void MemoMouse::Press(QMouseEvent& event) {
     const QPoint point = event.position().toPoint();
     if (composition_.Composing() && event.button() == Qt::LeftButton) {
-        MoveComposition(point);
-        event.accept();
-        return;
+        // A click on the composition itself is the input method's, and changes nothing here.
+        if (OnComposition(point)) {
+            event.accept();
+            return;
+        }
+        // Elsewhere the input method is asked to commit first, as a standard box asks it: one
+        // that does (ibus) puts what it composed where it stands, and the click goes on as any
+        // other; one that goes on composing (fcitx5) has its composition follow the caret.
+        QGuiApplication::inputMethod()->commit();
+        if (composition_.Composing()) {
+            MoveComposition(point);
+            event.accept();
+            return;
+        }
     }
     composition_.Commit();
     dragPending_ = false;
@@ -177,13 +198,13 @@ void MemoMouse::Move(const QMouseEvent& event) {
     }
     dragPoint_ = event.position().toPoint();
     // Outside the box's frame (its margins are inside) the box scrolls on while the mouse is
-    // held there: past the top or bottom a line at a time; and once let go, as far as shows the
-    // caret, as in a standard box.
+    // held there: past the top or bottom a line at a time, the sooner the farther; and once let
+    // go, as far as shows the caret, as in a standard box.
     const QRect area = lines_.TextArea().adjusted(-MemoLines::kMargin, -MemoLines::kMargin,
                                                   MemoLines::kMargin, MemoLines::kMargin);
     const bool outside = !area.contains(dragPoint_);
     if (outside && !autoScroll_.isActive()) {
-        autoScroll_.start(kAutoScrollInterval, &box_);
+        autoScroll_.start(kAutoScrollStart, &box_);
     } else if (!outside) {
         autoScroll_.stop();
     }
@@ -232,6 +253,17 @@ void MemoMouse::DoubleClick(const QMouseEvent& event) {
 }
 
 void MemoMouse::Wheel(QWheelEvent& event) {
+    // With Shift or Ctrl held a turn scrolls by the page, at most a page an event however far
+    // the wheel turned, as a standard box's scroll bar takes it; the caret stays where it is.
+    if ((event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) != 0) {
+        const qsizetype page = lines_.VisibleLines();
+        const qsizetype lines =
+            std::clamp<qsizetype>(event.angleDelta().y() * page / 120, -page, page);
+        wheelRemainder_ = 0;
+        box_.SetTopLine(lines_.TopLine() - lines);
+        event.accept();
+        return;
+    }
     // Fine steps (a touchpad, a free-spinning wheel) add up until they make a whole line.
     if (!event.pixelDelta().isNull()) {
         wheelRemainder_ += event.pixelDelta().y();
@@ -249,11 +281,17 @@ void MemoMouse::Wheel(QWheelEvent& event) {
 
 bool MemoMouse::TimerFired(int timerId) {
     if (timerId == autoScroll_.timerId()) {
-        const QRect area = lines_.TextArea();
-        if (dragPoint_.y() < area.top() - MemoLines::kMargin) {
-            box_.SetTopLine(lines_.TopLine() - 1);
-        } else if (dragPoint_.y() > area.bottom() + MemoLines::kMargin) {
-            box_.SetTopLine(lines_.TopLine() + 1);
+        const QRect frame = lines_.TextArea().adjusted(-MemoLines::kMargin, -MemoLines::kMargin,
+                                                       MemoLines::kMargin, MemoLines::kMargin);
+        // How far past the frame the drag is held, up or down and left or right; a line at a
+        // time, sooner the farther.
+        const int down = std::max(dragPoint_.y() - frame.top(), frame.bottom() - dragPoint_.y()) -
+                         frame.height();
+        const int across =
+            std::max(dragPoint_.x() - frame.left(), frame.right() - dragPoint_.x()) - frame.width();
+        autoScroll_.start(AutoScrollInterval(std::max(down, across)), &box_);
+        if (down > 0) {
+            box_.SetTopLine(lines_.TopLine() + (dragPoint_.y() < frame.center().y() ? -1 : 1));
         }
         SelectByDrag(dragPoint_, MemoEditor::ViewAfterMove::Stays);
         return true;

@@ -41,7 +41,10 @@ private:
     void SelectByDrag(QPoint point, MemoEditor::ViewAfterMove view);
     // A drag or Shift+click by words after a double-click, to point at position.
     void SelectByWords(QPoint point, qsizetype position, MemoEditor::ViewAfterMove view);
-    // A click at point while composing: the caret moves there, the composition with it.
+    // Whether a click at point while composing lands on the composition.
+    bool OnComposition(QPoint point) const;
+    // A click at point, off the composition, while composing: the caret moves there, the
+    // composition with it.
     void MoveComposition(QPoint point);
 
     MemoBox& box_;

@@ -1,0 +1,50 @@
+#pragma once
+
+// The selection of a box offered as the primary selection (X11's, which the middle button
+// pastes) without a copy of its text until someone asks for it: selecting all of a text of
+// megabytes, or dragging a selection over it, costs nothing for the text's length. Before the
+// box's text changes where the selection lay, it keeps a copy at the store's width (one byte a
+// unit while every unit is below U+0100), so that it goes on offering what was selected, as a
+// standard box does.
+
+#include "../editor/TextView.h"
+
+#include <QMimeData>
+#include <QPointer>
+#include <functional>
+#include <optional>
+#include <string>
+
+class MemoPrimarySelection : public QMimeData {
+public:
+    // Offers [from, to) of the text that view gives, for as long as owner lives and until Keep.
+    MemoPrimarySelection(QObject& owner, std::function<TTextView()> view, std::size_t from,
+                         std::size_t to);
+
+    // Whether an edit of the text from from on would change what is offered, read from the
+    // text: it starts before the offered text ends, and no copy has been kept.
+    bool ChangedBy(std::size_t from) const { return !kept_ && from < to_; }
+    // Takes a copy of the offered text from the text as it stands, at the store's width.
+    void Keep();
+    // Offers nothing more from the text, which is going away; a copy kept stays offered.
+    void Forget() { owner_.clear(); }
+
+    bool hasFormat(const QString& mimeType) const override;
+    QStringList formats() const override;
+
+protected:
+    // The text, with a replacement mark for each kept byte, for text/plain; nothing else.
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override;
+
+private:
+    // The offered text as UTF-16, from the copy kept or from the text.
+    QString Offered() const;
+
+    QPointer<QObject> owner_;
+    std::function<TTextView()> view_;
+    std::size_t from_;
+    std::size_t to_;
+    bool kept_ = false;
+    std::string keptNarrow_;  // the copy kept, at one byte a unit
+    std::u16string keptWide_; // or at two
+};

@@ -1,6 +1,7 @@
 # Packages made with CPack from an install of the program: a Debian package of the Linux build
-# (cpack -G DEB) and a zip holding Zorvane.exe (cpack -G ZIP in the Windows build). Both carry the
-# licence (LICENSE) and the notices of the software by others that the program uses or carries
+# (cpack -G DEB) and a zip holding a folder with Zorvane.exe, signed where a certificate is given
+# (cpack -G ZIP in the Windows build; see Signing.cmake). Both carry the licence (LICENSE) and
+# the notices of the software by others that the program uses or carries
 # (THIRD-PARTY-NOTICES.txt).
 set(CPACK_PACKAGE_VENDOR "Zorvane")
 set(CPACK_PACKAGE_CONTACT "Zorvane developers <dev@zorvane.invalid>")
@@ -74,9 +75,37 @@ function(zorvane_copyright_text out file)
 endfunction()
 
 if(WIN32)
+    # The zip unpacks into one folder named as the zip; SHA256SUMS, beside the zip, holds its
+    # SHA-256 sum, for sha256sum -c and for comparing with Windows' certutil -hashfile.
     set(CPACK_GENERATOR ZIP)
     set(CPACK_PACKAGE_FILE_NAME "Zorvane-${PROJECT_VERSION}-win32")
-    set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+    set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+    set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/WriteChecksums.cmake)
+    set(ZORVANE_ZIP_NAME ${CPACK_PACKAGE_FILE_NAME}.zip)
+    if(TARGET zorvane)
+        include(${CMAKE_CURRENT_LIST_DIR}/Signing.cmake)
+    endif()
+    # What the README says of the exe's signature, in lines as long as the README's.
+    if(ZORVANE_SIGNED)
+        set(ZORVANE_README_SIGNATURE
+"签名：Zorvane.exe 带有数字签名（Authenticode）。在它的“属性”里的“数字签名”
+页上可以查看签名者。")
+        set(ZORVANE_README_SIGNATURE_EN
+"Signature: Zorvane.exe is signed (Authenticode); the \"Digital Signatures\" page
+of its Properties shows by whom.")
+    else()
+        set(ZORVANE_README_SIGNATURE
+"签名：Zorvane.exe 没有数字签名，所以第一次运行时，SmartScreen（Windows 8 及以
+后）可能提示“Windows 已保护你的电脑”或“阻止了无法识别的应用启动”，不让它运行：
+请先按上面的方法核对校验和，再点“更多信息”和“仍要运行”。Windows 7 可能提示
+“无法验证发布者”，点“运行”即可。")
+        set(ZORVANE_README_SIGNATURE_EN
+"Signature: Zorvane.exe is not signed. So the first time it runs, SmartScreen
+(Windows 8 and later) may warn \"Windows protected your PC\" and keep it from
+running: check the sum first, as above, then click \"More info\" and \"Run
+anyway\". Windows 7 may warn that \"The publisher could not be verified\": click
+\"Run\".")
+    endif()
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
                  ${PROJECT_SOURCE_DIR}/resources/README-Windows.txt)
     zorvane_windows_text(${PROJECT_SOURCE_DIR}/resources/README-Windows.txt README.txt)

@@ -12,6 +12,7 @@
 #include <regex>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -80,10 +81,9 @@ TEST(UserMessages, NoticesSayHowMuchWasLostAndWhere) {
     const std::string replaced = CharactersReplaced(12, "GBK");
     EXPECT_NE(replaced.find(" 12 个字符"), std::string::npos) << replaced;
 #ifdef _WIN32
-    // Windows users know the set by its code page, and where to make it UTF-8.
+    // Windows users know the set by its code page.
     EXPECT_NE(replaced.find("代码页 936"), std::string::npos) << replaced;
     EXPECT_NE(CharactersReplaced(1, "CP1252").find("代码页 1252"), std::string::npos);
-    EXPECT_NE(replaced.find("UTF-8"), std::string::npos) << replaced;
     EXPECT_EQ(CharactersReplaced(1, "CP65001").find("区域设置"), std::string::npos);
 #else
     EXPECT_NE(replaced.find("字符集 GBK"), std::string::npos) << replaced;
@@ -91,6 +91,55 @@ TEST(UserMessages, NoticesSayHowMuchWasLostAndWhere) {
     EXPECT_EQ(CharactersReplaced(1, "UTF-8").find("区域设置"), std::string::npos);
 #endif
 }
+
+#ifdef _WIN32
+// The sentences of a text, each up to its full stop or line end: what one says holds together.
+std::vector<std::string> Sentences(const std::string& text) {
+    std::vector<std::string> sentences;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t stop = std::min(text.find("。", start), text.find('\n', start));
+        const std::size_t end = stop == std::string::npos ? text.size()
+                                : text[stop] == '\n'      ? stop + 1
+                                                          : stop + std::string_view("。").size();
+        sentences.push_back(text.substr(start, end - start));
+        start = end;
+    }
+    return sentences;
+}
+
+// The one sentence of text that holds phrase, or "" where none or several do.
+std::string SentenceWith(const std::string& text, const std::string& phrase) {
+    std::string found;
+    int count = 0;
+    for (const std::string& sentence : Sentences(text)) {
+        if (sentence.find(phrase) != std::string::npos) {
+            found = sentence;
+            ++count;
+        }
+    }
+    return count == 1 ? found : std::string();
+}
+
+// The UTF-8 code page is a system-wide setting of Windows 10 version 1803 and later: the advice
+// says so where it names it, and tells Windows 7 and 8 users what they can do instead.
+TEST(UserMessages, TheAdviceToKeepCharactersFitsEveryWindowsVersion) {
+    for (const char* codeset : {"GBK", "CP936", "CP1252"}) {
+        SCOPED_TRACE(codeset);
+        const std::string text = CharactersReplaced(3, codeset);
+        EXPECT_NE(text.find("整个系统"), std::string::npos) << text;
+        EXPECT_NE(text.find("重新启动计算机"), std::string::npos) << text;
+        const std::string utf8 = SentenceWith(text, "“使用 Unicode UTF-8 提供全球语言支持”");
+        EXPECT_NE(utf8.find("Windows 10 版本 1803 及以后"), std::string::npos) << text;
+        const std::string older = SentenceWith(text, "Windows 7、Windows 8");
+        EXPECT_NE(older.find("没有这一项"), std::string::npos) << text;
+        // Something they can do: another system locale, for the characters of one language.
+        EXPECT_NE(older.find("请把系统区域设置改为"), std::string::npos) << text;
+        EXPECT_EQ(older.find("UTF-8"), std::string::npos) << text;
+        EXPECT_NE(text.find("“更改系统区域设置”"), std::string::npos) << text;
+    }
+}
+#endif
 
 TEST(UserMessages, AnExceptionBecomesTheTextItsKindCallsFor) {
     struct Case {

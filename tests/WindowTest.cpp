@@ -311,6 +311,39 @@ TEST_F(MainWindow, TheSystemsNarrowTextIsTheLocales) {
               TNarrowText::System().Codeset() == "UTF-8" ? "E4 B8 AD E6 96 87 " : "D6 D0 CE C4 ");
 }
 
+// What the user of a system set that cannot hold a character reads, for that very set: how
+// to keep it there, which on Windows differs from version to version. A UTF-8 set holds it.
+TEST_F(MainWindow, TheSystemsSetSaysHowToKeepWhatItCannotHold) {
+    const TNarrowText& system = TNarrowText::System();
+    Probe::UseNarrowText(*form->Memo1, system);
+    Probe::UseNarrowText(*form->Memo2, system);
+    Probe::SetFocus(*form->Memo1);
+    Probe::TypeText(*form, "😀");
+    Probe::ErrorBox seen;
+    Probe::OnNextErrorBox([&seen](const Probe::ErrorBox& box) { seen = box; });
+    form->Button1->Click();
+    Probe::ProcessEvents();
+    if (system.Codeset() == "UTF-8" || system.Codeset() == "CP65001") {
+        EXPECT_EQ(form->Memo2->Text(), "F0 9F 98 80 ");
+        // Nothing to say: the next box is a failing command's.
+        TButton thrower(*form, {.Kind = TControlKind::Button, .Name = "Thrower", .Bounds = {}});
+        thrower.OnClick = [](TObject*) { throw std::bad_alloc(); };
+        thrower.Click();
+        EXPECT_EQ(seen.Text, UserMessages::OutOfMemory());
+        return;
+    }
+    EXPECT_EQ(form->Memo2->Text(), "3F ");
+    EXPECT_EQ(seen.Text, UserMessages::CharactersReplaced(1, system.Codeset()));
+#ifdef _WIN32
+    EXPECT_NE(seen.Text.find("代码页 " + system.Codeset().substr(2) + "）"), std::string::npos);
+    EXPECT_NE(seen.Text.find("Windows 10 版本 1803"), std::string::npos) << seen.Text;
+    EXPECT_NE(seen.Text.find("Windows 7、Windows 8"), std::string::npos) << seen.Text;
+#else
+    EXPECT_NE(seen.Text.find("字符集 " + system.Codeset() + " "), std::string::npos);
+    EXPECT_NE(seen.Text.find("zh_CN.UTF-8"), std::string::npos) << seen.Text;
+#endif
+}
+
 TEST_F(MainWindow, RestoringTheWindowGivesTheFocusBack) {
     Probe::SetFocus(*form->Memo2);
     Probe::Minimize(*form);

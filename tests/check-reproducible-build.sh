@@ -3,8 +3,8 @@
 # target zorvane once more from SOURCE_DIR, in BUILD_DIR with CMAKE_ARGS, and checks that the
 # new program is byte for byte the one given: nothing in it depends on the time or the folder
 # of the build. Then packs the zip there and again from a copy of the sources in another folder,
-# without their git history, some seconds later, and checks that both zips are the same bytes
-# and hold that very program.
+# without their git history, some seconds later, and checks that both zips are the same bytes,
+# and that the zip is as check-windows-zip.sh wants it, holding that very program unsigned.
 set -euo pipefail
 program=$1 source=$2 build=$3
 shift 3
@@ -41,14 +41,7 @@ if ! cmp "$zip" "$other"; then
     echo "error: packing the same sources in another folder gave another zip" >&2
     exit 1
 fi
-unpacked=$build/unpacked
-rm -rf "$unpacked"
-mkdir -p "$unpacked"
-(cd "$unpacked" && cmake -E tar xf "$zip")
-if ! cmp "$program" "$unpacked/$name"; then
-    echo "error: the zip holds another $name than the one built" >&2
-    exit 1
-fi
-rm -rf "$copy" "$unpacked"
-echo "$(basename "$zip"): the same $(stat -c %s "$zip") bytes from two folders," \
-    "holding the $name built"
+rm -rf "$copy"
+echo "$(basename "$zip"): the same $(stat -c %s "$zip") bytes from two folders"
+# Its folder, its sum beside it, and the very program built, unsigned.
+"$(dirname "$0")/check-windows-zip.sh" "$zip" "$program"

@@ -28,6 +28,21 @@ std::string CodePageName(std::string_view codeset) {
     }
     return std::string(codeset.starts_with("CP") ? codeset.substr(2) : codeset);
 }
+
+// How to keep characters the system code page cannot hold. Only the system locale decides the
+// code page, so the advice changes the whole system; the UTF-8 code page is offered by Windows
+// 10 version 1803 and later only, so Windows 7 and 8 get the advice that works there.
+std::string KeepCharactersOnWindows() {
+    return "要保留这些字符，只能更改整个系统的设置，它对所有程序都起作用，改后须重新启动计算机："
+           "在控制面板的“区域”（Windows 7 中为“区域和语言”）中打开“管理”页，点“更改系统区域设置”"
+           "。\n"
+           "Windows 10 版本 1803 及以后的版本（包括 Windows 11）在那里有“使用 Unicode UTF-8 "
+           "提供全球语言支持”一项，选中后系统代码页成为 UTF-8，所有字符都能保留，但一些较旧的"
+           "程序可能因此显示乱码。\n"
+           "Windows 7、Windows 8 和更早的 Windows 10 没有这一项：如果这些字符同属一种语言（例如"
+           "日文），请把系统区域设置改为这种语言；表情符号等不属于任何一种语言的字符在这些版本中"
+           "无法保留。";
+}
 #endif
 
 } // namespace
@@ -92,8 +107,7 @@ std::string CharactersReplaced(std::size_t count, std::string_view codeset) {
     std::string text = "文本框中有 " + Number(count) + " 个字符无法用系统的字符集（代码页 " + page +
                        "）表示，转换时已变为“?”（3F）。";
     if (page != "65001") {
-        text += "要保留这些字符，请在 Windows 的区域设置中选中“使用 Unicode UTF-8 "
-                "提供全球语言支持”，让系统代码页成为 UTF-8，然后重新启动本程序。";
+        text += KeepCharactersOnWindows();
     }
 #else
     std::string text = "文本框中有 " + Number(count) + " 个字符无法用字符集 " +

@@ -116,7 +116,8 @@ const std::vector<TDeliberateDifference> kDeliberateDifferences = {
                        "apart from text there before and may join a removal after an undo to "
                        "the step then last: a random script ends where undoing such a run "
                        "differs"},
-    {"scroll after a drop", "a drop scrolls as little as shows the caret, as a paste of the "
+    {"scroll after a drop", "a drop, from another program or dragged within the box, scrolls "
+                            "as little as shows the caret, as a paste of the "
                             "same text does; Qt's box makes its caret visible while it still "
                             "lays out the paragraph the drop split as it was, and may scroll a "
                             "line further: a random script ends there"},
@@ -838,8 +839,10 @@ const char* EndingListed(const TAction& action, const TState& previous, const TS
     if (const char* lines = LinesApart(ours, qts)) {
         return lines;
     }
-    if (action.Kind == TAction::TKind::Drop && ours.Text == qts.Text && ours.Caret == qts.Caret &&
-        ours.Anchor == qts.Anchor && ours.Lines == qts.Lines && qts.TopLine == ours.TopLine + 1) {
+    const bool dropped =
+        action.Kind == TAction::TKind::Drop || action.Kind == TAction::TKind::DragText;
+    if (dropped && ours.Text == qts.Text && ours.Caret == qts.Caret && ours.Anchor == qts.Anchor &&
+        ours.Lines == qts.Lines && qts.TopLine == ours.TopLine + 1) {
         return "scroll after a drop";
     }
     const bool vertical = IsVerticalKey(action) || action.Kind == TAction::TKind::ClickAt ||

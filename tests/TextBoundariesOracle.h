@@ -12,6 +12,19 @@
 
 namespace TextBoundariesOracle {
 
+// ICU's boundaries of kind in text as one plain string, 0 and its end included.
+inline std::vector<std::size_t> Plain(UBreakIteratorType kind, std::u16string_view text) {
+    UErrorCode status = U_ZERO_ERROR;
+    UBreakIterator* iterator = ubrk_open(kind, "", reinterpret_cast<const UChar*>(text.data()),
+                                         static_cast<int32_t>(text.size()), &status);
+    std::vector<std::size_t> at;
+    for (int32_t b = ubrk_first(iterator); b != UBRK_DONE; b = ubrk_next(iterator)) {
+        at.push_back(static_cast<std::size_t>(b));
+    }
+    ubrk_close(iterator);
+    return at;
+}
+
 // A segment of text, from its start to its end.
 struct TRange {
     std::ptrdiff_t Start = 0;

@@ -7,6 +7,7 @@
 
 #include "LineWrapProperty.h"
 #include "RandomText.h"
+#include "StoreView.h"
 #include "TextBoundariesOracle.h"
 #include "editor/TextRules.h"
 #include "editor/UnicodeLineBreaks.h"
@@ -65,11 +66,8 @@ TEST(TextRules, SegmentsReadOverTheStoreAgreeWithTheWholeText) {
             choices.OneIn(3) ? Latin1TextOfSomeLength(choices) : TextOfSomeLength(choices);
         // The store as it is after an edit somewhere: the text on both sides of a gap.
         const std::size_t gap = choices.Below(text.size() + 1);
-        const std::string latin1(text.begin(), text.end());
-        const bool narrow =
-            std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit < 0x100; });
-        const TTextView view = narrow ? TTextView(latin1.data(), gap, latin1.data(), text.size())
-                                      : TTextView(text.data(), gap, text.data(), text.size());
+        const TStoreView store(text, gap);
+        const TTextView& view = store.View();
         const std::pair<TSegmentKind, UBreakIteratorType> kinds[] = {
             {TSegmentKind::Grapheme, UBRK_CHARACTER},
             {TSegmentKind::Word, UBRK_WORD},
@@ -84,7 +82,7 @@ TEST(TextRules, SegmentsReadOverTheStoreAgreeWithTheWholeText) {
                                                         static_cast<std::ptrdiff_t>(segment.End)}),
                           whole.Around(static_cast<std::ptrdiff_t>(offset)))
                     << "seed " << seed << ", kind " << icuKind << " at " << offset << " of "
-                    << text.size() << ", gap at " << gap << (narrow ? ", narrow" : "");
+                    << text.size() << ", gap at " << gap << (store.Narrow() ? ", narrow" : "");
             }
         }
     }

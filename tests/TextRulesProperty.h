@@ -8,6 +8,8 @@
 
 #include "Choices.h"
 #include "RandomText.h"
+#include "StoreView.h"
+#include "TextBoundariesOracle.h"
 #include "editor/TextRules.h"
 #include "editor/Utf16.h"
 
@@ -18,18 +20,8 @@
 
 namespace TextRulesProperty {
 
-// ICU's grapheme boundaries of text as one plain string, 0 and its end included.
 inline std::vector<std::size_t> Graphemes(const std::u16string& text) {
-    UErrorCode status = U_ZERO_ERROR;
-    UBreakIterator* iterator =
-        ubrk_open(UBRK_CHARACTER, "", reinterpret_cast<const UChar*>(text.data()),
-                  static_cast<int32_t>(text.size()), &status);
-    std::vector<std::size_t> at;
-    for (int32_t b = ubrk_first(iterator); b != UBRK_DONE; b = ubrk_next(iterator)) {
-        at.push_back(static_cast<std::size_t>(b));
-    }
-    ubrk_close(iterator);
-    return at;
+    return TextBoundariesOracle::Plain(UBRK_CHARACTER, text);
 }
 
 // Whether text has a unit that is the first half of a pair, alone: one the rules made, since the
@@ -60,11 +52,8 @@ inline std::string Check(TChoices& choices) {
         return std::binary_search(graphemes.begin(), graphemes.end(), at);
     };
     const std::size_t gap = choices.Below(text.size() + 1);
-    const std::string latin1(text.begin(), text.end());
-    const bool narrow =
-        std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit < 0x100; });
-    const TTextView view = narrow ? TTextView(latin1.data(), gap, latin1.data(), text.size())
-                                  : TTextView(text.data(), gap, text.data(), text.size());
+    const TStoreView store(text, gap);
+    const TTextView& view = store.View();
     for (int step = 0; step < 200 && choices.More(); ++step) {
         const std::size_t at = choices.Below(text.size() + 1);
         const std::string where = " at " + std::to_string(at) + " of " +

@@ -6,6 +6,7 @@
 #include "editor/TextRules.h"
 
 #include "RandomText.h"
+#include "TextBoundariesOracle.h"
 #include "TextRulesProperty.h"
 #include "editor/UnicodeLineBreaks.h"
 #include "editor/Utf16.h"
@@ -14,7 +15,6 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
-#include <unicode/ubrk.h>
 #include <vector>
 
 namespace {
@@ -104,19 +104,6 @@ std::vector<std::size_t> GraphemeBoundaries(const TTextView& text) {
     return at;
 }
 
-// ICU's own boundaries of kind over a plain string: what a tailoring of ICU's gives.
-std::vector<std::size_t> PlainIcu(UBreakIteratorType kind, const std::u16string& text) {
-    UErrorCode status = U_ZERO_ERROR;
-    UBreakIterator* iterator = ubrk_open(kind, "", reinterpret_cast<const UChar*>(text.data()),
-                                         static_cast<int32_t>(text.size()), &status);
-    std::vector<std::size_t> at;
-    for (int32_t b = ubrk_first(iterator); b != UBRK_DONE; b = ubrk_next(iterator)) {
-        at.push_back(static_cast<std::size_t>(b));
-    }
-    ubrk_close(iterator);
-    return at;
-}
-
 TEST(TextRules, GraphemesPassUnicodesConformanceTestInEveryStore) {
     for (const TConformanceCase& test : ReadConformance("GraphemeBreakTest.txt")) {
         const TStores stores(test.Text);
@@ -150,8 +137,8 @@ TEST(TextRules, WordsAndSentencesPassUnicodesConformanceTestsInEveryStore) {
     };
     for (const TConformanceCase& test : ReadConformance("WordBreakTest.txt")) {
         const bool colon = test.Text.find_first_of(u":\uFE13\uFE55\uFF1A") != std::u16string::npos;
-        const std::vector<std::size_t> expected =
-            whole(test.Text, colon ? PlainIcu(UBRK_WORD, test.Text) : test.Breaks);
+        const std::vector<std::size_t> expected = whole(
+            test.Text, colon ? TextBoundariesOracle::Plain(UBRK_WORD, test.Text) : test.Breaks);
         const TStores stores(test.Text);
         for (const TTextView& view : stores.Views()) {
             ASSERT_EQ(SegmentEnds(view, TSegmentKind::Word), expected) << test.Line;
@@ -180,7 +167,7 @@ TEST(TextRules, LineBreaksPassUnicodesConformanceTestButForKorean) {
         // ICU keeps some punctuation beside a number with it (a hyphen-minus or a comma
         // before digits), a tailoring the rules allow: there the breaks are held to ICU's own.
         std::vector<std::size_t> expected = test.Breaks;
-        if (const std::vector<std::size_t> icu = PlainIcu(UBRK_LINE, test.Text);
+        if (const std::vector<std::size_t> icu = TextBoundariesOracle::Plain(UBRK_LINE, test.Text);
             std::vector<std::size_t>(icu.begin() + 1, icu.end()) != expected) {
             EXPECT_NE(test.Text.find_first_of(u"-0123456789"), std::u16string::npos) << test.Line;
             expected.assign(icu.begin() + 1, icu.end());

@@ -7,13 +7,7 @@
 # has what they make (PIE, full RELRO, bind now, stack protector).
 set -euo pipefail
 deb=$1 build=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+. "$(dirname "$0")/check-common.sh"
 
 lintian -I --pedantic --tag-display-limit 0 "$deb" >"$work/lintian" 2>&1 || true
 if grep -E '^(E|W): ' "$work/lintian"; then
@@ -64,7 +58,5 @@ for flag in $(debian_flags LDFLAGS); do
 done
 ! grep -q ' \.comment ' <<<"$headers" || fail "the program keeps its .comment section"
 
-if [ "$failures" -gt 0 ]; then
-    exit 1
-fi
+checks_done
 echo "$(basename "$deb"): lintian clean, hardened, recommends qt6-wayland, valid AppStream"

@@ -7,13 +7,7 @@
 set -euo pipefail
 exe=$1 version=$2
 copyright=$(sed -n 's/^Copyright (c) /Copyright © /p' "$3")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+. "$(dirname "$0")/check-common.sh"
 
 # The icon, rebuilt from the group icon and its images as an ICO file.
 wrestool --extract --type=14 --name=MAINICON "$exe" >"$work/MainIcon.ico"
@@ -66,7 +60,5 @@ check_value FileVersion "$version"
 check_value ProductVersion "$version"
 check_value OriginalFilename "Zorvane.exe"
 
-if [ "$failures" -gt 0 ]; then
-    exit 1
-fi
+checks_done
 echo "MAINICON: $count images as listed; version resource as expected"

@@ -9,13 +9,7 @@
 set -euo pipefail
 zip=$(readlink -f "$1") exe=$2 ca=${3:-}
 folder=$(basename "$zip" .zip)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+. "$(dirname "$0")/check-common.sh"
 
 # Entries as the archive lists them, a folder with its trailing slash.
 cmake -E tar tf "$zip" | sed 's|^\./||' >"$work/entries"
@@ -65,8 +59,6 @@ else
     done
 fi
 
-if [ "$failures" -gt 0 ]; then
-    exit 1
-fi
+checks_done
 echo "$(basename "$zip"): one folder $folder/ with the program's four files, its sum in" \
     "SHA256SUMS, Zorvane.exe $([ -n "$ca" ] && echo signed || echo unsigned)"

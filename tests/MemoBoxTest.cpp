@@ -341,6 +341,40 @@ TEST_F(Box, TripleClickSelectsTheParagraphWithItsBreakAndDragsGoByWholeWords) {
     QTest::mouseRelease(box, Qt::LeftButton, Qt::NoModifier, At(12));
 }
 
+// A Shift+click extends by words only the selection a double-click made: once the keys changed
+// it, or a text was set anew, it extends by characters.
+TEST_F(Box, ShiftClickExtendsByWordsOnlyTheDoubleClickedSelection) {
+    const QString text = u"one two three four"_qs;
+    const auto doubleClickTwo = [&] {
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QTest::mouseDClick(box, Qt::LeftButton, Qt::NoModifier, At(5));
+        QTest::mouseRelease(box, Qt::LeftButton, Qt::NoModifier, At(5));
+        ASSERT_EQ(Selected(), u"two"_qs);
+    };
+    const auto shiftClickIntoFour = [&] {
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QTest::mouseClick(box, Qt::LeftButton, Qt::ShiftModifier, At(16));
+        return box->SelectionEnd();
+    };
+    Start(text, 0);
+    doubleClickTwo();
+    EXPECT_EQ(shiftClickIntoFour(), 18); // by words, to the nearer end of "four"
+
+    Start(text, 0);
+    doubleClickTwo();
+    Press(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_LT(shiftClickIntoFour(), 18);
+
+    Start(text, 0);
+    doubleClickTwo();
+    Start(text, 4);
+    for (int i = 0; i < 3; ++i) {
+        Press(Qt::Key_Right, Qt::ShiftModifier); // the same selection, by the keys
+    }
+    ASSERT_EQ(Selected(), u"two"_qs);
+    EXPECT_LT(shiftClickIntoFour(), 18);
+}
+
 TEST_F(Box, ClickRightOfASoftWrappedLineLeavesTheCaretOnThatLine) {
     Start(QString(u"word "_qs).repeated(20), 0);
     const QRect first = box->CharacterRect(0);

@@ -45,14 +45,19 @@ public:
 
     // Replaces the whole text: caret at the start, scrolled to the top, nothing to undo. Throws
     // std::length_error for a text longer than TEditBuffer::MaxLength.
-    void SetText(const std::u16string& text) { editor_.SetText(text); }
+    void SetText(const std::u16string& text) {
+        mouse_.ForgetUnits();
+        editor_.SetText(text);
+    }
     void SetText(QStringView text) {
+        mouse_.ForgetUnits();
         editor_.SetText(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
                                             static_cast<std::size_t>(text.size())));
     }
     // The same for the Latin-1 text that fill writes, at most most bytes, to the store it is
     // given, and gives the length of: no copy of it in UTF-16 on the way.
     void SetNarrowText(std::size_t most, const std::function<std::size_t(char*)>& fill) {
+        mouse_.ForgetUnits();
         editor_.SetNarrowText(most, fill);
     }
     // What a double-click at position selects, and a triple-click.

@@ -36,18 +36,38 @@ MemoMouse::MemoMouse(MemoBox& box, MemoEditor& editor, const MemoLines& lines,
                      MemoComposition& composition, MemoDrops& drops)
     : box_(box), editor_(editor), lines_(lines), composition_(composition), drops_(drops) {}
 
+void MemoMouse::KeepUnitSelection() {
+    const qsizetype caret = editor_.CaretPosition();
+    const qsizetype anchor =
+        caret == editor_.SelectionStart() ? editor_.SelectionEnd() : editor_.SelectionStart();
+    unitSelection_ = {anchor, caret};
+}
+
+bool MemoMouse::ExtendsByUnits() const {
+    const qsizetype caret = editor_.CaretPosition();
+    const qsizetype anchor =
+        caret == editor_.SelectionStart() ? editor_.SelectionEnd() : editor_.SelectionStart();
+    return dragUnit_ != DragUnit::Character && editor_.HasSelection() &&
+           unitSelection_ == TextSegments::TSegment{anchor, caret};
+}
+
 void MemoMouse::SelectByDrag(QPoint point, MemoEditor::ViewAfterMove view) {
-    if (dragUnit_ == DragUnit::Character) {
-        // Above the first line is the text's start, as for a click.
-        if (lines_.TopLine() == 0 && point.y() < lines_.TextArea().top()) {
-            editor_.MoveCaret(0, true, false, view);
-            return;
-        }
-        bool atLineEnd = false;
-        const qsizetype at = lines_.ShownPositionAt(point, atLineEnd);
-        editor_.MoveCaret(at, true, atLineEnd, view);
+    if (dragUnit_ != DragUnit::Character) {
+        SelectByUnits(point, view);
+        KeepUnitSelection();
         return;
     }
+    // Above the first line is the text's start, as for a click.
+    if (lines_.TopLine() == 0 && point.y() < lines_.TextArea().top()) {
+        editor_.MoveCaret(0, true, false, view);
+        return;
+    }
+    bool atLineEnd = false;
+    const qsizetype at = lines_.ShownPositionAt(point, atLineEnd);
+    editor_.MoveCaret(at, true, atLineEnd, view);
+}
+
+void MemoMouse::SelectByUnits(QPoint point, MemoEditor::ViewAfterMove view) {
     if (dragUnit_ == DragUnit::Word) {
         // Below the last line is the text's end, and above the first its start, as for a click.
         const bool aboveTheText = lines_.TopLine() == 0 && point.y() < lines_.TextArea().top();
@@ -162,7 +182,8 @@ void MemoMouse::Press(QMouseEvent& event) {
             // has moved.
             dragOrigin_ = editor_.Paragraph(editor_.CaretPosition());
             editor_.SetSelection(dragOrigin_.Start, dragOrigin_.End);
-        } else if (shift && dragUnit_ != DragUnit::Character && editor_.HasSelection()) {
+            KeepUnitSelection();
+        } else if (shift && ExtendsByUnits()) {
             // Shift+click after a double- or triple-click extends the selection by words or
             // paragraphs.
             SelectByDrag(point, MemoEditor::ViewAfterMove::FollowsCaret);
@@ -247,6 +268,7 @@ void MemoMouse::DoubleClick(const QMouseEvent& event) {
     // The view stays, as in a standard box: the press before showed the caret's line already,
     // and one shown in part stays so.
     editor_.SetSelection(dragOrigin_.Start, dragOrigin_.End, MemoEditor::ViewAfterMove::Stays);
+    KeepUnitSelection();
     doubleClickPoint_ = point;
     tripleClick_.start(QApplication::doubleClickInterval(), &box_);
     editor_.PublishPrimarySelection();

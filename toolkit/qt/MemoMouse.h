@@ -32,15 +32,24 @@ public:
     // Does the work of a timer of the mouse's (a drag's scrolling, the triple-click's interval)
     // when the timer is one of them.
     bool TimerFired(int timerId);
+    // Forgets the words or paragraphs a double- or triple-click selected: a text set anew has
+    // none of them.
+    void ForgetUnits() { dragUnit_ = DragUnit::Character; }
 
 private:
     // What a drag of the mouse extends the selection by: characters, words or paragraphs.
     enum class DragUnit { Character, Word, Paragraph };
 
-    // A drag or Shift+click to point; view tells whether the view follows the caret.
+    // A drag or Shift+click to point; view tells whether the view follows the caret; by words or
+    // paragraphs after a double- or triple-click.
     void SelectByDrag(QPoint point, MemoEditor::ViewAfterMove view);
+    void SelectByUnits(QPoint point, MemoEditor::ViewAfterMove view);
     // A drag or Shift+click by words after a double-click, to point at position.
     void SelectByWords(QPoint point, qsizetype position, MemoEditor::ViewAfterMove view);
+    // Notes the selection the mouse made by words or paragraphs, and whether it is still the
+    // selection: a Shift+click extends by them only while it is.
+    void KeepUnitSelection();
+    bool ExtendsByUnits() const;
     // Whether a click at point while composing lands on the composition.
     bool OnComposition(QPoint point) const;
     // A click at point, off the composition, while composing: the caret moves there, the
@@ -55,6 +64,7 @@ private:
     // What a drag extends by, from which word or paragraph, and where it is now.
     DragUnit dragUnit_ = DragUnit::Character;
     TextSegments::TSegment dragOrigin_;
+    TextSegments::TSegment unitSelection_; // its anchor and caret, as the mouse left them
     QPoint dragPoint_;
     QBasicTimer autoScroll_;
     bool dragging_ = false;

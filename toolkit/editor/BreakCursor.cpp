@@ -1,6 +1,6 @@
 #include "BreakCursor.h"
 
-#include "LineWrap.h"
+#include "Utf16.h"
 
 #include <algorithm>
 

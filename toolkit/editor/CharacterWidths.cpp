@@ -1,6 +1,6 @@
 #include "CharacterWidths.h"
 
-#include "LineWrap.h"
+#include "Utf16.h"
 
 #include <algorithm>
 #include <limits>

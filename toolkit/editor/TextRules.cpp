@@ -141,11 +141,6 @@ bool IsSpace(char32_t c) {
            (c > 0x7F && (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_Z_MASK) != 0);
 }
 
-bool IsSpaceAt(const TTextView& text, std::size_t i) {
-    std::size_t length = 1;
-    return i < text.size() && IsSpace(CharacterAt(text, i, length));
-}
-
 // What a word motion sees in a character: a space, a mark of ASCII punctuation, a Han
 // ideograph, or any other (letters, digits, symbols, emoji, CJK punctuation).
 enum class TWordClass { Space, Punctuation, Han, Other };
@@ -499,6 +494,11 @@ TSegment WordAt(const TTextView& text, std::size_t position) {
 TSegment ParagraphAt(const TTextView& text, std::size_t offset) {
     offset = std::min(offset, text.size());
     return {ParagraphStart(text, offset), ParagraphEnd(text, offset)};
+}
+
+bool IsSpaceAt(const TTextView& text, std::size_t i) {
+    std::size_t length = 1;
+    return i < text.size() && IsSpace(CharacterAt(text, i, length));
 }
 
 } // namespace TextRules

@@ -60,6 +60,10 @@ enum class TSegmentKind { Grapheme, Word, Sentence };
 // the halves of a flag after a mark), the segments on either side are one.
 TSegment SegmentAt(const TTextView& text, std::size_t offset, TSegmentKind kind);
 
+// Whether the character at i is a space as word motions see one (a separator, or a control
+// that spaces text: tab, line feed and the like); false at the text's end.
+bool IsSpaceAt(const TTextView& text, std::size_t i);
+
 // The paragraph holding offset (clamped to the text), without the break that ends it, read
 // across the store however long it is.
 TSegment ParagraphAt(const TTextView& text, std::size_t offset);

@@ -4,7 +4,9 @@
 #include "MemoBox.h"
 
 #include "../Application.h"
+#include "../editor/CommandRunner.h"
 #include "MemoAccessible.h"
+#include "MemoKeys.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,12 +18,23 @@
 #include <QTextLayout>
 #include <algorithm>
 
+namespace {
+
+// Whether typed text is something to insert: anything but control characters, which keys such as
+// Escape or Ctrl+letters carry.
+bool IsInsertable(QStringView typed) {
+    return !typed.isEmpty() && std::none_of(typed.begin(), typed.end(), [](QChar c) {
+        return c.category() == QChar::Other_Control;
+    });
+}
+
+} // namespace
+
 MemoBox::MemoBox(QWidget* parent)
     : QFrame(parent), composition_(*this, buffer_, lines_, editor_),
       lines_(*this, buffer_, composition_), editor_(*this, buffer_, lines_, composition_),
       drops_(*this, editor_, lines_, composition_),
-      mouse_(*this, editor_, lines_, composition_, drops_),
-      keys_(*this, editor_, lines_, composition_) {
+      mouse_(*this, editor_, lines_, composition_, drops_) {
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
@@ -166,9 +179,30 @@ void MemoBox::PaintLine(QPainter& painter, qsizetype line, bool showSelection,
 }
 
 void MemoBox::keyPressEvent(QKeyEvent* event) {
-    if (!keys_.Press(*event)) {
+    if (!PressKey(*event)) {
         QFrame::keyPressEvent(event);
     }
+}
+
+bool MemoBox::PressKey(QKeyEvent& event) {
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    if (const std::optional<TEditCommand> command = MemoKeys::CommandFor(event)) {
+        TCommandRunner(editor_, lines_).Run(*command);
+    } else if (event.key() == Qt::Key_F10) {
+        if (modifiers != Qt::ShiftModifier) {
+            return false;
+        }
+        ShowContextMenu(mapToGlobal(editor_.CaretRect().bottomLeft()));
+    } else if (!modifiers.testFlag(Qt::ControlModifier) && IsInsertable(event.text())) {
+        editor_.InsertTyped(event.text());
+    } else {
+        return false;
+    }
+    if (modifiers.testFlag(Qt::ShiftModifier)) {
+        editor_.PublishPrimarySelection();
+    }
+    event.accept();
+    return true;
 }
 
 void MemoBox::inputMethodEvent(QInputMethodEvent* event) {

@@ -9,14 +9,14 @@
 // The box is the widget: it takes Qt's events and hands each to the piece that handles it, and
 // paints. Its pieces, each in a header and source of its own: MemoEditor carries out the
 // commands that change the text, caret and selection; MemoLines keeps the lines on screen;
-// MemoComposition is what an input method composes; MemoKeys, MemoMouse and MemoDrops turn
-// keys, the mouse, and drag and drop into commands.
+// MemoComposition is what an input method composes; MemoMouse and MemoDrops turn the mouse, and
+// drag and drop into commands. Keys give commands (MemoKeys) whose rules are the editing core's
+// (TCommandRunner), carried out by MemoEditor on MemoLines.
 
 #include "../editor/EditBuffer.h"
 #include "MemoComposition.h"
 #include "MemoDrops.h"
 #include "MemoEditor.h"
-#include "MemoKeys.h"
 #include "MemoLines.h"
 #include "MemoMouse.h"
 #include "TextSegments.h"
@@ -134,6 +134,9 @@ protected:
 private:
     // Draws line, with the selection on it when it shows, and the caret when it is caretLine.
     void PaintLine(QPainter& painter, qsizetype line, bool showSelection, qsizetype caretLine);
+    // Does what the key pressed gives the box to do; false for a key that is none of the box's,
+    // for the widget's own handling.
+    bool PressKey(QKeyEvent& event);
     // Runs action; an exception escaping it shows the error box, the text as before.
     template <class Action> void Guarded(Action&& action);
 
@@ -145,5 +148,4 @@ private:
     MemoEditor editor_;
     MemoDrops drops_;
     MemoMouse mouse_;
-    MemoKeys keys_;
 };

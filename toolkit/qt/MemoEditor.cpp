@@ -414,8 +414,28 @@ void MemoEditor::MoveCaret(qsizetype position, bool extend, bool atLineEnd, View
 }
 
 void MemoEditor::ScrollToCaret() {
+    const qsizetype viewed = lines_.TopLine();
     lines_.WrapAround(composition_.ShownCaret(), lines_.VisibleLines(), lines_.VisibleLines());
     lines_.ScrollToShow(CaretLine());
+    if (lines_.TopLine() != viewed) {
+        box_.update();
+    }
+}
+
+std::size_t MemoEditor::ShownCaret() const {
+    return static_cast<std::size_t>(composition_.ShownCaret());
+}
+
+std::size_t MemoEditor::TextPositionOf(std::size_t shown) const {
+    return static_cast<std::size_t>(composition_.TextPosition(static_cast<qsizetype>(shown)));
+}
+
+void MemoEditor::ReplaceSelection(std::u16string_view text, TEditKind kind) {
+    Replace(SelectionStart(), SelectionEnd(), QtView(text), kind);
+}
+
+void MemoEditor::ScrollTopTo(std::size_t line) {
+    box_.SetTopLine(static_cast<qsizetype>(line));
 }
 
 bool MemoEditor::CaretAtLineEnd() const {

@@ -6,6 +6,7 @@
 // readers and the input method told.
 
 #include "../editor/EditBuffer.h"
+#include "../editor/EditingHost.h"
 #include "MemoNearText.h"
 #include "TextSegments.h"
 
@@ -23,17 +24,17 @@ class MemoComposition;
 class MemoLines;
 class MemoPrimarySelection;
 
-class MemoEditor {
+class MemoEditor : public TEditingHost {
 public:
     // Edits buffer's text as box shows it in lines, with what composition composes.
     MemoEditor(MemoBox& box, TEditBuffer& buffer, MemoLines& lines, MemoComposition& composition);
     MemoEditor(const MemoEditor&) = delete;
     MemoEditor& operator=(const MemoEditor&) = delete;
-    ~MemoEditor();
+    ~MemoEditor() override;
 
     // The text, its caret and selection, read and set as MemoBox's functions of the same names
     // say, which hand them on to these.
-    TTextView View() const { return buffer_.View(); }
+    TTextView View() const override { return buffer_.View(); }
     QString TextCopy(qsizetype from, qsizetype to) const;
     qsizetype TextSize() const { return static_cast<qsizetype>(buffer_.Size()); }
     MemoNearText TextNear(qsizetype position) const {
@@ -73,33 +74,34 @@ public:
     void DeleteSelectionOr(qsizetype from, qsizetype to, TEditKind kind);
     // Replaces [from, to) with text from another program, or dragged, as a step of its own.
     void InsertFromOutside(qsizetype from, qsizetype to, QStringView text);
-    void Undo();
-    void Redo();
-    void Copy() const;
-    void Cut();
+    void Undo() override;
+    void Redo() override;
+    void Copy() const override;
+    void Cut() override;
     void Paste(QClipboard::Mode mode);
-    void SelectAll();
+    void SelectAll() override;
     void PublishPrimarySelection() const;
 
     // Moves the caret, extending the selection from its anchor or not, and the view along with
     // it unless it stays; a composition moves along, or ends where the move selects.
     void MoveCaret(qsizetype position, bool extend, bool atLineEnd = false,
                    ViewAfterMove view = ViewAfterMove::FollowsCaret);
-    void ScrollToCaret();
+    // Scrolls as little as shows the caret, and draws the view anew where it moved.
+    void ScrollToCaret() override;
     // Where Up and Down aim, or -1 once the caret moved otherwise; a move by lines keeps it.
-    qreal GoalX() const { return goalX_; }
-    void KeepGoalX(qreal x) { goalX_ = x; }
+    qreal GoalX() const override { return goalX_; }
+    void KeepGoalX(qreal x) override { goalX_ = x; }
     // Up and Down aim from wherever the caret is when they come, also once a screen reader's
     // edit has moved it since: as after a drop in a standard box, which sets no column.
     void AimFromCaret() { goalX_ = kAimFromCaret; }
     // The row (its top in the view) a run of Page Up and Page Down keeps the caret on: the one
     // the caret was on when the run began, as in a standard box, for as long as the caret has not
     // moved from where the last of them left it (by a key, the mouse or an edit); or nothing.
-    std::optional<int> PageRow() const {
+    std::optional<int> PageRow() const override {
         return pagedCaret_ >= 0 && pagedCaret_ == CaretPosition() ? std::optional<int>(pageRow_)
                                                                   : std::nullopt;
     }
-    void KeepPageRow(int row) {
+    void KeepPageRow(int row) override {
         pageRow_ = row;
         pagedCaret_ = CaretPosition();
     }
@@ -113,6 +115,26 @@ public:
     void StopBlinking() { blink_.stop(); }
     // Does the blinking's work when the timer is its own.
     bool TimerFired(int timerId);
+
+    // The rest of what the editing core's commands read and do (TEditingHost), in its terms:
+    // the calls above for positions of the text as the core counts them.
+    std::size_t Caret() const override { return buffer_.Caret(); }
+    TextRules::TSegment Selection() const override {
+        return {buffer_.SelectionStart(), buffer_.SelectionEnd()};
+    }
+    std::size_t ShownCaret() const override;
+    std::size_t CaretScreenLine() const override { return static_cast<std::size_t>(CaretLine()); }
+    std::size_t TextPositionOf(std::size_t shown) const override;
+    void MoveCaretTo(std::size_t position, bool extend, bool atLineEnd) override {
+        MoveCaret(static_cast<qsizetype>(position), extend, atLineEnd);
+    }
+    void DeleteSelectionOrRange(TextRules::TSegment range, TEditKind kind) override {
+        DeleteSelectionOr(static_cast<qsizetype>(range.Start), static_cast<qsizetype>(range.End),
+                          kind);
+    }
+    void ReplaceSelection(std::u16string_view text, TEditKind kind) override;
+    void PasteClipboard() override { Paste(QClipboard::Clipboard); }
+    void ScrollTopTo(std::size_t line) override;
 
 private:
     // Sets the text in by set, which replaces the buffer's, and shows it.

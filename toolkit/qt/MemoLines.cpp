@@ -29,6 +29,14 @@ qsizetype InLine(std::size_t (*find)(const TTextView&, std::size_t), const QStri
         find(TTextView(MemoText::View(text)), static_cast<std::size_t>(offset)));
 }
 
+// A position or line as the editing core counts it, as Qt counts it, and back.
+qsizetype Signed(std::size_t n) {
+    return static_cast<qsizetype>(n);
+}
+std::size_t Unsigned(qsizetype n) {
+    return static_cast<std::size_t>(n);
+}
+
 // How many lines past an edit are wrapped at once beyond a few views' worth, and how many at a
 // time while the box is idle: a millisecond or two of work each, so that a key pressed meanwhile
 // waits no longer.
@@ -462,4 +470,50 @@ QRect MemoLines::CaretRect(qsizetype line, qsizetype position) const {
     const QRect area = TextArea();
     const int x = std::min(area.left() + static_cast<int>(XOf(line, position)), area.right());
     return {x, RowTop(line), 1, LineHeight()};
+}
+
+std::size_t MemoLines::ScreenLineCount() const {
+    return Unsigned(LineCount());
+}
+
+std::size_t MemoLines::ScreenLineStart(std::size_t line) const {
+    return Unsigned(LineStart(Signed(line)));
+}
+
+std::size_t MemoLines::ScreenLineEnd(std::size_t line) const {
+    return Unsigned(LineEnd(Signed(line)));
+}
+
+bool MemoLines::EndsInSoftWrap(std::size_t line) const {
+    return SoftWrapped(Signed(line));
+}
+
+double MemoLines::XOnLine(std::size_t line, std::size_t position) const {
+    return XOf(Signed(line), Signed(position));
+}
+
+TLineLayout::TPlace MemoLines::PlaceAtX(std::size_t line, double x) const {
+    bool atLineEnd = false;
+    const qsizetype position = PositionAtX(Signed(line), x, atLineEnd);
+    return {Unsigned(position), atLineEnd};
+}
+
+bool MemoLines::ParagraphRightToLeft(std::size_t position) const {
+    return RightToLeftAt(Signed(position));
+}
+
+std::size_t MemoLines::LinesInView() const {
+    return Unsigned(VisibleLines());
+}
+
+std::size_t MemoLines::ViewTop() const {
+    return Unsigned(TopLine());
+}
+
+int MemoLines::RowTopWithTop(std::size_t line, std::size_t top) const {
+    return RowTop(Signed(line), Signed(top));
+}
+
+void MemoLines::WrapNear(std::size_t position, std::size_t before, std::size_t after) {
+    WrapAround(Signed(position), Signed(before), Signed(after));
 }

@@ -6,6 +6,7 @@
 
 #include "../editor/CharacterWidths.h"
 #include "../editor/EditBuffer.h"
+#include "../editor/LineLayout.h"
 #include "../editor/ScreenLines.h"
 
 #include <QBasicTimer>
@@ -19,7 +20,7 @@ class MemoComposition;
 class QTextLayout;
 class QWidget;
 
-class MemoLines {
+class MemoLines : public TLineLayout {
 public:
     // Pixels between the frame and the text.
     static constexpr int kMargin = 2;
@@ -31,7 +32,7 @@ public:
 
     // The text on screen: the text's own, or while composing the text with the composition in
     // it; its size, a unit of it and a copy of [from, to).
-    TTextView ShownView() const;
+    TTextView ShownView() const override;
     qsizetype ShownSize() const;
     QChar ShownAt(qsizetype i) const;
     QString ShownCopy(qsizetype from, qsizetype to) const;
@@ -103,6 +104,19 @@ public:
     // would be with line top at the top of the view.
     int RowTop(qsizetype line) const;
     int RowTop(qsizetype line, qsizetype top) const;
+
+    // The lines as the editing core reads them (TLineLayout): the calls above in its terms.
+    std::size_t ScreenLineCount() const override;
+    std::size_t ScreenLineStart(std::size_t line) const override;
+    std::size_t ScreenLineEnd(std::size_t line) const override;
+    bool EndsInSoftWrap(std::size_t line) const override;
+    double XOnLine(std::size_t line, std::size_t position) const override;
+    TPlace PlaceAtX(std::size_t line, double x) const override;
+    bool ParagraphRightToLeft(std::size_t position) const override;
+    std::size_t LinesInView() const override;
+    std::size_t ViewTop() const override;
+    int RowTopWithTop(std::size_t line, std::size_t top) const override;
+    void WrapNear(std::size_t position, std::size_t before, std::size_t after) override;
 
 private:
     // Changes the lines but not the text: the view stays on the text it shows.

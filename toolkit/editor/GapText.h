@@ -86,6 +86,9 @@ private:
     void Regap(std::size_t room, bool wide);
     // Writes units to the store at at, all of them of its width.
     void Put(std::size_t at, std::u16string_view units);
+    // Gives the memory pages that lie wholly in the gap back to the system, which gives them
+    // again, zeroed, when they are written: the store keeps its room.
+    void ReleaseGap() const noexcept;
 
     // The text before the gap, the gap, the text after it: in narrow_ at one byte a unit, or
     // in wide_ once a unit did not fit in one. capacity_ units in all.

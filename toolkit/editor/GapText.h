@@ -7,7 +7,8 @@
 // While every unit of the text is below U+0100 the store holds each at one byte (its Latin-1
 // byte), half of what UTF-16 takes; the first unit at or above U+0100 put in widens the store
 // to UTF-16 once, for good (until the text is assigned anew). The gap lies in memory allocated
-// and never written, which costs nothing until it is typed into.
+// and never written, which costs nothing until it is typed into; a deletion of megabytes gives
+// the memory it leaves there back to the system.
 
 #include "TextView.h"
 

@@ -8,8 +8,10 @@
 // table times the edits of the whole text (select all, delete, undo, paste, redo) against a fresh
 // copy of the text's UTF-16 in memory. Times are medians of a few runs in milliseconds (one run
 // where a run takes over a second). Needs a display (scripts/run-on-display.sh) on Linux.
-//   WindowBench [SIZE_KB...]   the sizes of text to measure; 100 1024 10240 by default on
-//                              Linux, 1 3 10 30 100 300 1024 on Windows; 102400 for 100 MB
+//   WindowBench [--only=KIND,...] [SIZE_KB...]
+//                              the sizes of text to measure; 100 1024 10240 by default on
+//                              Linux, 1 3 10 30 100 300 1024 on Windows; 102400 for 100 MB;
+//                              --only measures just the kinds of text named (words,hanzi)
 // A kind of text is left out at the sizes after one at which a command took over ten seconds.
 
 #include "Application.h"
@@ -298,10 +300,26 @@ void MeasureWholeTextEdits(const std::string& what, const std::string& text, int
     std::fflush(stdout);
 }
 
+constexpr std::string_view kOnly = "--only=";
+
+// Whether name is one of the comma-separated names.
+bool Listed(std::string_view names, std::string_view name) {
+    for (std::size_t start = 0; start <= names.size();) {
+        const std::size_t end = std::min(names.find(',', start), names.size());
+        if (names.substr(start, end - start) == name) {
+            return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
 std::vector<std::size_t> SizesInKilobytes(int argc, char** argv) {
     std::vector<std::size_t> sizes;
     for (int i = 1; i < argc; ++i) {
-        sizes.push_back(std::stoul(argv[i]));
+        if (!std::string_view(argv[i]).starts_with(kOnly)) {
+            sizes.push_back(std::stoul(argv[i]));
+        }
     }
     if (sizes.empty()) {
 #ifdef _WIN32
@@ -426,6 +444,15 @@ int main(int argc, char** argv) {
         {"Latin-1", Latin1Text, false},
         {"hanzi", HanziText, false},
     };
+    bool someKinds = false; // the editing table is left out then
+    for (int i = 1; i < argc; ++i) {
+        if (const std::string_view only = argv[i]; only.starts_with(kOnly)) {
+            someKinds = true;
+            std::erase_if(kinds, [&](const Kind& kind) {
+                return !Listed(only.substr(kOnly.size()), kind.name);
+            });
+        }
+    }
     const auto leftOut = [](const Kind& kind, std::size_t kilobytes) {
         if (kind.slowest > 10000) {
             std::printf("%-8s %9zu  left out: a command took over ten seconds at the size before\n",
@@ -462,7 +489,8 @@ int main(int argc, char** argv) {
     }
     std::printf("\n");
     // Editing, for ASCII words as the yardstick and for text beyond ASCII.
-    const std::size_t largest = sizes.empty() ? 0 : *std::ranges::max_element(sizes) << 10;
+    const std::size_t largest =
+        sizes.empty() || someKinds ? 0 : *std::ranges::max_element(sizes) << 10;
     for (const std::size_t size : {std::size_t{1} << 20, std::size_t{10} << 20}) {
         if (size > largest) {
             break;

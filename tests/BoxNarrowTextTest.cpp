@@ -7,6 +7,7 @@
 #include "HexDump.h"
 #include "NarrowText.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -282,16 +283,33 @@ TEST_P(OneByteText, GivesTheBytesOfItsUtf16) {
 }
 
 // Narrow text that the box takes at one byte a unit, written straight to its store, gives the
-// units FromNarrow gives; any other goes through UTF-16.
+// units FromNarrow gives; any other goes through UTF-16. In UTF-8 that is Latin-1 too.
 TEST_P(OneByteText, TakesAsciiWithCrLfAtOneByteAUnit) {
+    const bool utf8 = std::string_view(GetParam()) == "UTF-8";
     struct Case {
         std::string narrow;
         bool oneByte;
     };
     const Case cases[] = {
-        {"", true},        {"hello", true},        {"a\r\nb\r\n", true}, {"\r\n\r\n", true},
-        {"a\rb", false},   {"a\nb", false},        {"\r", false},        {"\n", false},
-        {"\r\n\r", false}, {"caf\xC3\xA9", false}, {"\x80", false},
+        {"", true},
+        {"hello", true},
+        {"a\r\nb\r\n", true},
+        {"\r\n\r\n", true},
+        {"a\rb", false},
+        {"a\nb", false},
+        {"\r", false},
+        {"\n", false},
+        {"\r\n\r", false},
+        {"\x80", false},
+        {"caf\xC3\xA9", utf8},
+        {"\xC2\x80\xC3\xBF\r\n\xC3\xA0", utf8},
+        {"\xC3\xA9\r", false},
+        {"\xC3", false},         // cut short
+        {"\xC3\x41", false},     // no continuation
+        {"\xC3\xA9\xA9", false}, // one too many
+        {"\xC1\x81", false},     // "A" in two bytes, which UTF-8 forbids
+        {"\xC4\x80", false},     // U+0100
+        {"\xE4\xB8\xAD", false}, // U+4E2D
     };
     for (const Case& c : cases) {
         EXPECT_EQ(BoxNarrowText::TakesOneByte(c.narrow, set_), c.oneByte) << Hex(c.narrow);
@@ -300,7 +318,9 @@ TEST_P(OneByteText, TakesAsciiWithCrLfAtOneByteAUnit) {
     for (int round = 0; round < 2000 && !HasFailure(); ++round) {
         std::string narrow;
         for (int i = static_cast<int>(random() % 20); i > 0; --i) {
-            static const char* const pieces[] = {"a", "\r\n", "\r", "\n", " ", "\xE9", "Zz"};
+            static const char* const pieces[] = {"a",    "\r\n",     "\r",       "\n",
+                                                 " ",    "\xE9",     "Zz",       "\xC3\xA9",
+                                                 "\xC3", "\xC2\xA0", "\xC3\xBF", "\xA9"};
             narrow += pieces[random() % (round % 2 == 0 ? 2 : std::size(pieces))];
         }
         if (!BoxNarrowText::TakesOneByte(narrow, set_)) {
@@ -308,9 +328,10 @@ TEST_P(OneByteText, TakesAsciiWithCrLfAtOneByteAUnit) {
         }
         std::string units(narrow.size(), '\0');
         units.resize(BoxNarrowText::OneByteFromNarrow(narrow, units.data()));
-        EXPECT_EQ(Hex(std::u16string(units.begin(), units.end())),
-                  Hex(BoxNarrowText::FromNarrow(narrow, set_)))
-            << Hex(narrow);
+        std::u16string wide(units.size(), u'\0');
+        std::ranges::transform(units, wide.begin(),
+                               [](char unit) { return static_cast<unsigned char>(unit); });
+        EXPECT_EQ(Hex(wide), Hex(BoxNarrowText::FromNarrow(narrow, set_))) << Hex(narrow);
     }
 }
 

@@ -6,10 +6,12 @@
 #include "EditBufferProperty.h"
 #include "editor/GapText.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
 #include <tuple>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -413,6 +415,30 @@ TEST(GapText, WidensInTheMiddleOfACompositionOrNotAtAll) {
 
 // A copy of a store holds the same text and composition in a store of its own; a store moved
 // from is empty.
+// The memory a deletion of megabytes leaves in the gap goes back to the system, pages the text
+// had written included, and the store keeps its room for undo to fill again.
+TEST(GapText, GivesBackTheMemoryOfWhatIsDeleted) {
+    const auto resident = [] {
+        std::ifstream statm("/proc/self/statm");
+        std::size_t pages = 0;
+        std::size_t held = 0;
+        statm >> pages >> held;
+        return held * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    };
+    constexpr std::size_t kSize = std::size_t{64} << 20;
+    for (const auto& [what, unit] : {std::pair{"one byte a unit", u'x'}, {"UTF-16", u'\u4E2D'}}) {
+        TGapText text;
+        text.Assign(std::u16string(kSize, unit));
+        const std::size_t before = resident();
+        text.Replace(kSize / 4, kSize / 2, u"");
+        EXPECT_LT(resident() + kSize / 8, before) << what;
+        text.Replace(kSize / 4, 0, std::u16string(kSize / 2, unit));
+        EXPECT_EQ(text.Size(), kSize) << what;
+        EXPECT_EQ(text[kSize / 4], unit) << what;
+        EXPECT_EQ(text[kSize - 1], unit) << what;
+    }
+}
+
 TEST(GapText, CopiesHoldTheirOwnText) {
     for (const std::u16string& text : {Letters(5000), Letters(5000) + u"\u4E2D"}) {
         TGapText store;

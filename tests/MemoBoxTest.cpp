@@ -24,15 +24,20 @@
 namespace {
 std::atomic<bool> failLargeAllocations{false};
 constexpr std::size_t kFailAbove = 1 << 20;
+// How many bytes the allocations of more than kFailAbove have asked for.
+std::atomic<std::size_t> largeBytesAllocated{0};
 } // namespace
 
 // Qt allocates with malloc itself: glibc lets the program put its own in front of it.
 extern "C" void* __libc_malloc(std::size_t size);
 
 extern "C" void* malloc(std::size_t size) {
-    if (failLargeAllocations && size > kFailAbove) {
-        errno = ENOMEM;
-        return nullptr;
+    if (size > kFailAbove) {
+        if (failLargeAllocations) {
+            errno = ENOMEM;
+            return nullptr;
+        }
+        largeBytesAllocated += size;
     }
     return __libc_malloc(size);
 }
@@ -465,6 +470,34 @@ TEST_F(Box, ThePrimarySelectionOffersWhatWasSelectedThroughLaterEdits) {
         c.make();
         EXPECT_EQ(Text(), c.after) << c.edit;
         EXPECT_EQ(clipboard->text(QClipboard::Selection), u"beta"_qs) << c.edit;
+    }
+}
+
+// Deleting or typing over the whole text while it is the primary selection keeps it once, for
+// undo and for the primary selection both, at the store's width.
+TEST_F(Box, ASelectionDeletedIsKeptOnceForUndoAndThePrimarySelection) {
+    QClipboard* clipboard = QApplication::clipboard();
+    if (!clipboard->supportsSelection()) {
+        GTEST_SKIP() << "this platform has no primary selection";
+    }
+    constexpr qsizetype kUnits = qsizetype{1} << 22;
+    for (const auto& [what, text, bytes] :
+         {std::tuple{"one byte a unit", QString(kUnits, u'x'), kUnits},
+          {"UTF-16", QString(kUnits, QChar(u'\u4E2D')), 2 * kUnits}}) {
+        for (const auto& [edit, make] :
+             {std::pair<const char*, std::function<void()>>{
+                  "deleted", [&] { QTest::keyClick(box, Qt::Key_Delete); }},
+              {"typed over", [&] { QTest::keyClicks(box, u"Z"_qs); }}}) {
+            Start(text, 0);
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            const std::size_t before = largeBytesAllocated;
+            make();
+            EXPECT_LT(largeBytesAllocated - before, static_cast<std::size_t>(bytes * 3 / 2))
+                << what << ", " << edit;
+            EXPECT_EQ(clipboard->text(QClipboard::Selection), text) << what << ", " << edit;
+            QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(Text(), text) << what << ", " << edit << ", undone";
+        }
     }
 }
 

@@ -87,6 +87,31 @@ std::u16string Repeated(std::u16string_view piece, std::size_t times) {
 
 // Deleting from inside the island's first line to the text's end leaves the island ending at the
 // text's end, and no empty line after it.
+// The idle wrap asks for the widths of characters it has not met a few dozen at a time, so that
+// a text of thousands of different characters is wrapped on in slices as short as any other's;
+// the first lines and those around a place the view goes to are wrapped whole at once.
+TEST(ScreenLines, WrappingOnWhileIdleMeasuresAFewNewCharactersAtATime) {
+    const TCharacterWidths widths(LineWrapProperty::Width);
+    TBox box{.Text = {}, .Width = 100, .Widths = widths, .AtOnce = 100, .Lines = {}};
+    for (char16_t c = 0x4E00; c < 0x4E00 + 5000; ++c) {
+        box.Text += c;
+        box.Text += u' ';
+    }
+    box.WrapFirst(5);
+    std::size_t before = widths.Measurements();
+    ContinueWrapping(box.Text, box.Width, widths, kBreaks, box.Lines, 1000);
+    const std::size_t mostOnALine = static_cast<std::size_t>(box.Width);
+    EXPECT_LE(widths.Measurements() - before, kMeasurementsAtATime + mostOnALine);
+    EXPECT_GT(widths.Measurements() - before, 0U);
+    // Far ahead, where nothing is measured yet.
+    const std::size_t far = box.Text.size() * 3 / 4;
+    box.WrapAround(far, 10, 100);
+    const std::size_t line = box.Lines.Starts.LineOf(far);
+    EXPECT_TRUE(box.Lines.Sure(line - 10, line + 100));
+    box.WrapToTheEnd();
+    EXPECT_EQ(box.Starts(), box.Full());
+}
+
 TEST(ScreenLines, ADeleteFromInsideTheIslandToTheEndLeavesNoEmptyLine) {
     TBox box{Repeated(u"a line of text\n", 2000)};
     box.WrapFirst(20);

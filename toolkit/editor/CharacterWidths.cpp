@@ -27,6 +27,7 @@ int TCharacterWidths::Measure(char32_t c) const {
         page = std::make_unique<TPage>();
         page->fill(-1);
     }
+    ++measurements_;
     const int width = std::clamp(measure_(c), 0, int{std::numeric_limits<std::int16_t>::max()});
     (*page)[c & kPageMask] = static_cast<std::int16_t>(width);
     return width;
@@ -38,6 +39,7 @@ const TCharacterWidths::TShapedRun& TCharacterWidths::Shaped(std::u16string_view
     if (const auto found = runs_.find(runKey_); found != runs_.end()) {
         return found->second;
     }
+    ++measurements_;
     const TRunWidth measured = measureRun_(run);
     const long long total = measured.Width;
     std::vector<int> alone(run.size(), 0);

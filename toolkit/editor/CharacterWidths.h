@@ -56,6 +56,10 @@ public:
                (c >= 0xE0000 && c < 0xE0200);
     }
 
+    // How many times the font has been asked so far, for a character's width or a run's: the
+    // cost of wrapping text the widths have not met, which a wrap done in slices bounds.
+    std::size_t Measurements() const { return measurements_; }
+
     // The widths of printable ASCII in a table, or nothing.
     const TPlainAscii* PlainAscii() const { return plainAscii_ ? &ascii_ : nullptr; }
 
@@ -100,6 +104,7 @@ private:
     mutable std::unordered_map<std::u16string, TShapedRun> runs_; // measured runs
     mutable std::u16string runKey_; // the run being looked up, without a new string each time
     mutable std::vector<std::unique_ptr<TPage>> pages_; // made as their characters appear
+    mutable std::size_t measurements_ = 0;
     int tabStop_;
     bool plainAscii_;
     TPlainAscii ascii_{};

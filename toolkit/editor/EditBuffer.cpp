@@ -82,25 +82,19 @@ TTextChange TEditBuffer::Replace(std::size_t from, std::size_t to, std::u16strin
     const bool merged = ContinuesRun(from, to, kind);
     // What a step of its own removes is kept at the store's width; a run of Backspaces or
     // Deletes, which more may join, keeps it as UTF-16.
-    const bool keptNarrow =
-        !merged && text_.Narrow() && kind != TEditKind::Backspace && kind != TEditKind::Delete;
-    std::u16string removed = keptNarrow ? std::u16string() : text_.Copy(from, to - from);
+    const bool whole = KeepsWhole(from, to, kind);
+    std::u16string removed = whole ? std::u16string() : text_.Copy(from, to - from);
     // Everything that can fail happens before the text changes.
     TStep fresh;
     if (merged) {
         TStep& step = undo_.back();
         step.Away.reserve(step.Away.size() + removed.size());
     } else {
-        fresh = {from,
-                 to - from,
-                 with.size(),
-                 std::move(removed),
-                 caret_,
-                 anchor_,
-                 kind,
-                 0,
-                 false,
-                 keptNarrow ? NarrowCopy(from, to - from) : std::string()};
+        fresh = {from,        to - from,
+                 with.size(), std::move(removed),
+                 caret_,      anchor_,
+                 kind,        0,
+                 false,       whole ? TKeptText::Of(text_.View(), from, to - from) : TKeptText()};
         RoomForOneMore(undo_);
     }
     const TLastEdit last{{from, to - from, with.size()},
@@ -123,6 +117,15 @@ TTextChange TEditBuffer::Replace(std::size_t from, std::size_t to, std::u16strin
     runOpen_ = kind != TEditKind::Other;
     last_ = last;
     return last.Change;
+}
+
+bool TEditBuffer::KeepsWhole(std::size_t from, std::size_t to, TEditKind kind) const {
+    return !ContinuesRun(from, to, kind) && kind != TEditKind::Backspace &&
+           kind != TEditKind::Delete;
+}
+
+TKeptText TEditBuffer::LastKept() const {
+    return last_ && !last_->Merged ? undo_.back().Kept : TKeptText();
 }
 
 void TEditBuffer::Merge(TStep& step, std::size_t from, std::u16string_view removed,
@@ -155,7 +158,7 @@ void TEditBuffer::RollBack() noexcept {
     TStep& step = undo_.back();
     std::u16string_view removed;
     if (!last.Merged) {
-        removed = step.Away;
+        removed = WideUnits(step);
     } else {
         // What the last edit removed ends the units kept, last first after a Backspace.
         const auto tail = step.Away.end() - static_cast<std::ptrdiff_t>(change.Removed);
@@ -166,8 +169,8 @@ void TEditBuffer::RollBack() noexcept {
     }
     // Shrinking back needs no memory, and growing back fits the room the text had before.
     text_.Replace(change.From, change.Inserted, removed);
-    if (!last.Merged && !step.AwayNarrow.empty()) {
-        PutBackNarrow(change.From, 0, step.AwayNarrow);
+    if (!last.Merged && step.Kept.Narrow()) {
+        PutBackNarrow(change.From, 0, step.Kept.NarrowUnits());
     }
     inserted_ -= change.Inserted;
     if (!last.Merged) {
@@ -196,10 +199,10 @@ void TEditBuffer::RollBackStep() noexcept {
     std::vector<TStep>& to = last.Undoing ? redo_ : undo_;
     TStep& step = to.back();
     // The text had this room before the step, and each history the room for its step.
-    text_.Replace(last.Change.From, last.Change.Inserted, step.Away);
-    PutBackNarrow(last.Change.From, 0, step.AwayNarrow);
+    text_.Replace(last.Change.From, last.Change.Inserted, WideUnits(step));
+    PutBackNarrow(last.Change.From, 0, step.Kept.NarrowUnits());
     step.Away = std::move(last.PutBack);
-    step.AwayNarrow = std::move(last.PutBackNarrow);
+    step.Kept = std::move(last.PutBackKept);
     from.push_back(std::move(step));
     to.pop_back();
     caret_ = last.CaretBefore;
@@ -226,22 +229,6 @@ std::optional<TTextChange> TEditBuffer::NextUndo() const {
 
 std::optional<TTextChange> TEditBuffer::NextRedo() const {
     return redo_.empty() ? std::nullopt : std::optional(ChangeOf(redo_.back(), false));
-}
-
-std::string TEditBuffer::NarrowCopy(std::size_t from, std::size_t count) const {
-    std::string narrow;
-    const TTextView text = text_.View();
-    if (!text.Narrow()) {
-        return narrow;
-    }
-    narrow.reserve(count);
-    for (std::size_t i = from; i < from + count;) {
-        const TTextView::TRun run = text.RunAt(i);
-        const std::size_t n = std::min(run.Size, from + count - i);
-        narrow.append(run.Narrow, n);
-        i += n;
-    }
-    return narrow;
 }
 
 void TEditBuffer::PutBackNarrow(std::size_t from, std::size_t removed, std::string_view narrow) {
@@ -278,25 +265,24 @@ std::optional<TTextChange> TEditBuffer::Step(std::vector<TStep>& from, std::vect
     const TTextChange change = ChangeOf(step, undoing);
     // What the step takes out of the text is kept for going the other way; what it puts back
     // is kept only until the step is settled, for RollBackStep.
-    // Both at the store's width: a step undone or redone is joined by no other.
-    std::string takenOutNarrow = NarrowCopy(change.From, change.Removed);
-    std::u16string takenOut =
-        text_.Narrow() ? std::u16string() : text_.Copy(change.From, change.Removed);
-    if (step.AwayNarrow.empty()) {
-        text_.Replace(change.From, change.Removed, step.Away);
+    // At the store's width: a step undone or redone is joined by no other.
+    TKeptText takenOut = TKeptText::Of(text_.View(), change.From, change.Removed);
+    if (!step.Kept.Narrow()) {
+        text_.Replace(change.From, change.Removed, WideUnits(step));
     } else if (text_.Narrow()) {
-        PutBackNarrow(change.From, change.Removed, step.AwayNarrow);
+        PutBackNarrow(change.From, change.Removed, step.Kept.NarrowUnits());
     } else {
         // A store widened since may not have the room: it grows for the whole, or fails whole.
-        std::u16string wide(step.AwayNarrow.size(), u'\0');
-        std::ranges::transform(step.AwayNarrow, wide.begin(),
+        const std::string_view narrow = step.Kept.NarrowUnits();
+        std::u16string wide(narrow.size(), u'\0');
+        std::ranges::transform(narrow, wide.begin(),
                                [](char unit) { return static_cast<unsigned char>(unit); });
         text_.Replace(change.From, change.Removed, wide);
     }
-    lastStep_ = TLastStep{change,  undoing,  std::move(step.Away),      caret_,
-                          anchor_, runOpen_, std::move(step.AwayNarrow)};
-    step.Away = std::move(takenOut);
-    step.AwayNarrow = std::move(takenOutNarrow);
+    lastStep_ = TLastStep{change,  undoing,  std::move(step.Away), caret_,
+                          anchor_, runOpen_, std::move(step.Kept)};
+    step.Away.clear();
+    step.Kept = std::move(takenOut);
     // Undo and redo leave the caret after what they bring back, selecting nothing.
     caret_ = anchor_ = change.From + change.Inserted;
     to.push_back(std::move(step));

@@ -5,6 +5,7 @@
 // through Replace, which either happens whole or, when it throws, leaves everything as it was.
 
 #include "GapText.h"
+#include "KeptText.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -78,6 +79,14 @@ public:
     // Ends the run of typing or deleting, so that the next edit is a step of its own.
     void EndRun() { runOpen_ = false; }
 
+    // Whether Replace(from, to, ..., kind) would keep the units it removes whole, as a step of
+    // its own, for LastKept to share; a run of Backspaces or Deletes, which more may join, and
+    // an edit that joins the last step keep theirs otherwise.
+    bool KeepsWhole(std::size_t from, std::size_t to, TEditKind kind) const;
+    // What the last Replace removed where it kept it whole (see KeepsWhole), shared with the
+    // undo history; nothing otherwise.
+    TKeptText LastKept() const;
+
     bool CanUndo() const { return !undo_.empty(); }
     bool CanRedo() const { return !redo_.empty(); }
 
@@ -103,7 +112,8 @@ private:
     // One undo step: at From, Removed units gave way to Inserted ones; the caret and anchor
     // before it. Of the two only the one not in the text is kept: on the undo history the units
     // it removed, on the redo history those it put in. The other is copied out of the text when
-    // the step is undone or redone, so that a paste is not held twice.
+    // the step is undone or redone, so that a paste is not held twice. The units kept are in
+    // Away while a run may add to them, else in Kept, at the store's width and shared.
     struct TStep {
         std::size_t From = 0;
         std::size_t Removed = 0;
@@ -117,15 +127,21 @@ private:
         // Whether Away holds its units last first: a run of Backspaces adds what each one
         // removes at its end, so that a long run costs time in proportion to its length.
         bool Reversed = false;
-        // What Away would hold, at one byte a unit, where the store held it so and nothing can
-        // join it (a step of its own, or one undone or redone): Away is then empty.
-        std::string AwayNarrow;
+        // The units where nothing can add to them (a step of its own, or one undone or
+        // redone): Away is then empty. A run of typing that joins such a step removes nothing.
+        TKeptText Kept;
     };
+
+    // A step's units as UTF-16 where they are kept so, and as Latin-1 where Kept holds them at
+    // one byte each: one of the two is empty.
+    static std::u16string_view WideUnits(const TStep& step) {
+        return step.Kept.Narrow()  ? std::u16string_view()
+               : step.Kept.Empty() ? step.Away
+                                   : step.Kept.WideUnits();
+    }
 
     // Puts a step's Away back in the text's order.
     static void InOrder(TStep& step) noexcept;
-    // The units [from, from + count) at one byte each where the store holds them so; else none.
-    std::string NarrowCopy(std::size_t from, std::size_t count) const;
     // Replaces [from, from + removed) with the Latin-1 units of narrow a piece at a time, without
     // a copy of them all as UTF-16; fails only as TGapText::Replace does, so never where the
     // text had the room before and the store held it at one byte a unit.
@@ -160,7 +176,7 @@ private:
         std::size_t CaretBefore = 0;
         std::size_t AnchorBefore = 0;
         bool RunWasOpen = false;
-        std::string PutBackNarrow; // what PutBack would hold, as TStep::AwayNarrow
+        TKeptText PutBackKept; // what PutBack would hold, as TStep::Kept
     };
 
     TGapText text_;

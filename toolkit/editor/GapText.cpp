@@ -2,13 +2,21 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <utility>
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
 // The room the store keeps beyond the text, however short the text.
 constexpr std::size_t kLeastGap = 4096;
+// A deletion of this many units or more gives the memory it leaves in the gap back: what a
+// box emptied of megabytes holds is then what it held before they came.
+constexpr std::size_t kReleasedRemoval = std::size_t{1} << 20;
 
 // Whether every unit is below U+0100, one byte each in a narrow store.
 bool FitsOneByte(std::u16string_view units) {
@@ -185,6 +193,25 @@ void TGapText::Replace(std::size_t from, std::size_t removed, std::u16string_vie
     Put(from, with);
     gapStart_ = from + with.size();
     gapLength_ = gapLength_ + removed - with.size();
+    if (removed >= kReleasedRemoval) {
+        ReleaseGap();
+    }
+}
+
+void TGapText::ReleaseGap() const noexcept {
+#ifdef __linux__
+    const std::size_t unit = wide_ ? sizeof(char16_t) : 1;
+    const auto* base = wide_ ? reinterpret_cast<const char*>(wide_.get()) : narrow_.get();
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto gapStart = reinterpret_cast<std::uintptr_t>(base + gapStart_ * unit);
+    const auto gapEnd = reinterpret_cast<std::uintptr_t>(base + (gapStart_ + gapLength_) * unit);
+    const std::uintptr_t first = (gapStart + page - 1) / page * page;
+    const std::uintptr_t last = gapEnd / page * page;
+    if (last > first) {
+        // The store's own memory, which nothing else uses: only its contents go.
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+    }
+#endif
 }
 
 std::u16string TGapText::Hold(std::size_t position, std::u16string units) {

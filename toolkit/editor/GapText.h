@@ -7,7 +7,8 @@
 // While every unit of the text is below U+0100 the store holds each at one byte (its Latin-1
 // byte), half of what UTF-16 takes; the first unit at or above U+0100 put in widens the store
 // to UTF-16 once, for good (until the text is assigned anew). The gap lies in memory allocated
-// and never written, which costs nothing until it is typed into.
+// and never written, which costs nothing until it is typed into; a deletion of megabytes gives
+// the memory it leaves there back to the system.
 
 #include "TextView.h"
 
@@ -86,6 +87,9 @@ private:
     void Regap(std::size_t room, bool wide);
     // Writes units to the store at at, all of them of its width.
     void Put(std::size_t at, std::u16string_view units);
+    // Gives the memory pages that lie wholly in the gap back to the system, which gives them
+    // again, zeroed, when they are written: the store keeps its room.
+    void ReleaseGap() const noexcept;
 
     // The text before the gap, the gap, the text after it: in narrow_ at one byte a unit, or
     // in wide_ once a unit did not fit in one. capacity_ units in all.

@@ -460,7 +460,9 @@ std::size_t RewrapLines(const TTextView& text, int width, const TCharacterWidths
 
 TStretchEnd WrapStretch(const TTextView& text, int width, const TCharacterWidths& widths,
                         const TLineBreaks& breaks, TLineStarts& starts, std::size_t from,
-                        std::size_t lineLimit, std::size_t rejoinFrom, std::size_t rejoinTo) {
+                        std::size_t lineLimit, std::size_t rejoinFrom, std::size_t rejoinTo,
+                        std::size_t measurementLimit) {
+    const std::size_t measuredBefore = widths.Measurements();
     const std::size_t first = starts.FirstAtOrAfter(from);
     const bool known = first < starts.size() && starts[first] == from;
     std::vector<std::size_t> wrapped;
@@ -479,7 +481,8 @@ TStretchEnd WrapStretch(const TTextView& text, int width, const TCharacterWidths
             }
         }
         wrapped.push_back(start);
-        if (wrapped.size() >= lineLimit) {
+        if (wrapped.size() >= lineLimit ||
+            widths.Measurements() - measuredBefore >= measurementLimit) {
             keptFrom = starts.FirstAfter(start);
             end = {start, false};
             return false;

@@ -72,11 +72,12 @@ struct TStretchEnd {
 
 // Wraps the lines of text anew from from, which becomes a line start, in place of the old ones
 // in starts after it: until a line starts where an old one in [rejoinFrom, rejoinTo) starts
-// (the old lines from there on stay), lineLimit lines, or the text's end.
+// (the old lines from there on stay), lineLimit lines, the first line to end after widths have
+// asked the font measurementLimit times (see TCharacterWidths::Measurements), or the text's end.
 TStretchEnd WrapStretch(const TTextView& text, int width, const TCharacterWidths& widths,
                         const TLineBreaks& breaks, TLineStarts& starts, std::size_t from,
                         std::size_t lineLimit, std::size_t rejoinFrom = kUpToDate,
-                        std::size_t rejoinTo = kUpToDate);
+                        std::size_t rejoinTo = kUpToDate, std::size_t measurementLimit = kUpToDate);
 
 // Appends to starts (a vector or line starts) the starts of lines of about length units each,
 // after from up to before to, each where a character as the user sees it starts (breaks'

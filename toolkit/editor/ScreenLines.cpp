@@ -211,7 +211,7 @@ TScreenLines WrapFirstLines(const TTextView& text, int width, const TCharacterWi
         return {WrapLines(text, width, widths, breaks)};
     }
     TScreenLines lines{TLineStarts(), 0};
-    if (ContinueWrapping(text, width, widths, breaks, lines, lineLimit)) {
+    if (ContinueWrapping(text, width, widths, breaks, lines, lineLimit, kUpToDate)) {
         return lines;
     }
     const std::size_t known = lines.StaleFrom;
@@ -288,7 +288,8 @@ void LeaveOutOfDate(const TTextView& text, TScreenLines& lines, std::size_t from
 }
 
 bool ContinueWrapping(const TTextView& text, int width, const TCharacterWidths& widths,
-                      const TLineBreaks& breaks, TScreenLines& lines, std::size_t lineLimit) {
+                      const TLineBreaks& breaks, TScreenLines& lines, std::size_t lineLimit,
+                      std::size_t measurementLimit) {
     if (lines.UpToDate()) {
         return true;
     }
@@ -296,7 +297,7 @@ bool ContinueWrapping(const TTextView& text, int width, const TCharacterWidths& 
     // from several edits, so meeting one of them proves nothing; meeting the island's does.
     const std::size_t from = lines.Starts[lines.Starts.LineOf(lines.StaleFrom)];
     const TStretchEnd end = WrapStretch(text, width, widths, breaks, lines.Starts, from, lineLimit,
-                                        lines.IslandFrom, lines.IslandTo);
+                                        lines.IslandFrom, lines.IslandTo, measurementLimit);
     if (end.Rejoined) {
         lines.StaleFrom = lines.IslandTo;
         lines.DropIsland();
@@ -331,7 +332,7 @@ void WrapAround(const TTextView& text, int width, const TCharacterWidths& widths
         if (starts[first] < lines.StaleFrom + atOnce) {
             // Near enough for the exact lines to be wrapped on up to them.
             const std::size_t wanted = last > staleLine ? last - staleLine : 0;
-            ContinueWrapping(text, width, widths, breaks, lines, wanted + kIslandMargin);
+            ContinueWrapping(text, width, widths, breaks, lines, wanted + kIslandMargin, kUpToDate);
             continue;
         }
         // Where the lines asked for would be wrapped from, a little before them.

@@ -48,10 +48,17 @@ void RewrapLines(const TTextView& text, int width, const TCharacterWidths& width
 void LeaveOutOfDate(const TTextView& text, TScreenLines& lines, std::size_t from,
                     std::size_t removed, std::size_t inserted) noexcept;
 
-// Wraps up to lineLimit of the lines that are out of date anew, and takes in the island where
-// they meet it; true once all are up to date.
+// How many times a wrap on while the box is idle asks the font for widths at most, and a line
+// more: about a millisecond even where each character is new to the widths (the first wrap of
+// a text of thousands of different ideographs), as a run of lines of known characters takes.
+inline constexpr std::size_t kMeasurementsAtATime = 32;
+
+// Wraps up to lineLimit of the lines that are out of date anew, fewer where that would ask the
+// font for widths more than measurementLimit times, and takes in the island where they meet
+// it; true once all are up to date.
 bool ContinueWrapping(const TTextView& text, int width, const TCharacterWidths& widths,
-                      const TLineBreaks& breaks, TScreenLines& lines, std::size_t lineLimit);
+                      const TLineBreaks& breaks, TScreenLines& lines, std::size_t lineLimit,
+                      std::size_t measurementLimit = kMeasurementsAtATime);
 
 // Makes the line that holds position, with before lines before it and after lines after it,
 // sure: wrapped on from the exact lines where they lie less than atOnce units past them, else in

@@ -84,6 +84,43 @@ void AppendLatin1AsUtf8(std::string_view units, std::string& narrow) {
     }
 }
 
+// Whether utf8 from from on is ASCII and characters from U+0080 to U+00FF, each as its two
+// bytes (C2 or C3, then one from 80 to BF): all of them Latin-1, which the box's store holds at
+// one byte a unit.
+bool AllBelow0100InUtf8(std::string_view utf8, std::size_t from) {
+    for (std::size_t i = from; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        if (lead < 0x80) {
+            i = UnitScans::AsciiRunEnd(utf8, i);
+            continue;
+        }
+        if ((lead != 0xC2 && lead != 0xC3) || i + 1 == utf8.size() ||
+            (static_cast<unsigned char>(utf8[i + 1]) & 0xC0) != 0x80) {
+            return false;
+        }
+        i += 2;
+    }
+    return true;
+}
+
+// Writes the Latin-1 units of utf8, which AllBelow0100InUtf8 holds true of, to units; gives
+// how many it wrote. Latin-1 is the UTF-8 of its ASCII as it is, and of each unit from 0x80 two
+// bytes, the lead's two low bits above the next byte's six.
+std::size_t Latin1FromUtf8(std::string_view utf8, char* units) {
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t ascii = UnitScans::AsciiRunEnd(utf8, i);
+        utf8.copy(units + size, ascii - i, i);
+        size += ascii - i;
+        for (i = ascii; i < utf8.size() && static_cast<unsigned char>(utf8[i]) >= 0x80; i += 2) {
+            const auto lead = static_cast<unsigned char>(utf8[i]);
+            const auto next = static_cast<unsigned char>(utf8[i + 1]);
+            units[size++] = static_cast<char>((lead & 0x03) << 6 | (next & 0x3F));
+        }
+    }
+    return size;
+}
+
 // How many bytes the narrow form of box takes in UTF-8, near enough to make room for it once.
 std::size_t Utf8Size(const TTextView& box) {
     std::size_t size = 0;
@@ -211,7 +248,9 @@ bool IsNarrow(const TTextView& box, std::string_view narrow, const TNarrowText& 
 }
 
 bool TakesOneByte(std::string_view narrow, const TNarrowText& set) {
-    if (!set.IsAsciiTransparent() || UnitScans::AsciiRunEnd(narrow, 0) != narrow.size()) {
+    const std::size_t ascii = UnitScans::AsciiRunEnd(narrow, 0);
+    if (!set.IsAsciiTransparent() ||
+        (ascii != narrow.size() && !(IsUtf8(set) && AllBelow0100InUtf8(narrow, ascii)))) {
         return false;
     }
     // A lone CR or LF is kept as its escape, which needs two bytes.
@@ -232,8 +271,7 @@ std::size_t OneByteFromNarrow(std::string_view narrow, char* units) {
     std::size_t size = 0;
     for (std::size_t from = 0; from < narrow.size();) {
         const std::size_t cr = std::min(narrow.find('\r', from), narrow.size());
-        narrow.copy(units + size, cr - from, from);
-        size += cr - from;
+        size += Latin1FromUtf8(narrow.substr(from, cr - from), units + size);
         if (cr < narrow.size()) {
             units[size++] = '\n'; // CR LF, as TakesOneByte found every CR
         }

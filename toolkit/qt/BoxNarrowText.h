@@ -15,8 +15,9 @@ namespace BoxNarrowText {
 // The box's text for narrow bytes of set: CR LF becomes '\n', a lone CR or LF its escape.
 std::u16string FromNarrow(std::string_view narrow, const TNarrowText& set);
 
-// Whether FromNarrow(narrow, set) has only units below U+0080, which the box's store holds at one
-// byte each: ASCII in a set that is ASCII-transparent, with CR and LF only as CR LF.
+// Whether FromNarrow(narrow, set) has only units below U+0100, which the box's store holds at one
+// byte each: ASCII in a set that is ASCII-transparent, and in UTF-8 the characters from U+0080
+// to U+00FF too, with CR and LF only as CR LF.
 bool TakesOneByte(std::string_view narrow, const TNarrowText& set);
 // Writes FromNarrow(narrow, set) to units, room for narrow.size() bytes, at one byte a unit, for
 // a narrow that TakesOneByte; gives how many units it wrote.

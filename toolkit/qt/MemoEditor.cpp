@@ -200,11 +200,20 @@ void MemoEditor::Replace(qsizetype from, qsizetype to, QStringView with, TEditKi
         removed = buffer_.Copy(static_cast<std::size_t>(from),
                                static_cast<std::size_t>(MemoAccessible::EventTextSize(to - from)));
     }
-    if (from < to || !with.isEmpty()) {
-        KeepPrimarySelection(static_cast<std::size_t>(from));
+    // Where the edit takes away just what is offered as the primary selection (a selection
+    // deleted or typed over), the copy the undo history keeps is offered from then on.
+    MemoPrimarySelection* offered = primary_.data();
+    const auto start = static_cast<std::size_t>(from);
+    const auto end = static_cast<std::size_t>(to);
+    const bool sharesRemoved = start < end && offered != nullptr && offered->Offers(start, end) &&
+                               buffer_.KeepsWhole(start, end, kind);
+    if ((from < to || !with.isEmpty()) && !sharesRemoved) {
+        KeepPrimarySelection(start);
     }
-    const TTextChange change = buffer_.Replace(
-        static_cast<std::size_t>(from), static_cast<std::size_t>(to), MemoText::View(with), kind);
+    const TTextChange change = buffer_.Replace(start, end, MemoText::View(with), kind);
+    if (sharesRemoved) {
+        offered->Keep(buffer_.LastKept());
+    }
     if (change.Removed == 0 && change.Inserted == 0) {
         return;
     }

@@ -2,6 +2,8 @@
 
 #include "MemoText.h"
 
+#include <QCoreApplication>
+#include <QThreadPool>
 #include <algorithm>
 #include <utility>
 
@@ -9,11 +11,29 @@ namespace {
 
 const QString kPlainText = QStringLiteral("text/plain");
 
+// Below this many units a copy is let go at once: the worker would cost more than the memory.
+constexpr std::size_t kReleasedAside = std::size_t{1} << 20;
+
 } // namespace
 
 MemoPrimarySelection::MemoPrimarySelection(QObject& owner, std::function<TTextView()> view,
                                            std::size_t from, std::size_t to)
     : owner_(&owner), view_(std::move(view)), from_(from), to_(to) {}
+
+MemoPrimarySelection::~MemoPrimarySelection() {
+    // Once the application is going, so are its threads: the copy goes here.
+    QThreadPool* workers =
+        QCoreApplication::closingDown() ? nullptr : QThreadPool::globalInstance();
+    if (copy_.Size() < kReleasedAside || workers == nullptr) {
+        return;
+    }
+    try {
+        // The copy goes with the task, and with its memory where nothing else shares it.
+        workers->start([copy = std::move(copy_)]() mutable { copy = {}; });
+    } catch (...) {
+        // Without the memory for the task the copy goes here, as any other.
+    }
+}
 
 void MemoPrimarySelection::Keep() {
     if (kept_ || owner_.isNull()) {
@@ -22,28 +42,24 @@ void MemoPrimarySelection::Keep() {
     const TTextView text = view_();
     const std::size_t to = std::min(to_, text.size());
     const std::size_t from = std::min(from_, to);
-    if (text.Narrow()) {
-        keptNarrow_.reserve(to - from);
-        for (std::size_t i = from; i < to;) {
-            const TTextView::TRun run = text.RunAt(i);
-            const std::size_t n = std::min(run.Size, to - i);
-            keptNarrow_.append(run.Narrow, n);
-            i += n;
-        }
-    } else {
-        keptWide_.resize(to - from);
-        text.CopyOut(from, to - from, keptWide_.data());
-    }
+    copy_ = TKeptText::Of(text, from, to - from);
+    kept_ = true;
+}
+
+void MemoPrimarySelection::Keep(TKeptText copy) {
+    copy_ = std::move(copy);
     kept_ = true;
 }
 
 QString MemoPrimarySelection::Offered() const {
     if (kept_) {
-        if (!keptWide_.empty()) {
-            return QString(reinterpret_cast<const QChar*>(keptWide_.data()),
-                           static_cast<qsizetype>(keptWide_.size()));
+        if (copy_.Narrow()) {
+            const std::string_view narrow = copy_.NarrowUnits();
+            return QString::fromLatin1(narrow.data(), static_cast<qsizetype>(narrow.size()));
         }
-        return QString::fromLatin1(keptNarrow_.data(), static_cast<qsizetype>(keptNarrow_.size()));
+        const std::u16string_view wide = copy_.WideUnits();
+        return QString(reinterpret_cast<const QChar*>(wide.data()),
+                       static_cast<qsizetype>(wide.size()));
     }
     if (owner_.isNull()) {
         return {};

@@ -4,9 +4,12 @@
 // pastes) without a copy of its text until someone asks for it: selecting all of a text of
 // megabytes, or dragging a selection over it, costs nothing for the text's length. Before the
 // box's text changes where the selection lay, it keeps a copy at the store's width (one byte a
-// unit while every unit is below U+0100), so that it goes on offering what was selected, as a
-// standard box does.
+// unit while every unit is below U+0100), or shares the one the undo history keeps, so that it
+// goes on offering what was selected, as a standard box does. A copy of megabytes it alone
+// still holds when it goes is let go on a worker thread: selecting anew, which replaces it,
+// does not wait for the memory to be given back.
 
+#include "../editor/KeptText.h"
 #include "../editor/TextView.h"
 
 #include <QMimeData>
@@ -20,12 +23,21 @@ public:
     // Offers [from, to) of the text that view gives, for as long as owner lives and until Keep.
     MemoPrimarySelection(QObject& owner, std::function<TTextView()> view, std::size_t from,
                          std::size_t to);
+    ~MemoPrimarySelection() override;
+    MemoPrimarySelection(const MemoPrimarySelection&) = delete;
+    MemoPrimarySelection& operator=(const MemoPrimarySelection&) = delete;
 
     // Whether an edit of the text from from on would change what is offered, read from the
     // text: it starts before the offered text ends, and no copy has been kept.
     bool ChangedBy(std::size_t from) const { return !kept_ && from < to_; }
+    // Whether it offers exactly [from, to) of the text, read from the text.
+    bool Offers(std::size_t from, std::size_t to) const {
+        return !kept_ && from == from_ && to == to_;
+    }
     // Takes a copy of the offered text from the text as it stands, at the store's width.
     void Keep();
+    // Offers copy, made of the offered text before it changed, from now on.
+    void Keep(TKeptText copy);
     // Offers nothing more from the text, which is going away; a copy kept stays offered.
     void Forget() { owner_.clear(); }
 
@@ -45,6 +57,5 @@ private:
     std::size_t from_;
     std::size_t to_;
     bool kept_ = false;
-    std::string keptNarrow_;  // the copy kept, at one byte a unit
-    std::u16string keptWide_; // or at two
+    TKeptText copy_; // the copy kept
 };

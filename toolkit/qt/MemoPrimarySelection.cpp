@@ -3,7 +3,7 @@
 #include "MemoText.h"
 
 #include <QCoreApplication>
-#include <QThreadPool>
+#include <QTimer>
 #include <algorithm>
 #include <utility>
 
@@ -11,8 +11,10 @@ namespace {
 
 const QString kPlainText = QStringLiteral("text/plain");
 
-// Below this many units a copy is let go at once: the worker would cost more than the memory.
-constexpr std::size_t kReleasedAside = std::size_t{1} << 20;
+// Below this many units a copy is let go at once; a larger one, whose pages take milliseconds to
+// give back, a little later, once what let go of it has been shown.
+constexpr std::size_t kReleasedLater = std::size_t{1} << 20;
+constexpr int kReleaseDelay = 100; // milliseconds
 
 } // namespace
 
@@ -21,17 +23,17 @@ MemoPrimarySelection::MemoPrimarySelection(QObject& owner, std::function<TTextVi
     : owner_(&owner), view_(std::move(view)), from_(from), to_(to) {}
 
 MemoPrimarySelection::~MemoPrimarySelection() {
-    // Once the application is going, so are its threads: the copy goes here.
-    QThreadPool* workers =
-        QCoreApplication::closingDown() ? nullptr : QThreadPool::globalInstance();
-    if (copy_.Size() < kReleasedAside || workers == nullptr) {
+    // Once the application is going, so is its event loop: the copy goes here.
+    if (copy_.Size() < kReleasedLater || QCoreApplication::instance() == nullptr ||
+        QCoreApplication::closingDown()) {
         return;
     }
     try {
-        // The copy goes with the task, and with its memory where nothing else shares it.
-        workers->start([copy = std::move(copy_)]() mutable { copy = {}; });
+        // The copy goes with the timer's function, with its memory where nothing else shares it.
+        QTimer::singleShot(kReleaseDelay, QCoreApplication::instance(),
+                           [copy = std::move(copy_)]() mutable { copy = {}; });
     } catch (...) {
-        // Without the memory for the task the copy goes here, as any other.
+        // Without the memory for the timer the copy goes here, as any other.
     }
 }
 

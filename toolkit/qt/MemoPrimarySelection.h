@@ -6,8 +6,8 @@
 // box's text changes where the selection lay, it keeps a copy at the store's width (one byte a
 // unit while every unit is below U+0100), or shares the one the undo history keeps, so that it
 // goes on offering what was selected, as a standard box does. A copy of megabytes it alone
-// still holds when it goes is let go on a worker thread: selecting anew, which replaces it,
-// does not wait for the memory to be given back.
+// still holds when it goes is let go a moment later, from the event loop: selecting anew, which
+// replaces it, is shown before the memory is given back.
 
 #include "../editor/KeptText.h"
 #include "../editor/TextView.h"

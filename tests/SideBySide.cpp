@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QDrag>
+#include <QElapsedTimer>
 #include <QMimeData>
 #include <QRandomGenerator>
 #include <QScrollBar>
@@ -390,10 +391,31 @@ qsizetype CharacterStart(const QString& text, qsizetype offset) {
     return start + GraphemeStart(paragraph.toString(), offset - start);
 }
 
+// The time a mouse event of type carries, as a platform stamps it: the clock's, except that a
+// press comes a double-click's time after the one before, as the platform sends none but a
+// double-click's second press so soon after; one after a double-click comes at once, which the
+// double-click's time tells a triple-click of or not.
+ulong MouseTime(QEvent::Type type) {
+    static QElapsedTimer clock;
+    static qint64 apart = 0;
+    static bool afterDoubleClick = false;
+    if (!clock.isValid()) {
+        clock.start();
+    }
+    if (type == QEvent::MouseButtonPress && !afterDoubleClick) {
+        apart += QApplication::doubleClickInterval();
+    }
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+        afterDoubleClick = type == QEvent::MouseButtonDblClick;
+    }
+    return static_cast<ulong>(clock.elapsed() + apart);
+}
+
 void SendMouse(QWidget* target, QEvent::Type type, QPoint point, Qt::MouseButton button,
                Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
     QMouseEvent event(type, QPointF(point), target->mapToGlobal(QPointF(point)), button, buttons,
                       modifiers);
+    event.setTimestamp(MouseTime(type));
     QApplication::sendEvent(target, &event);
 }
 

@@ -3,7 +3,6 @@
 
 #include "MemoMouse.h"
 
-#include "MemoBox.h"
 #include "MemoComposition.h"
 #include "MemoDrops.h"
 #include "MemoEditor.h"
@@ -15,6 +14,7 @@
 #include <QInputMethod>
 #include <QMouseEvent>
 #include <QStyleHints>
+#include <QWidget>
 #include <algorithm>
 
 namespace {
@@ -54,7 +54,7 @@ MemoEditor::ViewAfterMove ViewAfter(bool viewFollows) {
 
 } // namespace
 
-MemoMouse::MemoMouse(MemoBox& box, MemoEditor& editor, MemoLines& lines,
+MemoMouse::MemoMouse(QWidget& box, MemoEditor& editor, MemoLines& lines,
                      MemoComposition& composition, MemoDrops& drops)
     : box_(box), editor_(editor), lines_(lines), composition_(composition), drops_(drops),
       gestures_(editor, lines, *this) {}
@@ -72,6 +72,11 @@ void MemoMouse::Release(const QMouseEvent& event) {
     gestures_.Release(Translated(event));
 }
 
+void MemoMouse::ScrollBy(qsizetype lines) {
+    // Above the first line is the first line.
+    editor_.ScrollTopTo(static_cast<std::size_t>(std::max<qsizetype>(lines_.TopLine() + lines, 0)));
+}
+
 void MemoMouse::Wheel(QWheelEvent& event) {
     // With Shift or Ctrl held a turn scrolls by the page, at most a page an event however far
     // the wheel turned, as a standard box's scroll bar takes it; the caret stays where it is.
@@ -80,7 +85,7 @@ void MemoMouse::Wheel(QWheelEvent& event) {
         const qsizetype lines =
             std::clamp<qsizetype>(event.angleDelta().y() * page / 120, -page, page);
         wheelRemainder_ = 0;
-        box_.SetTopLine(lines_.TopLine() - lines);
+        ScrollBy(-lines);
         event.accept();
         return;
     }
@@ -89,12 +94,12 @@ void MemoMouse::Wheel(QWheelEvent& event) {
         wheelRemainder_ += event.pixelDelta().y();
         const int lines = wheelRemainder_ / lines_.LineHeight();
         wheelRemainder_ -= lines * lines_.LineHeight();
-        box_.SetTopLine(lines_.TopLine() - lines);
+        ScrollBy(-lines);
     } else {
         wheelRemainder_ += event.angleDelta().y() * QApplication::wheelScrollLines();
         const int lines = wheelRemainder_ / 120;
         wheelRemainder_ -= lines * 120;
-        box_.SetTopLine(lines_.TopLine() - lines);
+        ScrollBy(-lines);
     }
     event.accept();
 }

@@ -9,20 +9,22 @@
 #include "../editor/MouseHost.h"
 
 #include <QBasicTimer>
+#include <QtGlobal>
 
-class MemoBox;
 class MemoComposition;
 class MemoDrops;
 class MemoEditor;
 class MemoLines;
 class QMouseEvent;
 class QWheelEvent;
+class QWidget;
 
 class MemoMouse : public TMouseHost {
 public:
     // The mouse on box, whose commands editor carries out on its lines; composition goes along
-    // with a click, and drops drags the selection.
-    MemoMouse(MemoBox& box, MemoEditor& editor, MemoLines& lines, MemoComposition& composition,
+    // with a click, and drops drags the selection. The drag's timer goes to box, which hands it
+    // back to TimerFired.
+    MemoMouse(QWidget& box, MemoEditor& editor, MemoLines& lines, MemoComposition& composition,
               MemoDrops& drops);
 
     // Qt's mouse events; a double-click's second press comes as a press like any other, the
@@ -56,7 +58,10 @@ public:
     void StopAutoScrollTimer() override;
 
 private:
-    MemoBox& box_;
+    // Scrolls the view lines down (up when below 0), as far as the lines go.
+    void ScrollBy(qsizetype lines);
+
+    QWidget& box_;
     MemoEditor& editor_;
     const MemoLines& lines_;
     MemoComposition& composition_;

@@ -6,6 +6,7 @@
 
 #include "AllocationFailures.h"
 #include "Application.h"
+#include "MouseClicks.h"
 #include "RandomText.h"
 #include "TextBoundariesOracle.h"
 #include "editor/TextRules.h"
@@ -619,11 +620,11 @@ void TRun::Click() {
     switch (choices_.Below(4)) {
     case 0:
         log_ << "double-click";
-        QTest::mouseDClick(&box_, Qt::LeftButton, Qt::NoModifier, point);
+        DoubleClick(&box_, point);
         break;
     case 1:
         log_ << "triple-click";
-        QTest::mouseDClick(&box_, Qt::LeftButton, Qt::NoModifier, point);
+        DoubleClick(&box_, point);
         QTest::mouseClick(&box_, Qt::LeftButton, Qt::NoModifier, point);
         break;
     default: {

@@ -4,6 +4,7 @@
 #include "qt/MemoBox.h"
 
 #include "Application.h"
+#include "MouseClicks.h"
 #include "Probe.h"
 
 #include <QAccessible>
@@ -303,14 +304,14 @@ TEST_F(Box, PastesALoneSurrogateAsAMarkAndALineBreakAsTheBoxsOwn) {
 TEST_F(Box, DoubleClickRightOfALineSelectsItsLastWordNotTheLineBreak) {
     Start(u"hello world\nsecond line"_qs, 0);
     const QPoint rightOfWorld = At(10) + QPoint(40, 0);
-    QTest::mouseDClick(box, Qt::LeftButton, Qt::NoModifier, rightOfWorld);
+    DoubleClick(box, rightOfWorld);
     EXPECT_EQ(Selected(), u"world"_qs);
     Type(u"X"_qs);
     EXPECT_EQ(Text(), u"hello X\nsecond line"_qs);
 
     // On an empty line there is nothing to select.
     Start(u"a\n\nb"_qs, 0);
-    QTest::mouseDClick(box, Qt::LeftButton, Qt::NoModifier, At(2) + QPoint(20, 0));
+    DoubleClick(box, At(2) + QPoint(20, 0));
     EXPECT_EQ(Selected(), QString());
 }
 
@@ -325,7 +326,7 @@ TEST_F(Box, AClickNeverPutsTheCaretInsideAFlagAfterAnEmoji) {
 
 TEST_F(Box, TripleClickSelectsTheParagraphWithItsBreakAndDragsGoByWholeWords) {
     Start(u"one two three\nnext"_qs, 0);
-    QTest::mouseDClick(box, Qt::LeftButton, Qt::NoModifier, At(5));
+    DoubleClick(box, At(5));
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, At(5));
     EXPECT_EQ(Selected(), u"one two three\n"_qs);
 
@@ -333,7 +334,7 @@ TEST_F(Box, TripleClickSelectsTheParagraphWithItsBreakAndDragsGoByWholeWords) {
     // the nearer edge of the word under the pointer.
     Start(u"one two three"_qs, 0);
     QTest::qWait(QApplication::doubleClickInterval() + 50);
-    QTest::mouseDClick(box, Qt::LeftButton, Qt::NoModifier, At(5));
+    DoubleClick(box, At(5));
     const auto moveTo = [&](QPoint point) {
         QMouseEvent move(QEvent::MouseMove, QPointF(point), box->mapToGlobal(QPointF(point)),
                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
@@ -352,7 +353,7 @@ TEST_F(Box, ShiftClickExtendsByWordsOnlyTheDoubleClickedSelection) {
     const QString text = u"one two three four"_qs;
     const auto doubleClickTwo = [&] {
         QTest::qWait(QApplication::doubleClickInterval() + 50);
-        QTest::mouseDClick(box, Qt::LeftButton, Qt::NoModifier, At(5));
+        DoubleClick(box, At(5));
         QTest::mouseRelease(box, Qt::LeftButton, Qt::NoModifier, At(5));
         ASSERT_EQ(Selected(), u"two"_qs);
     };
@@ -426,7 +427,7 @@ TEST_F(Box, SelectingSetsThePrimarySelectionAndMiddleClickPastesIt) {
         GTEST_SKIP() << "this platform has no primary selection";
     }
     Start(u"alpha beta"_qs, 0);
-    QTest::mouseDClick(box, Qt::LeftButton, Qt::NoModifier, At(7));
+    DoubleClick(box, At(7));
     QTest::qWait(50);
     EXPECT_EQ(clipboard->text(QClipboard::Selection), u"beta"_qs);
     QTest::qWait(QApplication::doubleClickInterval() + 50);
@@ -465,7 +466,7 @@ TEST_F(Box, ThePrimarySelectionOffersWhatWasSelectedThroughLaterEdits) {
     };
     for (const Case& c : cases) {
         Start(u"alpha beta gamma"_qs, 0);
-        QTest::mouseDClick(box, Qt::LeftButton, Qt::NoModifier, At(8));
+        DoubleClick(box, At(8));
         QTest::qWait(QApplication::doubleClickInterval() + 50);
         c.make();
         EXPECT_EQ(Text(), c.after) << c.edit;
@@ -833,10 +834,8 @@ TEST_F(Box, EditsDeepInALongLineActAsInAShortText) {
             // A double-click on a word, which the view shows once the caret is there.
             box->SetCaretPosition(base + kind.word);
             shortBox.SetCaretPosition(kind.word);
-            QTest::mouseDClick(box, Qt::LeftButton, Qt::NoModifier,
-                               box->CharacterRect(base + kind.word).center());
-            QTest::mouseDClick(&shortBox, Qt::LeftButton, Qt::NoModifier,
-                               shortBox.CharacterRect(kind.word).center());
+            DoubleClick(box, box->CharacterRect(base + kind.word).center());
+            DoubleClick(&shortBox, shortBox.CharacterRect(kind.word).center());
             EXPECT_LT(shortBox.SelectionStart(), shortBox.SelectionEnd()) << kind.name;
             same("a double-click");
             QTest::qWait(QApplication::doubleClickInterval() + 50); // no triple-click next

@@ -8,9 +8,12 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QDrag>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QRandomGenerator>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
@@ -18,6 +21,8 @@
 #include <QThread>
 #include <QTimer>
 #include <cstdlib>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -390,10 +395,40 @@ qsizetype CharacterStart(const QString& text, qsizetype offset) {
     return start + GraphemeStart(paragraph.toString(), offset - start);
 }
 
+// The time a mouse event of type at point carries for target, as a platform would stamp it: the
+// clock's, except that a press near the last one comes a double-click's time after it, as the
+// platform sends no press but a double-click's second one so soon and near (a press after a
+// double-click comes at once: the double-click's time tells a triple-click of it or not).
+ulong MouseTime(QWidget* target, QEvent::Type type, QPoint point) {
+    struct TClock {
+        qint64 Apart = 0;
+        std::optional<QPoint> LastPress;
+        bool AfterDoubleClick = false;
+    };
+    static QElapsedTimer clock;
+    static std::map<QWidget*, TClock> clocks;
+    if (!clock.isValid()) {
+        clock.start();
+    }
+    TClock& own = clocks[target];
+    const int near = QGuiApplication::styleHints()->mouseDoubleClickDistance();
+    if (type == QEvent::MouseButtonPress && !own.AfterDoubleClick && own.LastPress &&
+        std::abs(own.LastPress->x() - point.x()) <= near &&
+        std::abs(own.LastPress->y() - point.y()) <= near) {
+        own.Apart += QApplication::doubleClickInterval();
+    }
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+        own.AfterDoubleClick = type == QEvent::MouseButtonDblClick;
+        own.LastPress = point;
+    }
+    return static_cast<ulong>(clock.elapsed() + own.Apart);
+}
+
 void SendMouse(QWidget* target, QEvent::Type type, QPoint point, Qt::MouseButton button,
                Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
     QMouseEvent event(type, QPointF(point), target->mapToGlobal(QPointF(point)), button, buttons,
                       modifiers);
+    event.setTimestamp(MouseTime(target, type, point));
     QApplication::sendEvent(target, &event);
 }
 

@@ -26,6 +26,8 @@ public:
     // Where line starts, and where it ends: before its line break if it has one.
     virtual std::size_t ScreenLineStart(std::size_t line) const = 0;
     virtual std::size_t ScreenLineEnd(std::size_t line) const = 0;
+    // The screen line position is on (at a soft wrap, the lower one's start).
+    virtual std::size_t ScreenLineOf(std::size_t position) const = 0;
     // Whether line ends where a paragraph was wrapped, not at a line break or the text's end.
     virtual bool EndsInSoftWrap(std::size_t line) const = 0;
     // Pixels from the start of line to position on it, and the place on line nearest to x.

@@ -227,7 +227,8 @@ void MemoBox::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void MemoBox::mouseDoubleClickEvent(QMouseEvent* event) {
-    mouse_.DoubleClick(*event);
+    // Its press like any other: the mouse rules count the clicks themselves.
+    mouse_.Press(*event);
 }
 
 void MemoBox::wheelEvent(QWheelEvent* event) {

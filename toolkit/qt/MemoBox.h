@@ -9,9 +9,10 @@
 // The box is the widget: it takes Qt's events and hands each to the piece that handles it, and
 // paints. Its pieces, each in a header and source of its own: MemoEditor carries out the
 // commands that change the text, caret and selection; MemoLines keeps the lines on screen;
-// MemoComposition is what an input method composes; MemoMouse and MemoDrops turn the mouse, and
-// drag and drop into commands. Keys give commands (MemoKeys) whose rules are the editing core's
-// (TCommandRunner), carried out by MemoEditor on MemoLines.
+// MemoComposition is what an input method composes; MemoMouse hands the mouse to the editing
+// core's mouse rules (TMouseGestures), and MemoDrops turns drag and drop into commands. Keys give
+// commands (MemoKeys) whose rules are the editing core's (TCommandRunner), carried out by
+// MemoEditor on MemoLines.
 
 #include "../editor/EditBuffer.h"
 #include "MemoComposition.h"

@@ -484,6 +484,10 @@ std::size_t MemoLines::ScreenLineEnd(std::size_t line) const {
     return Unsigned(LineEnd(Signed(line)));
 }
 
+std::size_t MemoLines::ScreenLineOf(std::size_t position) const {
+    return Unsigned(LineOf(Signed(position)));
+}
+
 bool MemoLines::EndsInSoftWrap(std::size_t line) const {
     return SoftWrapped(Signed(line));
 }

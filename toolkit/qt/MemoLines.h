@@ -109,6 +109,7 @@ public:
     std::size_t ScreenLineCount() const override;
     std::size_t ScreenLineStart(std::size_t line) const override;
     std::size_t ScreenLineEnd(std::size_t line) const override;
+    std::size_t ScreenLineOf(std::size_t position) const override;
     bool EndsInSoftWrap(std::size_t line) const override;
     double XOnLine(std::size_t line, std::size_t position) const override;
     TPlace PlaceAtX(std::size_t line, double x) const override;

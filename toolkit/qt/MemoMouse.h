@@ -1,78 +1,72 @@
 #pragma once
 
-// The box's mouse: clicks, double- and triple-clicks, drags that select, and the wheel. A drag
-// of the selection itself is MemoDrops'.
+// The box's mouse: Qt's mouse events handed to the editing core's mouse rules (TMouseGestures:
+// clicks, double- and triple-clicks, drags that select and scroll), and what those ask of the
+// box carried out here (TMouseHost); and the wheel. Drops into the box are MemoDrops'.
 
-#include "MemoEditor.h"
-#include "TextSegments.h"
+#include "../editor/KeyMap.h"
+#include "../editor/MouseGestures.h"
+#include "../editor/MouseHost.h"
 
 #include <QBasicTimer>
-#include <QPoint>
+#include <QtGlobal>
 
-class MemoBox;
 class MemoComposition;
 class MemoDrops;
 class MemoEditor;
 class MemoLines;
 class QMouseEvent;
 class QWheelEvent;
+class QWidget;
 
-class MemoMouse {
+class MemoMouse : public TMouseHost {
 public:
     // The mouse on box, whose commands editor carries out on its lines; composition goes along
-    // with a click, and drops drags the selection.
-    MemoMouse(MemoBox& box, MemoEditor& editor, const MemoLines& lines,
-              MemoComposition& composition, MemoDrops& drops);
+    // with a click, and drops drags the selection. The drag's timer goes to box, which hands it
+    // back to TimerFired.
+    MemoMouse(QWidget& box, MemoEditor& editor, MemoLines& lines, MemoComposition& composition,
+              MemoDrops& drops);
 
+    // Qt's mouse events; a double-click's second press comes as a press like any other, the
+    // clicks being counted by the mouse rules.
     void Press(QMouseEvent& event);
     void Move(const QMouseEvent& event);
     void Release(const QMouseEvent& event);
-    void DoubleClick(const QMouseEvent& event);
     void Wheel(QWheelEvent& event);
-    // Does the work of a timer of the mouse's (a drag's scrolling, the triple-click's interval)
-    // when the timer is one of them.
+    // Does the work of the drag's scrolling when the timer is its own.
     bool TimerFired(int timerId);
     // Forgets the words or paragraphs a double- or triple-click selected: a text set anew has
     // none of them.
-    void ForgetUnits() { dragUnit_ = DragUnit::Character; }
+    void ForgetUnits() { gestures_.ForgetUnits(); }
+
+    // What the mouse rules ask of the box (TMouseHost).
+    TMouseMetrics Metrics() const override;
+    TPixelRect TextArea() const override;
+    TPixelRect Frame() const override;
+    std::size_t LineAtY(int y) const override;
+    bool BelowTheText(TPoint point) const override;
+    std::size_t CompositionSize() const override;
+    bool InputMethodGoesOnComposing() override;
+    void EndComposition() override;
+    void Select(std::size_t anchor, std::size_t caret, bool viewFollows) override;
+    void MoveCaret(std::size_t position, bool extend, bool atLineEnd, bool viewFollows) override;
+    bool HasPrimarySelection() const override;
+    void PastePrimarySelection() override;
+    void PublishPrimarySelection() override;
+    void DragSelection() override;
+    void StartAutoScrollTimer(int milliseconds) override;
+    void StopAutoScrollTimer() override;
 
 private:
-    // What a drag of the mouse extends the selection by: characters, words or paragraphs.
-    enum class DragUnit { Character, Word, Paragraph };
+    // Scrolls the view lines down (up when below 0), as far as the lines go.
+    void ScrollBy(qsizetype lines);
 
-    // A drag or Shift+click to point; view tells whether the view follows the caret; by words or
-    // paragraphs after a double- or triple-click.
-    void SelectByDrag(QPoint point, MemoEditor::ViewAfterMove view);
-    void SelectByUnits(QPoint point, MemoEditor::ViewAfterMove view);
-    // A drag or Shift+click by words after a double-click, to point at position.
-    void SelectByWords(QPoint point, qsizetype position, MemoEditor::ViewAfterMove view);
-    // Notes the selection the mouse made by words or paragraphs, and whether it is still the
-    // selection: a Shift+click extends by them only while it is.
-    void KeepUnitSelection();
-    bool ExtendsByUnits() const;
-    // Whether a click at point while composing lands on the composition.
-    bool OnComposition(QPoint point) const;
-    // A click at point, off the composition, while composing: the caret moves there, the
-    // composition with it.
-    void MoveComposition(QPoint point);
-
-    MemoBox& box_;
+    QWidget& box_;
     MemoEditor& editor_;
     const MemoLines& lines_;
     MemoComposition& composition_;
     MemoDrops& drops_;
-    // What a drag extends by, from which word or paragraph, and where it is now.
-    DragUnit dragUnit_ = DragUnit::Character;
-    TextSegments::TSegment dragOrigin_;
-    TextSegments::TSegment unitSelection_; // its anchor and caret, as the mouse left them
-    QPoint dragPoint_;
+    TMouseGestures gestures_;
     QBasicTimer autoScroll_;
-    bool dragging_ = false;
-    // A press on the selection starts a drag of it once the mouse moves far enough, or puts the
-    // caret where it is let go.
-    bool dragPending_ = false;
-    QPoint pressPoint_;
-    QBasicTimer tripleClick_; // runs for the double-click interval after a double-click
-    QPoint doubleClickPoint_;
     int wheelRemainder_ = 0; // eighths of a degree, or pixels, not yet scrolled
 };

@@ -183,6 +183,21 @@ std::size_t IslandEndAfterRewrap(const TScreenLines& lines, std::size_t islandEn
     return line < lines.Starts.size() && lines.Starts[line] == islandEnd ? islandEnd : kUpToDate;
 }
 
+// Trims the island after a re-wrap of the exact lines that stopped at the line starting at
+// stale, the first at or past the stale lines: the old lines before it are gone, the island's
+// first ones among them where stale lies past the island's start, which then starts at its first
+// line after stale.
+void TrimIslandAfterRewrap(TScreenLines& lines, std::size_t stale) {
+    if (!lines.HasIsland() || stale == kUpToDate || stale <= lines.IslandFrom) {
+        return;
+    }
+    const std::size_t next = lines.Starts.FirstAfter(stale);
+    lines.IslandFrom = next < lines.Starts.size() ? lines.Starts[next] : kUpToDate;
+    if (lines.IslandFrom >= lines.IslandTo) {
+        lines.DropIsland();
+    }
+}
+
 // Where an island's wrap starts for lines from a guessed start on: after a line break not far
 // before it, where a line starts anyway, if there is one after the exact lines.
 std::size_t IslandStart(const TTextView& text, std::size_t guess, std::size_t exactEnd) {
@@ -252,9 +267,11 @@ void RewrapLines(const TTextView& text, int width, const TCharacterWidths& width
     const std::size_t staleAt = Moved(lines.StaleFrom, from, removed, inserted);
     // A re-wrap that rejoins the old lines before reaching those out of date leaves them so.
     const TRewrapBounds bounds{0, staleAt, lineLimit, atOnce};
-    lines.StaleFrom = std::min(staleAt, RewrapLines(text, width, widths, breaks, lines.Starts, from,
-                                                    removed, inserted, bounds));
+    const std::size_t stale =
+        RewrapLines(text, width, widths, breaks, lines.Starts, from, removed, inserted, bounds);
+    lines.StaleFrom = std::min(staleAt, stale);
     MoveIsland(lines, from, removed, inserted);
+    TrimIslandAfterRewrap(lines, stale);
     if (lines.UpToDate() || lines.IslandFrom <= lines.StaleFrom) {
         lines.DropIsland();
     }

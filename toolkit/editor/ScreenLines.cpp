@@ -1,6 +1,7 @@
 #include "ScreenLines.h"
 
 #include "BreakCursor.h"
+#include "TextRules.h"
 
 #include <algorithm>
 
@@ -36,27 +37,6 @@ void ShiftStarts(TLineStarts& starts, std::size_t from, std::size_t removed, std
     }
     starts.Replace(first, kept, {},
                    static_cast<std::ptrdiff_t>(inserted) - static_cast<std::ptrdiff_t>(removed));
-}
-
-// Whether no rule of where characters as the user sees them end reads through the code unit:
-// it is no mark, joiner, regional indicator nor half of a pair, so where characters end after it
-// follows from the text from it on. Only a few common scripts are told; the rest count as read
-// through.
-bool EndsCharacterContext(char16_t unit) {
-    return unit < 0x0300 || (unit >= 0x0620 && unit <= 0x064A) ||
-           (unit >= 0x1100 && unit < 0x1200) || (unit >= 0x3400 && unit < 0x4DC0) ||
-           (unit >= 0x4E00 && unit < 0xA000) || (unit >= 0xAC00 && unit < 0xD7A4);
-}
-
-// The offset up to which an edit whose inserted text ends at editEnd may have moved where
-// characters start (a joiner, or a flag's half, makes one character of what came after it):
-// the first unit at or after editEnd that no rule reads through, or the text's end.
-std::size_t CharactersSettleAt(const TTextView& text, std::size_t editEnd) {
-    std::size_t at = editEnd;
-    while (at < text.size() && !EndsCharacterContext(text[at])) {
-        ++at;
-    }
-    return at;
 }
 
 // Whether the line starting at start is one the wrap made, exact or in the island, rather than a
@@ -153,7 +133,7 @@ TIslandFate IslandBeforeEdit(const TTextView& text, const TWrapping* wrapping, T
         const std::size_t islandFrom = lines.IslandFrom - removed + inserted;
         if (islandFrom >= editEnd + kIslandContext &&
             BreakContextStart(text, islandFrom) >= editEnd &&
-            islandFrom > CharactersSettleAt(text, editEnd)) {
+            islandFrom > TextRules::GraphemesSettleAt(text, editEnd)) {
             return TIslandFate::Kept;
         }
     }
@@ -241,7 +221,7 @@ void RewrapLines(const TTextView& text, int width, const TCharacterWidths& width
     const TWrapping wrapping{text, width, widths, breaks};
     const TIslandFate island = IslandBeforeEdit(text, &wrapping, lines, from, removed, inserted);
     const std::size_t context = FirstBreakAnEditCanChange(text, from);
-    const std::size_t settled = CharactersSettleAt(text, from + inserted);
+    const std::size_t settled = TextRules::GraphemesSettleAt(text, from + inserted);
     if (!lines.UpToDate() && context > lines.StaleFrom) {
         // The last exact line may end otherwise where the edit lies in the line after it.
         lines.StaleFrom = KnownEndAfterEdit(&wrapping, lines.Starts, lines.StaleFrom, context);
@@ -301,7 +281,8 @@ void LeaveOutOfDate(const TTextView& text, TScreenLines& lines, std::size_t from
     if (lines.IslandFrom <= lines.StaleFrom) {
         lines.DropIsland();
     }
-    KeepStandInsOnCharacters(text, nullptr, lines, from, CharactersSettleAt(text, from + inserted));
+    KeepStandInsOnCharacters(text, nullptr, lines, from,
+                             TextRules::GraphemesSettleAt(text, from + inserted));
 }
 
 bool ContinueWrapping(const TTextView& text, int width, const TCharacterWidths& widths,

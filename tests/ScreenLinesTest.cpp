@@ -189,3 +189,27 @@ TEST(ScreenLines, AnIslandWhoseFirstLineAnEditReWrapsAwayStartsAtItsNextLine) {
     box.WrapToTheEnd();
     EXPECT_EQ(box.Starts(), box.Full());
 }
+
+// Arabic letters 2 to 8 pixels wide alone, shaped in runs 4 pixels a unit and 3 more.
+int VariedArabic(char32_t c) {
+    return c >= 0x0600 && c < 0x0700 ? 2 + static_cast<int>(c % 7) : LineWrapProperty::Width(c);
+}
+TCharacterWidths::TRunWidth FourAndThree(std::u16string_view run) {
+    return {4 * static_cast<int>(run.size()) + 3, 0};
+}
+
+// An edit inside a long run a font shapes moves where the rest of the run is cut into the
+// pieces measured, so an island far after it in the same run is wrapped anew, not kept.
+TEST(ScreenLines, AnEditInALongShapedRunReachesAnIslandInTheSameRun) {
+    const TCharacterWidths widths(VariedArabic, FourAndThree);
+    TBox box{Repeated(u"ab\n", 20) + Repeated(u"\u0645\u0631\u062D\u0628\u0627", 2000) +
+                 Repeated(u" more words", 100),
+             100, widths};
+    box.WrapFirst(20);
+    box.WrapAround(6000, 5, 5);
+    ASSERT_TRUE(box.Lines.HasIsland());
+    ASSERT_GT(box.Lines.IslandFrom, 3000u);
+    box.Replace(65, 0, u"\u0645", 5);
+    box.WrapToTheEnd();
+    EXPECT_EQ(box.Starts(), box.Full());
+}

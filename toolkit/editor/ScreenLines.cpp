@@ -1,6 +1,7 @@
 #include "ScreenLines.h"
 
 #include "BreakCursor.h"
+#include "ShapedRuns.h"
 #include "TextRules.h"
 
 #include <algorithm>
@@ -15,8 +16,9 @@ constexpr std::size_t kIslandMargin = 50;
 // How far back from a guessed start an island looks for a line break to start after, where a
 // line starts whatever came before it.
 constexpr std::size_t kParagraphReach = 1 << 14;
-// How many units before an island's start the text can bear on its lines: the breaks' context
-// and the runs a font shapes reach less far.
+// How many units after an edit an island starts at the least to be kept: more than the breaks
+// look ahead; how far back the text bears on its lines is told by BreakContextStart and
+// ShapedRuns::SettleAt.
 constexpr std::size_t kIslandContext = 128;
 
 // What a wrap of the box's text needs.
@@ -133,7 +135,7 @@ TIslandFate IslandBeforeEdit(const TTextView& text, const TWrapping* wrapping, T
         const std::size_t islandFrom = lines.IslandFrom - removed + inserted;
         if (islandFrom >= editEnd + kIslandContext &&
             BreakContextStart(text, islandFrom) >= editEnd &&
-            islandFrom > TextRules::GraphemesSettleAt(text, editEnd)) {
+            ShapedRuns::SettleAt(text, editEnd, islandFrom) <= islandFrom) {
             return TIslandFate::Kept;
         }
     }

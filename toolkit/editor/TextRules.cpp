@@ -260,9 +260,10 @@ std::size_t GraphemeStart(const TTextView& text, std::size_t offset) {
     return graphemes->isBoundary(At32(offset)) ? offset : StartBefore(graphemes, offset);
 }
 
-std::size_t GraphemesSettleAt(const TTextView& text, std::size_t editEnd) noexcept {
+std::size_t GraphemesSettleAt(const TTextView& text, std::size_t editEnd,
+                              std::size_t limit) noexcept {
     std::size_t at = editEnd;
-    while (at < text.size() && !EndsGraphemeContext(text[at])) {
+    while (at < std::min(limit, text.size()) && !EndsGraphemeContext(text[at])) {
         ++at;
     }
     return at;

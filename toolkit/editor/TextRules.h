@@ -10,6 +10,7 @@
 #include "TextView.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace TextRules {
 
@@ -29,9 +30,10 @@ std::size_t GraphemeStart(const TTextView& text, std::size_t offset);
 // rule reads through (no rule looks back past it, as through marks, joiners, linkers, regional
 // indicators or half of a pair), so that the boundaries after it follow from the text from it
 // on; the text's end if there is none. Only a few common scripts' units are told apart (Latin
-// before the marks, Arabic letters, Hangul, Han); the rest count as read through. Needs no
-// memory.
-std::size_t GraphemesSettleAt(const TTextView& text, std::size_t editEnd) noexcept;
+// before the marks, Arabic letters, Hangul, Han); the rest count as read through. It looks no
+// further than limit, which it gives where it gets there. Needs no memory.
+std::size_t GraphemesSettleAt(const TTextView& text, std::size_t editEnd,
+                              std::size_t limit = SIZE_MAX) noexcept;
 // The nearest grapheme boundary to offset: the end of the grapheme where offset lies past its
 // middle unit, else its start.
 std::size_t NearestGraphemeBoundary(const TTextView& text, std::size_t offset);

@@ -31,15 +31,13 @@ public:
     // asks for characters in order from a grapheme's start on, a regional indicator it comes to
     // first being the first half of a flag.
     int At(std::size_t i, char32_t c, int x) {
-        // Simple text is as wide as alone, as fast as ever, also where a joiner takes it into
-        // a run.
-        if (c < kFirstShaped || !TCharacterWidths::Shapes(c)) {
-            return widths_.Advance(c, x);
+        if (c < kFirstShaped) {
+            return widths_.Advance(c, x); // simple text, as fast as ever
         }
         if (i >= pieceStart_ && i < pieceEnd_) {
             return piece_[i - pieceStart_];
         }
-        if (!widths_.MeasuresRuns() || StandsAlone(i, c)) {
+        if (!widths_.MeasuresRuns() || !TCharacterWidths::Shapes(c) || StandsAlone(i, c)) {
             return widths_.Advance(c, x);
         }
         MeasurePieceAt(i);
@@ -115,17 +113,19 @@ private:
     // Where the run that holds i ends, looked for up to limit at most.
     std::size_t RunEndFrom(std::size_t i, std::size_t limit) const {
         std::size_t length = 1;
-        // Whether the character before end is the first half of a flag.
-        bool firstHalf = IsRegionalIndicator(At(i, length));
+        char32_t before = At(i, length);
+        // Whether before is the first half of a flag.
+        bool firstHalf = IsRegionalIndicator(before);
         std::size_t end = i + length;
-        while (end < std::min(limit, text_.size())) {
-            const ShapedRuns::TJoin join = ShapedRuns::JoinAt(text_, end);
+        for (const std::size_t last = std::min(limit, text_.size()); end < last; end += length) {
+            const char32_t c = At(end, length);
+            const ShapedRuns::TJoin join = ShapedRuns::Joins(before, c);
             const bool pairs = join == ShapedRuns::TJoin::IfPaired;
             if (join == TJoinNo || (pairs && !firstHalf)) {
                 break;
             }
-            firstHalf = IsRegionalIndicator(At(end, length)) && !pairs;
-            end += length;
+            firstHalf = IsRegionalIndicator(c) && !pairs;
+            before = c;
         }
         return end;
     }
@@ -175,13 +175,39 @@ private:
             piece_.assign(length, 0);
             piece_[0] = widths_.Advance(first, 0);
         } else {
-            const TCharacterWidths::TShapedRun& shaped =
-                widths_.Shaped(text_.Piece(start, stop - start, units_));
+            const std::u16string_view units = text_.Piece(start, stop - start, units_);
+            const TCharacterWidths::TShapedRun& shaped = widths_.Shaped(units);
             piece_.assign(shaped.Advances.begin(), shaped.Advances.end());
             pieceOverhang_ = shaped.Overhang;
+            KeepSimpleTextAlone(units);
         }
         pieceStart_ = start;
         pieceEnd_ = stop;
+    }
+
+    // Gives the characters of the piece measured last, whose units are piece, that the font
+    // does not shape (which a joiner takes into the run) their width alone, whichever of the run
+    // the wrap came to first. Those below kFirstShaped the wrap measures alone anyway; the
+    // letters of the common joining scripts and emoji are told at a glance.
+    void KeepSimpleTextAlone(std::u16string_view piece) {
+        for (std::size_t k = 0; k < piece.size();) {
+            const char16_t unit = piece[k];
+            if (unit < 0x1200) {
+                ++k;
+                continue;
+            }
+            if (unit >= 0xD83C && unit < 0xD840 && k + 1 < piece.size() &&
+                Utf16::IsLowSurrogate(piece[k + 1])) {
+                k += 2; // an emoji
+                continue;
+            }
+            std::size_t length = 1;
+            const char32_t c = CharacterAt(piece, k, length);
+            if (!TCharacterWidths::Shapes(c)) {
+                piece_[k] = widths_.Advance(c, 0);
+            }
+            k += length;
+        }
     }
 
     static constexpr ShapedRuns::TJoin TJoinNo = ShapedRuns::TJoin::No;

@@ -237,10 +237,21 @@ bool EndsGraphemeContext(char16_t unit) {
            (unit >= 0x4E00 && unit < 0xA000) || (unit >= 0xAC00 && unit < 0xD7A4);
 }
 
+// Whether a grapheme starts between units before and after by every rule, told without ICU for
+// the commonest text: both printable ASCII, Arabic letters or Han, none of which extends,
+// prepends to or pairs with another.
+bool PlainlySplits(char16_t before, char16_t after) {
+    const auto plain = [](char16_t unit) {
+        return (unit >= 0x20 && unit < 0x7F) || (unit >= 0x0620 && unit <= 0x064A) ||
+               (unit >= 0x4E00 && unit < 0xA000);
+    };
+    return plain(before) && plain(after);
+}
+
 } // namespace
 
 bool IsGraphemeBoundary(const TTextView& text, std::size_t offset) {
-    if (offset == 0 || offset >= text.size()) {
+    if (offset == 0 || offset >= text.size() || PlainlySplits(text[offset - 1], text[offset])) {
         return true;
     }
     icu::BreakIterator* graphemes = BreakIteratorOver(TBreakKind::Grapheme, text);
@@ -250,7 +261,7 @@ bool IsGraphemeBoundary(const TTextView& text, std::size_t offset) {
 
 std::size_t GraphemeStart(const TTextView& text, std::size_t offset) {
     offset = std::min(offset, text.size());
-    if (offset == 0 || offset == text.size()) {
+    if (offset == 0 || offset == text.size() || PlainlySplits(text[offset - 1], text[offset])) {
         return offset;
     }
     icu::BreakIterator* graphemes = BreakIteratorOver(TBreakKind::Grapheme, text);

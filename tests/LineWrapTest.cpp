@@ -4,6 +4,7 @@
 
 #include "IcuGraphemes.h"
 #include "LineWrapProperty.h"
+#include "editor/BreakCursor.h"
 #include "editor/GapText.h"
 #include "editor/ScreenLines.h"
 
@@ -502,6 +503,32 @@ TEST(RewrapLines, AnEditInALongShapedRunReWrapsTheRestOfIt) {
             RewrapLines(text, width, widths, breaks, lines, c.from, c.removed, c.inserted.size());
             EXPECT_EQ(lines.ToVector(), WrapLines(text, width, widths, breaks))
                 << "replacing " << c.removed << " at " << c.from << " in " << width;
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Marks take the class of the character before their run, however long the run: a break cursor
+// started far inside one finds the breaks the whole text has after it, as after an emoji, an
+// ideograph or a hyphen, which let a line break before the letters after the marks.
+TEST(BreakCursor, StartedFarInsideALongRunOfMarksFindsTheWholeTextsBreaks) {
+    const LineWrapProperty::TRuleBreaks rules;
+    for (const std::u16string_view base : {u"\U0001F4BB", u"\u4E2D", u"-"}) {
+        const std::u16string text =
+            u"ab " + std::u16string(base) + std::u16string(1500, u'\u0301') + u"\u0928\u092E xy";
+        std::vector<std::size_t> whole;
+        rules.Find(text, whole);
+        for (const std::size_t from : {std::size_t{1200}, std::size_t{1450}}) {
+            TBreakCursor cursor(text, rules, from);
+            for (std::size_t at = from + 1; at <= text.size(); ++at) {
+                EXPECT_EQ(cursor.LastBreak(from, at) == at,
+                          std::binary_search(whole.begin(), whole.end(), at))
+                    << "from " << from << " at " << at << " after U+" << std::hex
+                    << static_cast<unsigned>(base[0]);
+            }
         }
     }
 }

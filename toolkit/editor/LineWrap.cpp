@@ -37,10 +37,14 @@ public:
         if (i >= pieceStart_ && i < pieceEnd_) {
             return piece_[i - pieceStart_];
         }
-        if (!widths_.MeasuresRuns() || !TCharacterWidths::Shapes(c) || StandsAlone(i, c)) {
+        if (!widths_.MeasuresRuns() || !TCharacterWidths::Shapes(c)) {
             return widths_.Advance(c, x);
         }
-        MeasurePieceAt(i);
+        const ShapedRuns::TJoin before = i > 0 ? ShapedRuns::JoinAt(text_, i) : TJoinNo;
+        if (StandsAlone(i, c, before)) {
+            return widths_.Advance(c, x);
+        }
+        MeasurePieceAt(i, before);
         return piece_[i - pieceStart_];
     }
 
@@ -79,23 +83,27 @@ private:
 
     char32_t At(std::size_t i, std::size_t& length) const { return CharacterAt(text_, i, length); }
 
-    // Whether c, at i, is an emoji with nothing joined to it (no joiner before it, none of what
-    // extends a symbol after it, no flag to pair with), which is a run of its own, as wide
-    // shaped as alone: the common case, told without measuring a run.
-    bool StandsAlone(std::size_t i, char32_t c) const {
+    // Whether c, at i, is an emoji with nothing joined to it (no joiner before it, as before
+    // tells, none of what extends a symbol after it, no flag to pair with), which is a run of
+    // its own, as wide shaped as alone: the common case, told without measuring a run.
+    bool StandsAlone(std::size_t i, char32_t c, ShapedRuns::TJoin before) const {
         if (c < 0x1F000 || c >= 0x20000 || IsRegionalIndicator(c) || ShapedRuns::IsExtender(c) ||
-            (i > 0 && ShapedRuns::JoinAt(text_, i) != TJoinNo)) {
+            before != TJoinNo) {
             return false;
         }
         const std::size_t next = i + (c >= 0x10000 ? 2 : 1);
         return next >= text_.size() || ShapedRuns::JoinAt(text_, next) == TJoinNo;
     }
 
-    // The start of the run that holds the character at i: the run measured last where it holds
-    // i, else as far back as its characters join, i being no flag's second half.
-    std::size_t RunStartAt(std::size_t i) const {
+    // The start of the run that holds the character at i, which joins the one before it as
+    // before says: the run measured last where it holds i, else as far back as its characters
+    // join, i being no flag's second half.
+    std::size_t RunStartAt(std::size_t i, ShapedRuns::TJoin before) const {
         if (i >= runFrom_ && (i < runKnownTo_ || (i == runKnownTo_ && runGoesOn_))) {
             return runFrom_;
+        }
+        if (before != ShapedRuns::TJoin::Yes) {
+            return i;
         }
         std::size_t start = i;
         while (start > 0) {
@@ -142,9 +150,10 @@ private:
         return Utf16::SplitsPair(text_, at) ? at - 1 : at;
     }
 
-    // Measures the piece of its run that holds i.
-    void MeasurePieceAt(std::size_t i) {
-        const std::size_t from = RunStartAt(i);
+    // Measures the piece of its run that holds i, which joins the character before it as before
+    // says.
+    void MeasurePieceAt(std::size_t i, ShapedRuns::TJoin before) {
+        const std::size_t from = RunStartAt(i, before);
         const std::size_t k = (i - from) / kPiece;
         // The run's end, if it comes before the end of the piece after the one i lies in.
         const std::size_t end = RunEndFrom(i, from + (k + 2) * kPiece + 1);

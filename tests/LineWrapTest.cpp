@@ -4,6 +4,7 @@
 
 #include "IcuGraphemes.h"
 #include "LineWrapProperty.h"
+#include "editor/BreakCursor.h"
 #include "editor/GapText.h"
 #include "editor/ScreenLines.h"
 
@@ -424,6 +425,110 @@ TEST(WrapLines, PlainAsciiInAShapedRunKeepsItsOverhang) {
             EXPECT_EQ(WrapLines(text, width, table, kBreaks),
                       WrapLines(text, width, general, kBreaks))
                 << "in " << width;
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A font that draws each run it shapes 4 pixels a unit and 3 more, so that where a long run is
+// cut into the pieces measured bears on every line's end; a character alone is 6.
+TCharacterWidths::TRunWidth FourAndThree(std::u16string_view run) {
+    return {4 * static_cast<int>(run.size()) + 3, 0};
+}
+
+// Arabic letters 2 to 8 pixels wide alone, so that how a run's width is shared out depends on
+// which letters lie where in its pieces; the rest as TestWidth.
+int VariedArabic(char32_t c) {
+    return c >= 0x0600 && c < 0x0700 ? 2 + static_cast<int>(c % 7) : TestWidth(c);
+}
+
+std::u16string Repeated(std::u16string_view piece, std::size_t times) {
+    std::u16string text;
+    for (; times > 0; --times) {
+        text += piece;
+    }
+    return text;
+}
+
+// Runs a font shapes, longer than one measure of them: Arabic letters, Devanagari conjuncts with
+// Latin letters among them, a long chain of joined emoji; and a run of a joiner and what it
+// joins, which the font does not shape but for the joiner (Hangul syllables, Latin letters).
+std::u16string LongShapedRuns() {
+    return u"\uD55C\uAD6D\uC5B4\u200Dworda ab " + Repeated(u"\u0645\u0631\u062D\u0628\u0627", 90) +
+           u" cd " + Repeated(u"\u0915\u094D\u0937\u0940", 70) + u"xy" +
+           Repeated(u"\u0928\u092E", 50) + u" " + Repeated(u"\U0001F466\u200D", 60) +
+           u"\U0001F466 " + Repeated(u"\u1100\u1161\u11A8", 90) + u" the end";
+}
+
+// How a character in a shaped run is measured follows from the text alone, not from where a wrap
+// began: where a long run is cut into the pieces measured, and that a character the font does
+// not shape is as wide as alone, whichever of its run's characters the wrap came to first. A
+// wrap from any line of a full wrap gives the full wrap's lines after it.
+TEST(WrapLines, AWrapFromAnyLineInALongShapedRunGivesTheFullWrapsLines) {
+    const TCharacterWidths widths(VariedArabic, FourAndThree);
+    const IcuGraphemes::TBreaks breaks(kBreaks);
+    const std::u16string text = LongShapedRuns();
+    for (const int width : {41, 100, 165}) {
+        const std::vector<std::size_t> full = WrapLines(text, width, widths, breaks);
+        for (std::size_t line = 0; line + 1 < full.size(); ++line) {
+            ASSERT_EQ(LineStartAfter(text, width, widths, breaks, full[line], 1), full[line + 1])
+                << "from line " << line << " at " << full[line] << " in " << width;
+        }
+    }
+}
+
+// An edit inside a long shaped run moves where the rest of the run is cut, however far it goes:
+// the lines re-wrapped after it are those of a full wrap.
+TEST(RewrapLines, AnEditInALongShapedRunReWrapsTheRestOfIt) {
+    const TCharacterWidths widths(VariedArabic, FourAndThree);
+    const IcuGraphemes::TBreaks breaks(kBreaks);
+    const std::u16string start = u"ab " + Repeated(u"\u0645\u0631\u062D\u0628\u0627", 600) +
+                                 Repeated(u" more words", 50) + LongShapedRuns();
+    struct Case {
+        std::size_t from;
+        std::size_t removed;
+        std::u16string_view inserted;
+    };
+    const Case cases[] = {
+        {5, 1, u"\u0645\u0645"},          {10, 0, u"\u0645"}, {10, 3, u""},
+        {1000, 2, u"\u0628\u0628\u0628"}, {2, 1, u""},        {3003, 1, u"\u0645"}};
+    for (const int width : {41, 100}) {
+        for (const Case& c : cases) {
+            std::u16string text = start;
+            TLineStarts lines(WrapLines(text, width, widths, breaks));
+            text.replace(c.from, c.removed, c.inserted);
+            RewrapLines(text, width, widths, breaks, lines, c.from, c.removed, c.inserted.size());
+            EXPECT_EQ(lines.ToVector(), WrapLines(text, width, widths, breaks))
+                << "replacing " << c.removed << " at " << c.from << " in " << width;
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Marks take the class of the character before their run, however long the run: a break cursor
+// started far inside one finds the breaks the whole text has after it, as after an emoji, an
+// ideograph or a hyphen, which let a line break before the letters after the marks.
+TEST(BreakCursor, StartedFarInsideALongRunOfMarksFindsTheWholeTextsBreaks) {
+    const LineWrapProperty::TRuleBreaks rules;
+    for (const std::u16string_view base : {u"\U0001F4BB", u"\u4E2D", u"-"}) {
+        const std::u16string text =
+            u"ab " + std::u16string(base) + std::u16string(1500, u'\u0301') + u"\u0928\u092E xy";
+        std::vector<std::size_t> whole;
+        rules.Find(text, whole);
+        for (const std::size_t from : {std::size_t{1200}, std::size_t{1450}}) {
+            TBreakCursor cursor(text, rules, from);
+            for (std::size_t at = from + 1; at <= text.size(); ++at) {
+                EXPECT_EQ(cursor.LastBreak(from, at) == at,
+                          std::binary_search(whole.begin(), whole.end(), at))
+                    << "from " << from << " at " << at << " after U+" << std::hex
+                    << static_cast<unsigned>(base[0]);
+            }
         }
     }
 }

@@ -47,6 +47,10 @@ struct TBox {
     void WrapAround(std::size_t position, std::size_t before, std::size_t after) {
         ::WrapAround(Text, Width, Widths, kBreaks, Lines, position, before, after, AtOnce);
     }
+    // A step of the idle wrap, of up to lineLimit lines.
+    void WrapOn(std::size_t lineLimit) {
+        ContinueWrapping(Text, Width, Widths, kBreaks, Lines, lineLimit);
+    }
     // The idle wrap, run to its end.
     void WrapToTheEnd() {
         while (!ContinueWrapping(Text, Width, Widths, kBreaks, Lines, 50)) {
@@ -182,4 +186,55 @@ TEST(ScreenLines, StandInsAndIslandsStartWhereCharactersStart) {
         box.WrapToTheEnd();
         EXPECT_EQ(box.Starts(), box.Full());
     }
+}
+
+// An edit that moves every line after it re-wraps the exact lines up to the first line at or
+// past the stale ones, which may lie past the island's first line: the island starts at its
+// first line left after the re-wrap, so that the idle wrap meets only the island's own lines.
+// The island starts at a guessed line start, inside a line of the full wrap, just after the
+// last exact line; one more group of evenly spaced hex before them moves every line.
+TEST(ScreenLines, AnIslandWhoseFirstLineAnEditReWrapsAwayStartsAtItsNextLine) {
+    const std::size_t hexFrom = 60; // after 20 short lines
+    TBox box{Repeated(u"ab\n", 20) + Repeated(u"5A ", 2000)};
+    box.WrapFirst(20);
+    box.WrapAround(4000, 0, 1);
+    ASSERT_TRUE(box.Lines.HasIsland());
+    const std::size_t islandFrom = box.Lines.IslandFrom;
+    // Lines of five groups, 15 units each; the island's start is none of theirs.
+    box.WrapOn((islandFrom - hexFrom) / 15);
+    ASSERT_EQ(box.Lines.StaleFrom, islandFrom - (islandFrom - hexFrom) % 15);
+    ASSERT_LT(islandFrom - box.Lines.StaleFrom, 12u);
+    ASSERT_TRUE(box.Lines.HasIsland());
+    box.Replace(hexFrom, 0, u"5A ", kUpToDate);
+    EXPECT_TRUE(OnGraphemes(box));
+    if (box.Lines.HasIsland()) {
+        const TLineStarts& starts = box.Lines.Starts;
+        EXPECT_EQ(starts[starts.LineOf(box.Lines.IslandFrom)], box.Lines.IslandFrom);
+    }
+    box.WrapToTheEnd();
+    EXPECT_EQ(box.Starts(), box.Full());
+}
+
+// Arabic letters 2 to 8 pixels wide alone, shaped in runs 4 pixels a unit and 3 more.
+int VariedArabic(char32_t c) {
+    return c >= 0x0600 && c < 0x0700 ? 2 + static_cast<int>(c % 7) : LineWrapProperty::Width(c);
+}
+TCharacterWidths::TRunWidth FourAndThree(std::u16string_view run) {
+    return {4 * static_cast<int>(run.size()) + 3, 0};
+}
+
+// An edit inside a long run a font shapes moves where the rest of the run is cut into the
+// pieces measured, so an island far after it in the same run is wrapped anew, not kept.
+TEST(ScreenLines, AnEditInALongShapedRunReachesAnIslandInTheSameRun) {
+    const TCharacterWidths widths(VariedArabic, FourAndThree);
+    TBox box{Repeated(u"ab\n", 20) + Repeated(u"\u0645\u0631\u062D\u0628\u0627", 2000) +
+                 Repeated(u" more words", 100),
+             100, widths};
+    box.WrapFirst(20);
+    box.WrapAround(6000, 5, 5);
+    ASSERT_TRUE(box.Lines.HasIsland());
+    ASSERT_GT(box.Lines.IslandFrom, 3000u);
+    box.Replace(65, 0, u"\u0645", 5);
+    box.WrapToTheEnd();
+    EXPECT_EQ(box.Starts(), box.Full());
 }

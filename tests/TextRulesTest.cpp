@@ -5,6 +5,7 @@
 
 #include "editor/TextRules.h"
 
+#include "IcuGraphemes.h"
 #include "RandomText.h"
 #include "TextBoundariesOracle.h"
 #include "TextRulesProperty.h"
@@ -256,6 +257,35 @@ TEST(TextRules, NoRuleGivesAPlaceInsideACharacterInRandomText) {
     for (const std::uint32_t seed : Seeds(60)) {
         TChoices choices(seed, 1U << 20);
         ASSERT_EQ(TextRulesProperty::Check(choices), "") << "seed " << seed;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// No edit moves a grapheme boundary after the offset GraphemesSettleAt gives: random texts with
+// random text put in at random places, over a few units or none, have the boundaries there that
+// the text before had, shifted, as ICU finds them in each.
+TEST(TextRules, NoEditMovesAGraphemeBoundaryAfterWhereGraphemesSettle) {
+    for (const std::uint32_t seed : Seeds(300)) {
+        TChoices choices(seed, 1U << 20);
+        const std::u16string before = RandomText::Text(choices, choices.Below(400));
+        const std::size_t from = choices.Below(before.size() + 1);
+        const std::size_t removed = std::min(choices.Below(6), before.size() - from);
+        const std::u16string inserted = RandomText::Text(choices, choices.Below(8));
+        const std::u16string after =
+            before.substr(0, from) + inserted + before.substr(from + removed);
+        const std::size_t settled =
+            TextRules::GraphemesSettleAt(TTextView(after), from + inserted.size());
+        ASSERT_GE(settled, from + inserted.size());
+        ASSERT_LE(settled, after.size());
+        const std::vector<bool> was = IcuGraphemes::Boundaries(before);
+        const std::vector<bool> is = IcuGraphemes::Boundaries(after);
+        for (std::size_t at = settled + 1; at <= after.size(); ++at) {
+            ASSERT_EQ(is[at], was[at - inserted.size() + removed])
+                << "seed " << seed << ": at " << at << ", settled at " << settled;
+        }
     }
 }
 

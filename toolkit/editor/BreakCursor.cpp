@@ -3,6 +3,7 @@
 #include "Utf16.h"
 
 #include <algorithm>
+#include <unicode/uchar.h>
 
 namespace {
 
@@ -23,6 +24,15 @@ bool IsAsciiLetterOrDigit(char16_t c) {
 bool IsRegionalIndicatorAt(const TTextView& text, std::size_t i) {
     std::size_t length = 0;
     return i < text.size() && IsRegionalIndicator(CharacterAt(text, i, length));
+}
+
+// Whether the character at i is a mark or a joiner to the line-breaking rules, which takes the
+// class of the character before its run.
+bool IsCombiningMarkAt(const TTextView& text, std::size_t i) {
+    std::size_t length = 0;
+    const auto lineBreak = static_cast<ULineBreak>(u_getIntPropertyValue(
+        static_cast<UChar32>(CharacterAt(text, i, length)), UCHAR_LINE_BREAK));
+    return lineBreak == U_LB_COMBINING_MARK || lineBreak == U_LB_ZWJ;
 }
 
 } // namespace
@@ -57,11 +67,15 @@ std::size_t BreakContextStart(const TTextView& text, std::size_t p) {
             return q;
         }
     }
-    // Far enough back for all but numbers of a thousand digits; never inside a run of regional
+    // Far enough back for all but numbers of a thousand digits; never inside a run of marks,
+    // which take the class of the character before them, nor inside a run of regional
     // indicators, whose pairing counts from the run's start, nor inside a surrogate pair.
     std::size_t start = limit;
     if (Utf16::SplitsPair(text, start)) {
         --start;
+    }
+    while (start > 0 && IsCombiningMarkAt(text, start)) {
+        start = CharacterBefore(text, start);
     }
     while (start >= 2 && IsRegionalIndicatorAt(text, start) &&
            IsRegionalIndicatorAt(text, start - 2)) {

@@ -1,6 +1,8 @@
 #include "LineWrap.h"
 
 #include "BreakCursor.h"
+#include "ShapedRuns.h"
+#include "TextRules.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -16,26 +18,34 @@ bool IsSpace(char32_t c) {
 
 // The advance of each character as a wrap measures it: its own width for simple text; within a
 // run of text a font shapes (joined Arabic letters, jamo that make a syllable, an emoji
-// sequence), its share of the run's shaped width, the run's characters sharing it as they share
-// their widths alone.
+// sequence), its share of the shaped width of the piece of the run that holds it, the piece's
+// characters sharing it as they share their widths alone. A long run is measured in pieces cut
+// at fixed places from its start, where graphemes start, so that how a character is measured
+// follows from the text alone and never from where the wrap began.
 class TAdvances {
 public:
     TAdvances(const TTextView& text, const TCharacterWidths& widths)
         : text_(text), widths_(widths) {}
 
-    // The advance of c, the character at text[i], drawn x pixels from the line's start.
+    // The advance of c, the character at text[i], drawn x pixels from the line's start. The wrap
+    // asks for characters in order from a grapheme's start on, a regional indicator it comes to
+    // first being the first half of a flag.
     int At(std::size_t i, char32_t c, int x) {
         if (c < kFirstShaped) {
             return widths_.Advance(c, x); // simple text, as fast as ever
         }
-        if (i >= runStart_ && i < runEnd_) {
-            return run_[i - runStart_];
+        if (i >= pieceStart_ && i < pieceEnd_) {
+            return piece_[i - pieceStart_];
         }
-        if (!widths_.MeasuresRuns() || !TCharacterWidths::Shapes(c) || StandsAlone(i, c)) {
+        if (!widths_.MeasuresRuns() || !TCharacterWidths::Shapes(c)) {
             return widths_.Advance(c, x);
         }
-        MeasureRunAt(i);
-        return run_[i - runStart_];
+        const ShapedRuns::TJoin before = i > 0 ? ShapedRuns::JoinAt(text_, i) : TJoinNo;
+        if (StandsAlone(i, c, before)) {
+            return widths_.Advance(c, x);
+        }
+        MeasurePieceAt(i, before);
+        return piece_[i - pieceStart_];
     }
 
     // How far the ink of the character at text[i, i + length) reaches past its advance where a
@@ -43,16 +53,16 @@ public:
     // line break or the text's end. At(i) comes first.
     int OverhangAt(std::size_t i, std::size_t length) const {
         const std::size_t next = i + length;
-        if (runOverhang_ == 0 || next != runEnd_ || i < runStart_) {
+        if (pieceOverhang_ == 0 || next != pieceEnd_ || i < pieceStart_) {
             return 0;
         }
         std::size_t unused = 1;
         const char32_t after = next < text_.size() ? At(next, unused) : U' ';
-        return IsSpace(after) || IsLineBreak(after) ? runOverhang_ : 0;
+        return IsSpace(after) || IsLineBreak(after) ? pieceOverhang_ : 0;
     }
 
-    // Whether text[i] lies in the shaped run measured last.
-    bool InRun(std::size_t i) const { return i >= runStart_ && i < runEnd_; }
+    // Whether text[i] lies in the shaped piece measured last.
+    bool InRun(std::size_t i) const { return i >= pieceStart_ && i < pieceEnd_; }
 
     // The width of text[from, to) drawn from a line's start.
     int WidthOf(std::size_t from, std::size_t to) {
@@ -68,125 +78,161 @@ public:
 private:
     // Characters below this one are simple text (TCharacterWidths::Shapes).
     static constexpr char32_t kFirstShaped = 0x0590;
-    // How far a run of letters reaches on either side of a character: a word, or that much of
-    // a longer one.
-    static constexpr std::size_t kRunReach = 64;
-
-    // Emoji and what joins them into one symbol, each such symbol a run of its own.
-    static bool IsEmojiPart(char32_t c) {
-        return (c >= 0x1F000 && c < 0x20000) || IsJoiner(c) || c == 0x200D;
-    }
-    // What extends the symbol before it: variation selectors, the keycap mark, tags.
-    static bool IsJoiner(char32_t c) {
-        return (c >= 0xFE00 && c < 0xFE10) || c == 0x20E3 || (c >= 0xE0020 && c < 0xE0080) ||
-               (c >= 0xE0100 && c < 0xE01F0) || (c >= 0x1F3FB && c < 0x1F400);
-    }
+    // How far apart the places lie where a long run is cut into the pieces measured.
+    static constexpr std::size_t kPiece = 64;
 
     char32_t At(std::size_t i, std::size_t& length) const { return CharacterAt(text_, i, length); }
 
-    // Whether c, at i, is an emoji with nothing joined to it (no joiner before it, none of what
-    // extends a symbol after it, no flag to pair with), which is a run of its own, as wide
-    // shaped as alone: the common case, told without measuring a run.
-    bool StandsAlone(std::size_t i, char32_t c) const {
-        if (c < 0x1F000 || c >= 0x20000 || (c >= 0x1F1E6 && c < 0x1F200) ||
-            (c >= 0x1F3FB && c < 0x1F400) || (i > 0 && text_[i - 1] == 0x200D)) {
+    // Whether c, at i, is an emoji with nothing joined to it (no joiner before it, as before
+    // tells, none of what extends a symbol after it, no flag to pair with), which is a run of
+    // its own, as wide shaped as alone: the common case, told without measuring a run.
+    bool StandsAlone(std::size_t i, char32_t c, ShapedRuns::TJoin before) const {
+        if (c < 0x1F000 || c >= 0x20000 || IsRegionalIndicator(c) || ShapedRuns::IsExtender(c) ||
+            before != TJoinNo) {
             return false;
         }
-        std::size_t length = 1;
         const std::size_t next = i + (c >= 0x10000 ? 2 : 1);
-        if (next >= text_.size()) {
-            return true;
-        }
-        const char32_t after = At(next, length);
-        return !IsJoiner(after) && after != 0x200D;
-    }
-    std::size_t Before(std::size_t i) const { return CharacterBefore(text_, i); }
-
-    // The run of an emoji: from its first character on over what joins it, a zero-width joiner
-    // with the character after it, and the second of a pair of regional indicators.
-    void EmojiRunAt(std::size_t i, std::size_t& start, std::size_t& end) const {
-        start = i;
-        for (std::size_t steps = 0; start > 0 && steps < kRunReach; ++steps) {
-            std::size_t length = 1;
-            const std::size_t before = Before(start);
-            const bool joined = IsJoiner(At(start, length)) || At(start, length) == 0x200D ||
-                                At(before, length) == 0x200D;
-            if (!joined) {
-                break;
-            }
-            start = before;
-        }
-        std::size_t length = 1;
-        const char32_t first = At(start, length);
-        end = start + length;
-        bool pairedIndicator = false;
-        while (end < text_.size() && end - start < 2 * kRunReach) {
-            const char32_t c = At(end, length);
-            const bool indicator = c >= 0x1F1E6 && c < 0x1F200;
-            const bool pairs = indicator && first >= 0x1F1E6 && first < 0x1F200 && !pairedIndicator;
-            if (!(IsJoiner(c) || c == 0x200D || text_[Before(end)] == 0x200D || pairs)) {
-                break;
-            }
-            pairedIndicator = pairedIndicator || pairs;
-            end += length;
-        }
+        return next >= text_.size() || ShapedRuns::JoinAt(text_, next) == TJoinNo;
     }
 
-    // The run of letters a font joins (a word of Arabic, Devanagari, jamo): on either side of i
-    // as far as such letters go, up to kRunReach.
-    void LetterRunAt(std::size_t i, std::size_t& start, std::size_t& end) const {
-        std::size_t length = 1;
-        start = i;
-        while (start > 0 && i - start < kRunReach) {
-            const std::size_t before = Before(start);
-            const char32_t c = At(before, length);
-            if (!TCharacterWidths::Shapes(c) || IsEmojiPart(c)) {
-                break;
-            }
-            start = before;
+    // The start of the run that holds the character at i, which joins the one before it as
+    // before says: the run measured last where it holds i, else as far back as its characters
+    // join, i being no flag's second half.
+    std::size_t RunStartAt(std::size_t i, ShapedRuns::TJoin before) const {
+        if (i >= runFrom_ && (i < runKnownTo_ || (i == runKnownTo_ && runGoesOn_))) {
+            return runFrom_;
         }
-        end = i;
-        while (end < text_.size() && end - i < kRunReach) {
-            const char32_t c = At(end, length);
-            if (!TCharacterWidths::Shapes(c) || IsEmojiPart(c)) {
-                break;
-            }
-            end += length;
+        if (before != ShapedRuns::TJoin::Yes) {
+            return i;
         }
-    }
-
-    void MeasureRunAt(std::size_t i) {
-        std::size_t length = 1;
         std::size_t start = i;
-        std::size_t end = i;
-        if (IsEmojiPart(At(i, length))) {
-            EmojiRunAt(i, start, end);
-        } else {
-            LetterRunAt(i, start, end);
+        while (start > 0) {
+            const ShapedRuns::TJoin join = ShapedRuns::JoinAt(text_, start);
+            const bool paired = join == ShapedRuns::TJoin::IfPaired && start != i &&
+                                !TextRules::IsGraphemeBoundary(text_, start);
+            if (join == TJoinNo || (join == ShapedRuns::TJoin::IfPaired && !paired)) {
+                break;
+            }
+            start = CharacterBefore(text_, start);
         }
-        const char32_t first = At(start, length);
-        runOverhang_ = 0;
-        if (end - start == length) {
-            // A character alone is as wide shaped as it is.
-            run_.assign(length, 0);
-            run_[0] = widths_.Advance(first, 0);
-        } else {
-            const TCharacterWidths::TShapedRun& shaped =
-                widths_.Shaped(text_.Piece(start, end - start, piece_));
-            run_.assign(shaped.Advances.begin(), shaped.Advances.end());
-            runOverhang_ = shaped.Overhang;
-        }
-        runStart_ = start;
-        runEnd_ = end;
+        return start;
     }
+
+    // Where the run that holds i ends, looked for up to limit at most.
+    std::size_t RunEndFrom(std::size_t i, std::size_t limit) const {
+        std::size_t length = 1;
+        char32_t before = At(i, length);
+        // Whether before is the first half of a flag.
+        bool firstHalf = IsRegionalIndicator(before);
+        std::size_t end = i + length;
+        for (const std::size_t last = std::min(limit, text_.size()); end < last; end += length) {
+            const char32_t c = At(end, length);
+            const ShapedRuns::TJoin join = ShapedRuns::Joins(before, c);
+            const bool pairs = join == ShapedRuns::TJoin::IfPaired;
+            if (join == TJoinNo || (pairs && !firstHalf)) {
+                break;
+            }
+            firstHalf = IsRegionalIndicator(c) && !pairs;
+            before = c;
+        }
+        return end;
+    }
+
+    // Where a run that starts at from is cut the k-th time (k > 0): where the grapheme holding
+    // the unit k pieces on starts, or at that unit where the grapheme reaches back a piece or
+    // more.
+    std::size_t CutAt(std::size_t from, std::size_t k) const {
+        const std::size_t at = from + k * kPiece;
+        const std::size_t start = TextRules::GraphemeStart(text_, at);
+        if (start + kPiece > at) {
+            return start;
+        }
+        return Utf16::SplitsPair(text_, at) ? at - 1 : at;
+    }
+
+    // Measures the piece of its run that holds i, which joins the character before it as before
+    // says.
+    void MeasurePieceAt(std::size_t i, ShapedRuns::TJoin before) {
+        const std::size_t from = RunStartAt(i, before);
+        const std::size_t k = (i - from) / kPiece;
+        // The run's end, if it comes before the end of the piece after the one i lies in.
+        const std::size_t end = RunEndFrom(i, from + (k + 2) * kPiece + 1);
+        std::size_t start = k == 0 ? from : CutAt(from, k);
+        std::size_t stop = end;
+        if (from + (k + 1) * kPiece < end) {
+            const std::size_t next = CutAt(from, k + 1);
+            if (next <= i) {
+                start = next;
+                stop = from + (k + 2) * kPiece < end ? CutAt(from, k + 2) : end;
+            } else {
+                stop = next;
+            }
+        }
+        runFrom_ = from;
+        runKnownTo_ = stop;
+        runGoesOn_ = stop < end;
+        Measure(start, stop);
+    }
+
+    // Measures the piece text[start, stop) of a run.
+    void Measure(std::size_t start, std::size_t stop) {
+        std::size_t length = 1;
+        const char32_t first = At(start, length);
+        pieceOverhang_ = 0;
+        if (stop - start == length) {
+            // A character alone is as wide shaped as it is.
+            piece_.assign(length, 0);
+            piece_[0] = widths_.Advance(first, 0);
+        } else {
+            const std::u16string_view units = text_.Piece(start, stop - start, units_);
+            const TCharacterWidths::TShapedRun& shaped = widths_.Shaped(units);
+            piece_.assign(shaped.Advances.begin(), shaped.Advances.end());
+            pieceOverhang_ = shaped.Overhang;
+            KeepSimpleTextAlone(units);
+        }
+        pieceStart_ = start;
+        pieceEnd_ = stop;
+    }
+
+    // Gives the characters of the piece measured last, whose units are piece, that the font
+    // does not shape (which a joiner takes into the run) their width alone, whichever of the run
+    // the wrap came to first. Those below kFirstShaped the wrap measures alone anyway; the
+    // letters of the common joining scripts and emoji are told at a glance.
+    void KeepSimpleTextAlone(std::u16string_view piece) {
+        for (std::size_t k = 0; k < piece.size();) {
+            const char16_t unit = piece[k];
+            if (unit < 0x1200) {
+                ++k;
+                continue;
+            }
+            if (unit >= 0xD83C && unit < 0xD840 && k + 1 < piece.size() &&
+                Utf16::IsLowSurrogate(piece[k + 1])) {
+                k += 2; // an emoji
+                continue;
+            }
+            std::size_t length = 1;
+            const char32_t c = CharacterAt(piece, k, length);
+            if (!TCharacterWidths::Shapes(c)) {
+                piece_[k] = widths_.Advance(c, 0);
+            }
+            k += length;
+        }
+    }
+
+    static constexpr ShapedRuns::TJoin TJoinNo = ShapedRuns::TJoin::No;
 
     TTextView text_;
     const TCharacterWidths& widths_;
-    std::u16string piece_; // a run that lies on both sides of the text's gap
-    std::size_t runStart_ = 0;
-    std::size_t runEnd_ = 0;
-    std::vector<int> run_; // the advance at each unit of the run measured last
-    int runOverhang_ = 0;  // and how far its last character's ink reaches past its end
+    std::u16string units_; // a piece that lies on both sides of the text's gap
+    std::size_t pieceStart_ = 0;
+    std::size_t pieceEnd_ = 0;
+    std::vector<int> piece_; // the advance at each unit of the piece measured last
+    int pieceOverhang_ = 0;  // and how far its last character's ink reaches past its end
+    // The run of the piece measured last: it starts at runFrom_ and holds the text up to
+    // runKnownTo_, and goes on after it where runGoesOn_.
+    std::size_t runFrom_ = 0;
+    std::size_t runKnownTo_ = 0;
+    bool runGoesOn_ = false;
 };
 
 // The run of regional indicators that the wrap is in, which pair up into flags counted from the
@@ -417,9 +463,21 @@ std::size_t RewrapLines(const TTextView& text, int width, const TCharacterWidths
     const auto oldStart = [&](std::size_t start) {
         return start >= editEnd ? start - inserted + removed : start;
     };
+    // Where the runs a font shapes, and where long ones are cut, no longer depend on the edit:
+    // looked for from where the last look ended, no further than the line start come to.
+    std::size_t runsSettle = kUpToDate;
+    std::size_t looked = editEnd;
+    const auto runsSettled = [&](std::size_t start) {
+        if (runsSettle == kUpToDate && looked < start) {
+            const std::size_t settled = ShapedRuns::SettleAt(text, looked, start);
+            runsSettle = settled <= start ? settled : kUpToDate;
+            looked = start;
+        }
+        return runsSettle <= start;
+    };
     Wrap(text, width, widths, breaks, starts[restart], [&](std::size_t start) {
         if (start < bounds.StaleAt && start >= editEnd &&
-            BreakContextStart(text, start) >= editEnd) {
+            BreakContextStart(text, start) >= editEnd && runsSettled(start)) {
             const std::size_t same = starts.FirstAtOrAfter(oldStart(start));
             if (same < starts.size() && same > restart && starts[same] == oldStart(start)) {
                 rejoined = same;

@@ -1,6 +1,8 @@
 #include "ScreenLines.h"
 
 #include "BreakCursor.h"
+#include "ShapedRuns.h"
+#include "TextRules.h"
 
 #include <algorithm>
 
@@ -14,8 +16,9 @@ constexpr std::size_t kIslandMargin = 50;
 // How far back from a guessed start an island looks for a line break to start after, where a
 // line starts whatever came before it.
 constexpr std::size_t kParagraphReach = 1 << 14;
-// How many units before an island's start the text can bear on its lines: the breaks' context
-// and the runs a font shapes reach less far.
+// How many units after an edit an island starts at the least to be kept: more than the breaks
+// look ahead; how far back the text bears on its lines is told by BreakContextStart and
+// ShapedRuns::SettleAt.
 constexpr std::size_t kIslandContext = 128;
 
 // What a wrap of the box's text needs.
@@ -36,27 +39,6 @@ void ShiftStarts(TLineStarts& starts, std::size_t from, std::size_t removed, std
     }
     starts.Replace(first, kept, {},
                    static_cast<std::ptrdiff_t>(inserted) - static_cast<std::ptrdiff_t>(removed));
-}
-
-// Whether no rule of where characters as the user sees them end reads through the code unit:
-// it is no mark, joiner, regional indicator nor half of a pair, so where characters end after it
-// follows from the text from it on. Only a few common scripts are told; the rest count as read
-// through.
-bool EndsCharacterContext(char16_t unit) {
-    return unit < 0x0300 || (unit >= 0x0620 && unit <= 0x064A) ||
-           (unit >= 0x1100 && unit < 0x1200) || (unit >= 0x3400 && unit < 0x4DC0) ||
-           (unit >= 0x4E00 && unit < 0xA000) || (unit >= 0xAC00 && unit < 0xD7A4);
-}
-
-// The offset up to which an edit whose inserted text ends at editEnd may have moved where
-// characters start (a joiner, or a flag's half, makes one character of what came after it):
-// the first unit at or after editEnd that no rule reads through, or the text's end.
-std::size_t CharactersSettleAt(const TTextView& text, std::size_t editEnd) {
-    std::size_t at = editEnd;
-    while (at < text.size() && !EndsCharacterContext(text[at])) {
-        ++at;
-    }
-    return at;
 }
 
 // Whether the line starting at start is one the wrap made, exact or in the island, rather than a
@@ -153,7 +135,7 @@ TIslandFate IslandBeforeEdit(const TTextView& text, const TWrapping* wrapping, T
         const std::size_t islandFrom = lines.IslandFrom - removed + inserted;
         if (islandFrom >= editEnd + kIslandContext &&
             BreakContextStart(text, islandFrom) >= editEnd &&
-            islandFrom > CharactersSettleAt(text, editEnd)) {
+            ShapedRuns::SettleAt(text, editEnd, islandFrom) <= islandFrom) {
             return TIslandFate::Kept;
         }
     }
@@ -181,6 +163,21 @@ TIslandFate IslandBeforeEdit(const TTextView& text, const TWrapping* wrapping, T
 std::size_t IslandEndAfterRewrap(const TScreenLines& lines, std::size_t islandEnd) {
     const std::size_t line = lines.Starts.FirstAtOrAfter(islandEnd);
     return line < lines.Starts.size() && lines.Starts[line] == islandEnd ? islandEnd : kUpToDate;
+}
+
+// Trims the island after a re-wrap of the exact lines that stopped at the line starting at
+// stale, the first at or past the stale lines: the old lines before it are gone, the island's
+// first ones among them where stale lies past the island's start, which then starts at its first
+// line after stale.
+void TrimIslandAfterRewrap(TScreenLines& lines, std::size_t stale) {
+    if (!lines.HasIsland() || stale == kUpToDate || stale <= lines.IslandFrom) {
+        return;
+    }
+    const std::size_t next = lines.Starts.FirstAfter(stale);
+    lines.IslandFrom = next < lines.Starts.size() ? lines.Starts[next] : kUpToDate;
+    if (lines.IslandFrom >= lines.IslandTo) {
+        lines.DropIsland();
+    }
 }
 
 // Where an island's wrap starts for lines from a guessed start on: after a line break not far
@@ -226,7 +223,7 @@ void RewrapLines(const TTextView& text, int width, const TCharacterWidths& width
     const TWrapping wrapping{text, width, widths, breaks};
     const TIslandFate island = IslandBeforeEdit(text, &wrapping, lines, from, removed, inserted);
     const std::size_t context = FirstBreakAnEditCanChange(text, from);
-    const std::size_t settled = CharactersSettleAt(text, from + inserted);
+    const std::size_t settled = TextRules::GraphemesSettleAt(text, from + inserted);
     if (!lines.UpToDate() && context > lines.StaleFrom) {
         // The last exact line may end otherwise where the edit lies in the line after it.
         lines.StaleFrom = KnownEndAfterEdit(&wrapping, lines.Starts, lines.StaleFrom, context);
@@ -252,9 +249,11 @@ void RewrapLines(const TTextView& text, int width, const TCharacterWidths& width
     const std::size_t staleAt = Moved(lines.StaleFrom, from, removed, inserted);
     // A re-wrap that rejoins the old lines before reaching those out of date leaves them so.
     const TRewrapBounds bounds{0, staleAt, lineLimit, atOnce};
-    lines.StaleFrom = std::min(staleAt, RewrapLines(text, width, widths, breaks, lines.Starts, from,
-                                                    removed, inserted, bounds));
+    const std::size_t stale =
+        RewrapLines(text, width, widths, breaks, lines.Starts, from, removed, inserted, bounds);
+    lines.StaleFrom = std::min(staleAt, stale);
     MoveIsland(lines, from, removed, inserted);
+    TrimIslandAfterRewrap(lines, stale);
     if (lines.UpToDate() || lines.IslandFrom <= lines.StaleFrom) {
         lines.DropIsland();
     }
@@ -284,7 +283,8 @@ void LeaveOutOfDate(const TTextView& text, TScreenLines& lines, std::size_t from
     if (lines.IslandFrom <= lines.StaleFrom) {
         lines.DropIsland();
     }
-    KeepStandInsOnCharacters(text, nullptr, lines, from, CharactersSettleAt(text, from + inserted));
+    KeepStandInsOnCharacters(text, nullptr, lines, from,
+                             TextRules::GraphemesSettleAt(text, from + inserted));
 }
 
 bool ContinueWrapping(const TTextView& text, int width, const TCharacterWidths& widths,

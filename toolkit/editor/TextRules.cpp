@@ -262,6 +262,16 @@ std::size_t ParagraphEnd(const TTextView& text, std::size_t at) {
     return text.size();
 }
 
+// Whether no grapheme rule reads through the unit: a rule that looks back (through marks,
+// joiners, linkers or regional indicators) stops at it, and whether a boundary follows it
+// depends only on what follows. Only a few common scripts are told: Latin before the marks,
+// Arabic letters, Hangul jamo and syllables, Han.
+bool EndsGraphemeContext(char16_t unit) {
+    return unit < 0x0300 || (unit >= 0x0620 && unit <= 0x064A) ||
+           (unit >= 0x1100 && unit < 0x1200) || (unit >= 0x3400 && unit < 0x4DC0) ||
+           (unit >= 0x4E00 && unit < 0xA000) || (unit >= 0xAC00 && unit < 0xD7A4);
+}
+
 } // namespace
 
 bool IsGraphemeBoundary(const TTextView& text, std::size_t offset) {
@@ -283,6 +293,15 @@ std::size_t GraphemeStart(const TTextView& text, std::size_t offset) {
         return Utf16::SplitsPair(text, offset) ? offset - 1 : offset;
     }
     return graphemes->isBoundary(At32(offset)) ? offset : StartBefore(graphemes, offset);
+}
+
+std::size_t GraphemesSettleAt(const TTextView& text, std::size_t editEnd,
+                              std::size_t limit) noexcept {
+    std::size_t at = editEnd;
+    while (at < std::min(limit, text.size()) && !EndsGraphemeContext(text[at])) {
+        ++at;
+    }
+    return at;
 }
 
 std::size_t NearestGraphemeBoundary(const TTextView& text, std::size_t offset) {

@@ -10,6 +10,7 @@
 #include "TextView.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace TextRules {
 
@@ -24,6 +25,15 @@ bool IsGraphemeBoundary(const TTextView& text, std::size_t offset);
 // The start of the grapheme holding offset: offset itself where one starts; offset clamped to
 // the text.
 std::size_t GraphemeStart(const TTextView& text, std::size_t offset);
+// The offset from which an edit cannot have moved grapheme boundaries, editEnd being where its
+// inserted text ends in the edited text: the first unit at or after editEnd that no grapheme
+// rule reads through (no rule looks back past it, as through marks, joiners, linkers, regional
+// indicators or half of a pair), so that the boundaries after it follow from the text from it
+// on; the text's end if there is none. Only a few common scripts' units are told apart (Latin
+// before the marks, Arabic letters, Hangul, Han); the rest count as read through. It looks no
+// further than limit, which it gives where it gets there. Needs no memory.
+std::size_t GraphemesSettleAt(const TTextView& text, std::size_t editEnd,
+                              std::size_t limit = SIZE_MAX) noexcept;
 // The nearest grapheme boundary to offset: the end of the grapheme where offset lies past its
 // middle unit, else its start.
 std::size_t NearestGraphemeBoundary(const TTextView& text, std::size_t offset);

@@ -729,14 +729,17 @@ bool SegmentsAgree(const TState& ours, const TState& qts, int kind) {
                span(ours, a).contains(u'.') || span(ours, a).contains(u',');
     }
     case 2: // sentences and lines, ending after their line break
-    case 3:
+    case 3: {
         if (caret >= text.size() || IsLineBreak(text[caret])) {
             return true;
         }
         // Qt 6.4's finder ends a sentence at a CJK full stop that punctuation follows, and at a
         // full stop with a letter right after it (a.B), where the rules go on.
+        const auto afterAFullStop = [&](qsizetype at) {
+            return at > 0 && at < text.size() && text[at - 1] == u'.' && text[at].isLetter();
+        };
         if (kind == 2 && (HasCjkPunctuation(QStringView(text).mid(b[0], b[1] - b[0] + 1)) ||
-                          (b[0] > 0 && text[b[0] - 1] == u'.' && text[b[0]].isLetter()))) {
+                          afterAFullStop(b[0]) || afterAFullStop(b[1]))) {
             return true;
         }
         // Ours reaches on to the next line's start, over the spaces a soft wrap leaves at the
@@ -744,6 +747,7 @@ bool SegmentsAgree(const TState& ours, const TState& qts, int kind) {
         return a[0] == b[0] && a[1] > b[1] && a[1] <= text.size() &&
                std::all_of(text.begin() + b[1], text.begin() + a[1],
                            [](QChar c) { return c.isSpace() || IsLineBreak(c); });
+    }
     default:
         return false;
     }

@@ -6,7 +6,7 @@
 // 10 MB of Chinese. Runs on Qt's offscreen platform.
 
 #include "editor/TextRules.h"
-#include "qt/MemoAccessible.h"
+#include "qt/MemoAccessibilityEvents.h"
 #include "qt/MemoBox.h"
 #include "qt/MemoText.h"
 
@@ -35,9 +35,9 @@ MemoBox& Box() {
 void HooksOfAnEdit(benchmark::State& state) {
     const QStringView text = HexText();
     for (auto _ : state) {
-        MemoAccessible::TextChanged(Box(), 0, text.size(), text, text.size());
-        MemoAccessible::CaretMoved(Box());
-        MemoAccessible::SelectionChanged(Box());
+        MemoAccessibilityEvents::TextChanged(Box(), 0, text.size(), text, text.size());
+        MemoAccessibilityEvents::CaretMoved(Box());
+        MemoAccessibilityEvents::SelectionChanged(Box());
     }
 }
 BENCHMARK(HooksOfAnEdit);
@@ -100,7 +100,7 @@ BENCHMARK(ChineseWordAroundTheCaret)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    MemoAccessible::Install();
+    MemoAccessibilityEvents::Install();
     if (QAccessible::isActive()) {
         fprintf(stderr, "assistive technology is listening: these figures would not apply\n");
         return 1;

@@ -5,7 +5,7 @@
 
 #include "../Application.h"
 #include "../editor/CommandRunner.h"
-#include "MemoAccessible.h"
+#include "MemoAccessibilityEvents.h"
 #include "MemoKeys.h"
 
 #include <QApplication>
@@ -42,7 +42,7 @@ MemoBox::MemoBox(QWidget* parent)
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
     setAcceptDrops(true);
-    MemoAccessible::Install();
+    MemoAccessibilityEvents::Install();
 }
 
 QRect MemoBox::CharacterRect(qsizetype position) const {

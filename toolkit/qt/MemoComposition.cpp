@@ -3,7 +3,7 @@
 
 #include "MemoComposition.h"
 
-#include "MemoAccessible.h"
+#include "MemoAccessibilityEvents.h"
 #include "MemoBox.h"
 #include "MemoEditor.h"
 #include "MemoLines.h"
@@ -112,7 +112,8 @@ void MemoComposition::Set(const QString& preedit,
             buffer_.RollBack();
             lines_.Relayout();
             if (QAccessible::isActive()) {
-                MemoAccessible::TextChanged(box_, from, 0, {}, editor_.SelectionEnd() - from);
+                MemoAccessibilityEvents::TextChanged(box_, from, 0, {},
+                                                     editor_.SelectionEnd() - from);
             }
         }
         throw;

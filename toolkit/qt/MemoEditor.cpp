@@ -5,7 +5,7 @@
 
 #include "../editor/TextRules.h"
 #include "../editor/Utf16.h"
-#include "MemoAccessible.h"
+#include "MemoAccessibilityEvents.h"
 #include "MemoBox.h"
 #include "MemoComposition.h"
 #include "MemoLines.h"
@@ -68,7 +68,8 @@ void MemoEditor::Reset(const std::function<void()>& set) {
     const qsizetype oldSize = TextSize();
     std::u16string old;
     if (QAccessible::isActive()) {
-        old = buffer_.Copy(0, static_cast<std::size_t>(MemoAccessible::EventTextSize(oldSize)));
+        old = buffer_.Copy(
+            0, static_cast<std::size_t>(MemoAccessibilityEvents::EventTextSize(oldSize)));
     }
     set();
     caretAtLineEnd_ = false;
@@ -77,9 +78,9 @@ void MemoEditor::Reset(const std::function<void()>& set) {
     lines_.ScrollToTop();
     lines_.Relayout();
     if (QAccessible::isActive()) {
-        MemoAccessible::TextChanged(box_, 0, oldSize, QtView(old), TextSize());
+        MemoAccessibilityEvents::TextChanged(box_, 0, oldSize, QtView(old), TextSize());
     }
-    MemoAccessible::CaretMoved(box_);
+    MemoAccessibilityEvents::CaretMoved(box_);
     TellSelection();
     composition_.UpdateInputMethod();
     box_.update();
@@ -139,7 +140,7 @@ void MemoEditor::ReplaceText(qsizetype from, qsizetype to, const QString& with) 
         composition_.UpdateInputMethod();
         box_.update();
     }
-    MemoAccessible::CaretMoved(box_);
+    MemoAccessibilityEvents::CaretMoved(box_);
     box_.SetTopLine(top);
 }
 
@@ -197,8 +198,9 @@ void MemoEditor::Replace(qsizetype from, qsizetype to, QStringView with, TEditKi
     composition_.End();
     std::u16string removed;
     if (QAccessible::isActive()) {
-        removed = buffer_.Copy(static_cast<std::size_t>(from),
-                               static_cast<std::size_t>(MemoAccessible::EventTextSize(to - from)));
+        removed = buffer_.Copy(
+            static_cast<std::size_t>(from),
+            static_cast<std::size_t>(MemoAccessibilityEvents::EventTextSize(to - from)));
     }
     // Where the edit takes away just what is offered as the primary selection (a selection
     // deleted or typed over), the copy the undo history keeps is offered from then on.
@@ -236,7 +238,7 @@ void MemoEditor::TellSelection() {
                              : toldSelection_.Start < toldSelection_.End;
     toldSelection_ = selection;
     if (changed) {
-        MemoAccessible::SelectionChanged(box_);
+        MemoAccessibilityEvents::SelectionChanged(box_);
     }
 }
 
@@ -250,11 +252,11 @@ void MemoEditor::TextChanged(const TTextChange& change, QStringView removed) {
     const auto from = static_cast<qsizetype>(change.From);
     const auto inserted = static_cast<qsizetype>(change.Inserted);
     if (QAccessible::isActive()) {
-        MemoAccessible::TextChanged(box_, from, static_cast<qsizetype>(change.Removed), removed,
-                                    inserted);
+        MemoAccessibilityEvents::TextChanged(box_, from, static_cast<qsizetype>(change.Removed),
+                                             removed, inserted);
     }
     if (tellsCaret_) {
-        MemoAccessible::CaretMoved(box_);
+        MemoAccessibilityEvents::CaretMoved(box_);
     }
     TellSelection();
     ScrollToCaret();
@@ -297,8 +299,9 @@ void MemoEditor::StepThroughHistory(const std::optional<TTextChange>& next,
     composition_.End();
     std::u16string removed;
     if (QAccessible::isActive()) {
-        removed = buffer_.Copy(next->From, static_cast<std::size_t>(MemoAccessible::EventTextSize(
-                                               static_cast<qsizetype>(next->Removed))));
+        removed = buffer_.Copy(next->From,
+                               static_cast<std::size_t>(MemoAccessibilityEvents::EventTextSize(
+                                   static_cast<qsizetype>(next->Removed))));
     }
     KeepPrimarySelection(next->From);
     if (const auto change = (buffer_.*step)()) {
@@ -416,7 +419,7 @@ void MemoEditor::MoveCaret(qsizetype position, bool extend, bool atLineEnd, View
         ScrollToCaret();
     }
     RestartBlinking();
-    MemoAccessible::CaretMoved(box_);
+    MemoAccessibilityEvents::CaretMoved(box_);
     TellSelection();
     composition_.UpdateInputMethod();
     box_.update();

@@ -1,16 +1,17 @@
 #pragma once
 
-// What assistive technology (a screen reader, through Qt's accessibility bridge) learns of a
-// MemoBox: its text, caret and selection, its name from the label that names it, and an event
-// for every change. All of it costs nothing while no assistive technology listens.
+// How assistive technology (a screen reader, through Qt's accessibility bridge) hears of a
+// MemoBox: Qt is told to describe every box by a MemoAccessibleText, and each change of its
+// text, caret or selection is sent as an event. None of it costs anything while no assistive
+// technology listens.
 
 #include <QStringView>
 
 class MemoBox;
 
-namespace MemoAccessible {
+namespace MemoAccessibilityEvents {
 
-// Makes Qt describe every MemoBox through this module; safe to call more than once.
+// Makes Qt describe every MemoBox by a MemoAccessibleText; safe to call more than once.
 void Install();
 
 // The most units of a changed text an event carries: what a screen reader does with it is
@@ -32,4 +33,4 @@ void TextChanged(MemoBox& box, qsizetype from, qsizetype removed, QStringView re
 void CaretMoved(MemoBox& box);
 void SelectionChanged(MemoBox& box);
 
-} // namespace MemoAccessible
+} // namespace MemoAccessibilityEvents

@@ -18,11 +18,11 @@ inline int AccessibleOffset(qsizetype offset) {
     return static_cast<int>(std::min<qsizetype>(offset, std::numeric_limits<int>::max()));
 }
 
-class AccessibleMemo : public QAccessibleWidget,
-                       public QAccessibleTextInterface,
-                       public QAccessibleEditableTextInterface {
+class MemoAccessibleText : public QAccessibleWidget,
+                           public QAccessibleTextInterface,
+                           public QAccessibleEditableTextInterface {
 public:
-    explicit AccessibleMemo(MemoBox* box);
+    explicit MemoAccessibleText(MemoBox* box);
 
     void* interface_cast(QAccessible::InterfaceType type) override;
     QAccessible::State state() const override;

@@ -1,6 +1,6 @@
-#include "MemoAccessible.h"
+#include "MemoAccessibilityEvents.h"
 
-#include "AccessibleMemo.h"
+#include "MemoAccessibleText.h"
 #include "MemoBox.h"
 
 #include <QAccessible>
@@ -12,13 +12,13 @@
 #include <algorithm>
 #include <limits>
 
-namespace MemoAccessible {
+namespace MemoAccessibilityEvents {
 
 namespace {
 
 QAccessibleInterface* Describe(const QString&, QObject* object) {
     auto* box = dynamic_cast<MemoBox*>(object);
-    return box != nullptr ? new AccessibleMemo(box) : nullptr;
+    return box != nullptr ? new MemoAccessibleText(box) : nullptr;
 }
 
 void SendCaret(MemoBox& box) {
@@ -133,4 +133,4 @@ void SelectionChanged(MemoBox& box) {
     SendSelection(box);
 }
 
-} // namespace MemoAccessible
+} // namespace MemoAccessibilityEvents

@@ -49,7 +49,7 @@ protected:
 class AccessibleBox : public WithApplication {
 protected:
     void SetUp() override {
-        MemoAccessibilityEvents::Install();
+        MemoAccessibleText::Install();
         window = std::make_unique<QWidget>();
         window->resize(300, 300);
         box = new MemoBox(window.get());
@@ -311,7 +311,7 @@ TFormDescription LabelledMemo(std::string_view focusControl) {
 using LabelledBox = WithApplication;
 
 TEST_F(LabelledBox, TakesItsNameFromTheLabel) {
-    MemoAccessibilityEvents::Install();
+    MemoAccessibleText::Install();
     const TForm form(LabelledMemo("Memo"));
     QAccessibleInterface* memo =
         QAccessible::queryAccessibleInterface(WidgetOf(*form.FindControl("Memo")));

@@ -1,18 +1,23 @@
 #pragma once
 
-// How assistive technology (a screen reader, through Qt's accessibility bridge) hears of a
-// MemoBox: Qt is told to describe every box by a MemoAccessibleText, and each change of its
-// text, caret or selection is sent as an event. None of it costs anything while no assistive
-// technology listens.
+// How assistive technology (a screen reader, through Qt's accessibility bridge) hears of the
+// changes of a MemoBox (which MemoAccessibleText describes): each change of its text, caret or
+// selection is sent as an event. None of it costs anything while no assistive technology
+// listens.
 
 #include <QStringView>
+#include <algorithm>
+#include <limits>
 
-class MemoBox;
+class QWidget;
+
+// An offset as accessibility interfaces count it, in an int; the box's length limit keeps every
+// offset within one.
+inline int AccessibleOffset(qsizetype offset) {
+    return static_cast<int>(std::min<qsizetype>(offset, std::numeric_limits<int>::max()));
+}
 
 namespace MemoAccessibilityEvents {
-
-// Makes Qt describe every MemoBox by a MemoAccessibleText; safe to call more than once.
-void Install();
 
 // The most units of a changed text an event carries: what a screen reader does with it is
 // speak it, echo a typed character, or compare it with the selection it was told of, and no
@@ -26,11 +31,14 @@ inline qsizetype EventTextSize(qsizetype count) {
 }
 
 // Tell listeners that removed units at from of box's text became the inserted units now there;
-// removedHead holds the first EventTextSize(removed) of those removed, if anyone listens.
-void TextChanged(MemoBox& box, qsizetype from, qsizetype removed, QStringView removedHead,
-                 qsizetype inserted);
-// Tell listeners that the caret or the selection of box moved.
-void CaretMoved(MemoBox& box);
-void SelectionChanged(MemoBox& box);
+// removedHead holds the first EventTextSize(removed) of those removed, insertedHead the first
+// EventTextSize(inserted) of those inserted. Callers copy the heads only if anyone listens
+// (QAccessible::isActive()).
+void TextChanged(QWidget& box, qsizetype from, qsizetype removed, QStringView removedHead,
+                 QStringView insertedHead, qsizetype inserted);
+// Tell listeners that the caret of box is at caret now, or that its selection is [start, end)
+// with the caret at caret.
+void CaretMoved(QWidget& box, qsizetype caret);
+void SelectionChanged(QWidget& box, qsizetype start, qsizetype end, qsizetype caret);
 
 } // namespace MemoAccessibilityEvents

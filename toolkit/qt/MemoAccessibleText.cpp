@@ -69,6 +69,23 @@ QString TextAttributes(const QFont& font, bool rightToLeft) {
 
 } // namespace
 
+namespace {
+
+QAccessibleInterface* DescribeBox(const QString&, QObject* object) {
+    auto* box = dynamic_cast<MemoBox*>(object);
+    return box != nullptr ? new MemoAccessibleText(box) : nullptr;
+}
+
+} // namespace
+
+void MemoAccessibleText::Install() {
+    static const bool installed = [] {
+        QAccessible::installFactory(DescribeBox);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
 MemoAccessibleText::MemoAccessibleText(MemoBox* box)
     : QAccessibleWidget(box, QAccessible::EditableText) {}
 

@@ -6,7 +6,6 @@
 #include "../editor/TextRules.h"
 #include "../editor/Utf16.h"
 #include "MemoAccessibilityEvents.h"
-#include "MemoBox.h"
 #include "MemoComposition.h"
 #include "MemoLines.h"
 #include "MemoPrimarySelection.h"
@@ -17,6 +16,7 @@
 #include <QClipboard>
 #include <QInputMethod>
 #include <QScopedValueRollback>
+#include <QWidget>
 #include <algorithm>
 #include <cstring>
 
@@ -34,7 +34,7 @@ TEditKind InsertionKind(QStringView text) {
 
 } // namespace
 
-MemoEditor::MemoEditor(MemoBox& box, TEditBuffer& buffer, MemoLines& lines,
+MemoEditor::MemoEditor(QWidget& box, TEditBuffer& buffer, MemoLines& lines,
                        MemoComposition& composition)
     : box_(box), buffer_(buffer), lines_(lines), composition_(composition) {}
 
@@ -78,9 +78,10 @@ void MemoEditor::Reset(const std::function<void()>& set) {
     lines_.ScrollToTop();
     lines_.Relayout();
     if (QAccessible::isActive()) {
-        MemoAccessibilityEvents::TextChanged(box_, 0, oldSize, QtView(old), TextSize());
+        MemoAccessibilityEvents::TextChanged(box_, 0, oldSize, QtView(old),
+                                             EventHead(0, TextSize()), TextSize());
     }
-    MemoAccessibilityEvents::CaretMoved(box_);
+    MemoAccessibilityEvents::CaretMoved(box_, CaretPosition());
     TellSelection();
     composition_.UpdateInputMethod();
     box_.update();
@@ -140,8 +141,8 @@ void MemoEditor::ReplaceText(qsizetype from, qsizetype to, const QString& with) 
         composition_.UpdateInputMethod();
         box_.update();
     }
-    MemoAccessibilityEvents::CaretMoved(box_);
-    box_.SetTopLine(top);
+    MemoAccessibilityEvents::CaretMoved(box_, CaretPosition());
+    SetTopLine(top);
 }
 
 qsizetype MemoEditor::CaretStop(qsizetype position) const {
@@ -238,7 +239,8 @@ void MemoEditor::TellSelection() {
                              : toldSelection_.Start < toldSelection_.End;
     toldSelection_ = selection;
     if (changed) {
-        MemoAccessibilityEvents::SelectionChanged(box_);
+        MemoAccessibilityEvents::SelectionChanged(box_, SelectionStart(), SelectionEnd(),
+                                                  CaretPosition());
     }
 }
 
@@ -253,10 +255,10 @@ void MemoEditor::TextChanged(const TTextChange& change, QStringView removed) {
     const auto inserted = static_cast<qsizetype>(change.Inserted);
     if (QAccessible::isActive()) {
         MemoAccessibilityEvents::TextChanged(box_, from, static_cast<qsizetype>(change.Removed),
-                                             removed, inserted);
+                                             removed, EventHead(from, inserted), inserted);
     }
     if (tellsCaret_) {
-        MemoAccessibilityEvents::CaretMoved(box_);
+        MemoAccessibilityEvents::CaretMoved(box_, CaretPosition());
     }
     TellSelection();
     ScrollToCaret();
@@ -419,7 +421,7 @@ void MemoEditor::MoveCaret(qsizetype position, bool extend, bool atLineEnd, View
         ScrollToCaret();
     }
     RestartBlinking();
-    MemoAccessibilityEvents::CaretMoved(box_);
+    MemoAccessibilityEvents::CaretMoved(box_, CaretPosition());
     TellSelection();
     composition_.UpdateInputMethod();
     box_.update();
@@ -447,7 +449,18 @@ void MemoEditor::ReplaceSelection(std::u16string_view text, TEditKind kind) {
 }
 
 void MemoEditor::ScrollTopTo(std::size_t line) {
-    box_.SetTopLine(static_cast<qsizetype>(line));
+    SetTopLine(static_cast<qsizetype>(line));
+}
+
+void MemoEditor::SetTopLine(qsizetype line) {
+    if (lines_.ScrollTo(line)) {
+        composition_.UpdateInputMethod(Qt::ImCursorRectangle);
+        box_.update();
+    }
+}
+
+QString MemoEditor::EventHead(qsizetype from, qsizetype count) const {
+    return TextCopy(from, from + MemoAccessibilityEvents::EventTextSize(count));
 }
 
 bool MemoEditor::CaretAtLineEnd() const {

@@ -6,7 +6,8 @@
 // 10 MB of Chinese. Runs on Qt's offscreen platform.
 
 #include "editor/TextRules.h"
-#include "qt/MemoAccessible.h"
+#include "qt/MemoAccessibilityEvents.h"
+#include "qt/MemoAccessibleText.h"
 #include "qt/MemoBox.h"
 #include "qt/MemoText.h"
 
@@ -35,9 +36,15 @@ MemoBox& Box() {
 void HooksOfAnEdit(benchmark::State& state) {
     const QStringView text = HexText();
     for (auto _ : state) {
-        MemoAccessible::TextChanged(Box(), 0, text.size(), text, text.size());
-        MemoAccessible::CaretMoved(Box());
-        MemoAccessible::SelectionChanged(Box());
+        MemoAccessibilityEvents::TextChanged(
+            Box(), 0, text.size(), text,
+            QAccessible::isActive()
+                ? Box().TextCopy(0, MemoAccessibilityEvents::EventTextSize(text.size()))
+                : QString(),
+            text.size());
+        MemoAccessibilityEvents::CaretMoved(Box(), Box().CaretPosition());
+        MemoAccessibilityEvents::SelectionChanged(Box(), Box().SelectionStart(),
+                                                  Box().SelectionEnd(), Box().CaretPosition());
     }
 }
 BENCHMARK(HooksOfAnEdit);
@@ -100,7 +107,7 @@ BENCHMARK(ChineseWordAroundTheCaret)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    MemoAccessible::Install();
+    MemoAccessibleText::Install();
     if (QAccessible::isActive()) {
         fprintf(stderr, "assistive technology is listening: these figures would not apply\n");
         return 1;

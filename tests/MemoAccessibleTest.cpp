@@ -1,13 +1,12 @@
 // The Linux edit box as assistive technology reads it, in process: the accessible interface gives
 // the box's text, lines, geometry and edits, and a label names the box it is tied to.
 
-#include "qt/MemoAccessible.h"
-
 #include "Application.h"
 #include "Form.h"
 #include "Label.h"
 #include "Memo.h"
-#include "qt/AccessibleMemo.h"
+#include "qt/MemoAccessibilityEvents.h"
+#include "qt/MemoAccessibleText.h"
 #include "qt/MemoBox.h"
 #include "qt/Peers.h"
 #include "qt/TextSegments.h"
@@ -50,7 +49,7 @@ protected:
 class AccessibleBox : public WithApplication {
 protected:
     void SetUp() override {
-        MemoAccessible::Install();
+        MemoAccessibleText::Install();
         window = std::make_unique<QWidget>();
         window->resize(300, 300);
         box = new MemoBox(window.get());
@@ -312,7 +311,7 @@ TFormDescription LabelledMemo(std::string_view focusControl) {
 using LabelledBox = WithApplication;
 
 TEST_F(LabelledBox, TakesItsNameFromTheLabel) {
-    MemoAccessible::Install();
+    MemoAccessibleText::Install();
     const TForm form(LabelledMemo("Memo"));
     QAccessibleInterface* memo =
         QAccessible::queryAccessibleInterface(WidgetOf(*form.FindControl("Memo")));

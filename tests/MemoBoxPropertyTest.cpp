@@ -10,6 +10,7 @@
 #include "RandomText.h"
 #include "TextBoundariesOracle.h"
 #include "editor/TextRules.h"
+#include "qt/MemoAccessibleText.h"
 #include "qt/MemoBox.h"
 
 #include <QAccessible>
@@ -129,6 +130,7 @@ protected:
     void SetUp() override {
         window = std::make_unique<QWidget>();
         window->resize(640, 200);
+        MemoAccessibleText::Install();
         box = new MemoBox(window.get());
         box->setGeometry(10, 10, 300, 150);
         // A box like it, for what a composition should look like.

@@ -6,6 +6,7 @@
 #include "Application.h"
 #include "MouseClicks.h"
 #include "Probe.h"
+#include "qt/MemoAccessibleText.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -68,6 +69,7 @@ protected:
     void SetUp() override {
         window = std::make_unique<QWidget>();
         window->resize(200, 120);
+        MemoAccessibleText::Install();
         box = new MemoBox(window.get());
         box->setGeometry(10, 10, 169, 97);
         window->show();

@@ -1,6 +1,7 @@
 #include "SideBySide.h"
 
 #include "editor/TextRules.h"
+#include "qt/MemoAccessibleText.h"
 #include "qt/Peers.h"
 
 #include <QAccessible>
@@ -1165,6 +1166,7 @@ TAction AccessibleDelete(qsizetype from, qsizetype to) {
 
 TBoxes::TBoxes() {
     const QFont font = QtFont({"宋体", -12});
+    MemoAccessibleText::Install();
     ours_ = std::make_unique<MemoBox>(nullptr);
     qts_ = std::make_unique<QPlainTextEdit>();
     qts_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -5,7 +5,6 @@
 
 #include "../Application.h"
 #include "../editor/CommandRunner.h"
-#include "MemoAccessible.h"
 #include "MemoKeys.h"
 
 #include <QApplication>
@@ -42,7 +41,6 @@ MemoBox::MemoBox(QWidget* parent)
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
     setAcceptDrops(true);
-    MemoAccessible::Install();
 }
 
 QRect MemoBox::CharacterRect(qsizetype position) const {
@@ -67,10 +65,7 @@ TextSegments::TSegment MemoBox::ScreenLineAt(qsizetype position) {
 }
 
 void MemoBox::SetTopLine(qsizetype line) {
-    if (lines_.ScrollTo(line)) {
-        composition_.UpdateInputMethod(Qt::ImCursorRectangle);
-        update();
-    }
+    editor_.SetTopLine(line);
 }
 
 template <class Action> void MemoBox::Guarded(Action&& action) {

@@ -3,8 +3,7 @@
 
 #include "MemoComposition.h"
 
-#include "MemoAccessible.h"
-#include "MemoBox.h"
+#include "MemoAccessibilityEvents.h"
 #include "MemoEditor.h"
 #include "MemoLines.h"
 #include "MemoText.h"
@@ -12,6 +11,7 @@
 #include <QAccessible>
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QWidget>
 #include <algorithm>
 
 using namespace MemoText;
@@ -28,7 +28,7 @@ QTextLayout::FormatRange Clipped(qsizetype start, qsizetype length, qsizetype li
 
 } // namespace
 
-MemoComposition::MemoComposition(MemoBox& box, TEditBuffer& buffer, MemoLines& lines,
+MemoComposition::MemoComposition(QWidget& box, TEditBuffer& buffer, MemoLines& lines,
                                  MemoEditor& editor)
     : box_(box), buffer_(buffer), lines_(lines), editor_(editor) {}
 
@@ -112,7 +112,11 @@ void MemoComposition::Set(const QString& preedit,
             buffer_.RollBack();
             lines_.Relayout();
             if (QAccessible::isActive()) {
-                MemoAccessible::TextChanged(box_, from, 0, {}, editor_.SelectionEnd() - from);
+                const qsizetype inserted = editor_.SelectionEnd() - from;
+                MemoAccessibilityEvents::TextChanged(
+                    box_, from, 0, {},
+                    editor_.TextCopy(from, from + MemoAccessibilityEvents::EventTextSize(inserted)),
+                    inserted);
             }
         }
         throw;

@@ -15,7 +15,7 @@
 #include <QVariant>
 #include <optional>
 
-class MemoBox;
+class QWidget;
 class MemoEditor;
 class MemoLines;
 
@@ -23,7 +23,7 @@ class MemoComposition {
 public:
     // Composes in buffer's text as box shows it: its lines are wrapped anew for what is composed,
     // and a commit goes into the text through editor.
-    MemoComposition(MemoBox& box, TEditBuffer& buffer, MemoLines& lines, MemoEditor& editor);
+    MemoComposition(QWidget& box, TEditBuffer& buffer, MemoLines& lines, MemoEditor& editor);
 
     // Whether an input method is composing, its composition shown at the caret; how long the
     // composition is; and whether the input method shows its cursor in it.
@@ -69,7 +69,7 @@ private:
     TextSegments::TSegment SurroundingText() const;
     TextSegments::TSegment SurroundingText(const MemoNearText& near) const;
 
-    MemoBox& box_;
+    QWidget& box_;
     TEditBuffer& buffer_;
     MemoLines& lines_;
     MemoEditor& editor_;

@@ -3,7 +3,6 @@
 
 #include "MemoDrops.h"
 
-#include "MemoBox.h"
 #include "MemoComposition.h"
 #include "MemoEditor.h"
 #include "MemoLines.h"
@@ -13,10 +12,11 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPointer>
+#include <QWidget>
 
 using namespace MemoText;
 
-MemoDrops::MemoDrops(MemoBox& box, MemoEditor& editor, const MemoLines& lines,
+MemoDrops::MemoDrops(QWidget& box, MemoEditor& editor, const MemoLines& lines,
                      MemoComposition& composition)
     : box_(box), editor_(editor), lines_(lines), composition_(composition) {}
 

@@ -7,7 +7,7 @@
 
 #include <QtGlobal>
 
-class MemoBox;
+class QWidget;
 class MemoComposition;
 class MemoEditor;
 class MemoLines;
@@ -19,7 +19,7 @@ class QDropEvent;
 class MemoDrops {
 public:
     // Drags from box and drops into it, its text changed by editor where lines show it.
-    MemoDrops(MemoBox& box, MemoEditor& editor, const MemoLines& lines,
+    MemoDrops(QWidget& box, MemoEditor& editor, const MemoLines& lines,
               MemoComposition& composition);
 
     // Drags the selection out, to be moved or copied wherever it is dropped.
@@ -39,7 +39,7 @@ private:
     // Puts the text dropped where it is dropped: moved, copied, or from another program.
     void TakeDropped(const QDropEvent& event);
 
-    MemoBox& box_;
+    QWidget& box_;
     MemoEditor& editor_;
     const MemoLines& lines_;
     MemoComposition& composition_;

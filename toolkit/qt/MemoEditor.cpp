@@ -5,8 +5,7 @@
 
 #include "../editor/TextRules.h"
 #include "../editor/Utf16.h"
-#include "MemoAccessible.h"
-#include "MemoBox.h"
+#include "MemoAccessibilityEvents.h"
 #include "MemoComposition.h"
 #include "MemoLines.h"
 #include "MemoPrimarySelection.h"
@@ -17,6 +16,7 @@
 #include <QClipboard>
 #include <QInputMethod>
 #include <QScopedValueRollback>
+#include <QWidget>
 #include <algorithm>
 #include <cstring>
 
@@ -34,7 +34,7 @@ TEditKind InsertionKind(QStringView text) {
 
 } // namespace
 
-MemoEditor::MemoEditor(MemoBox& box, TEditBuffer& buffer, MemoLines& lines,
+MemoEditor::MemoEditor(QWidget& box, TEditBuffer& buffer, MemoLines& lines,
                        MemoComposition& composition)
     : box_(box), buffer_(buffer), lines_(lines), composition_(composition) {}
 
@@ -68,7 +68,8 @@ void MemoEditor::Reset(const std::function<void()>& set) {
     const qsizetype oldSize = TextSize();
     std::u16string old;
     if (QAccessible::isActive()) {
-        old = buffer_.Copy(0, static_cast<std::size_t>(MemoAccessible::EventTextSize(oldSize)));
+        old = buffer_.Copy(
+            0, static_cast<std::size_t>(MemoAccessibilityEvents::EventTextSize(oldSize)));
     }
     set();
     caretAtLineEnd_ = false;
@@ -77,9 +78,10 @@ void MemoEditor::Reset(const std::function<void()>& set) {
     lines_.ScrollToTop();
     lines_.Relayout();
     if (QAccessible::isActive()) {
-        MemoAccessible::TextChanged(box_, 0, oldSize, QtView(old), TextSize());
+        MemoAccessibilityEvents::TextChanged(box_, 0, oldSize, QtView(old),
+                                             EventHead(0, TextSize()), TextSize());
     }
-    MemoAccessible::CaretMoved(box_);
+    MemoAccessibilityEvents::CaretMoved(box_, CaretPosition());
     TellSelection();
     composition_.UpdateInputMethod();
     box_.update();
@@ -139,8 +141,8 @@ void MemoEditor::ReplaceText(qsizetype from, qsizetype to, const QString& with) 
         composition_.UpdateInputMethod();
         box_.update();
     }
-    MemoAccessible::CaretMoved(box_);
-    box_.SetTopLine(top);
+    MemoAccessibilityEvents::CaretMoved(box_, CaretPosition());
+    SetTopLine(top);
 }
 
 qsizetype MemoEditor::CaretStop(qsizetype position) const {
@@ -197,8 +199,9 @@ void MemoEditor::Replace(qsizetype from, qsizetype to, QStringView with, TEditKi
     composition_.End();
     std::u16string removed;
     if (QAccessible::isActive()) {
-        removed = buffer_.Copy(static_cast<std::size_t>(from),
-                               static_cast<std::size_t>(MemoAccessible::EventTextSize(to - from)));
+        removed = buffer_.Copy(
+            static_cast<std::size_t>(from),
+            static_cast<std::size_t>(MemoAccessibilityEvents::EventTextSize(to - from)));
     }
     // Where the edit takes away just what is offered as the primary selection (a selection
     // deleted or typed over), the copy the undo history keeps is offered from then on.
@@ -236,7 +239,8 @@ void MemoEditor::TellSelection() {
                              : toldSelection_.Start < toldSelection_.End;
     toldSelection_ = selection;
     if (changed) {
-        MemoAccessible::SelectionChanged(box_);
+        MemoAccessibilityEvents::SelectionChanged(box_, SelectionStart(), SelectionEnd(),
+                                                  CaretPosition());
     }
 }
 
@@ -250,11 +254,11 @@ void MemoEditor::TextChanged(const TTextChange& change, QStringView removed) {
     const auto from = static_cast<qsizetype>(change.From);
     const auto inserted = static_cast<qsizetype>(change.Inserted);
     if (QAccessible::isActive()) {
-        MemoAccessible::TextChanged(box_, from, static_cast<qsizetype>(change.Removed), removed,
-                                    inserted);
+        MemoAccessibilityEvents::TextChanged(box_, from, static_cast<qsizetype>(change.Removed),
+                                             removed, EventHead(from, inserted), inserted);
     }
     if (tellsCaret_) {
-        MemoAccessible::CaretMoved(box_);
+        MemoAccessibilityEvents::CaretMoved(box_, CaretPosition());
     }
     TellSelection();
     ScrollToCaret();
@@ -297,8 +301,9 @@ void MemoEditor::StepThroughHistory(const std::optional<TTextChange>& next,
     composition_.End();
     std::u16string removed;
     if (QAccessible::isActive()) {
-        removed = buffer_.Copy(next->From, static_cast<std::size_t>(MemoAccessible::EventTextSize(
-                                               static_cast<qsizetype>(next->Removed))));
+        removed = buffer_.Copy(next->From,
+                               static_cast<std::size_t>(MemoAccessibilityEvents::EventTextSize(
+                                   static_cast<qsizetype>(next->Removed))));
     }
     KeepPrimarySelection(next->From);
     if (const auto change = (buffer_.*step)()) {
@@ -416,7 +421,7 @@ void MemoEditor::MoveCaret(qsizetype position, bool extend, bool atLineEnd, View
         ScrollToCaret();
     }
     RestartBlinking();
-    MemoAccessible::CaretMoved(box_);
+    MemoAccessibilityEvents::CaretMoved(box_, CaretPosition());
     TellSelection();
     composition_.UpdateInputMethod();
     box_.update();
@@ -444,7 +449,18 @@ void MemoEditor::ReplaceSelection(std::u16string_view text, TEditKind kind) {
 }
 
 void MemoEditor::ScrollTopTo(std::size_t line) {
-    box_.SetTopLine(static_cast<qsizetype>(line));
+    SetTopLine(static_cast<qsizetype>(line));
+}
+
+void MemoEditor::SetTopLine(qsizetype line) {
+    if (lines_.ScrollTo(line)) {
+        composition_.UpdateInputMethod(Qt::ImCursorRectangle);
+        box_.update();
+    }
+}
+
+QString MemoEditor::EventHead(qsizetype from, qsizetype count) const {
+    return TextCopy(from, from + MemoAccessibilityEvents::EventTextSize(count));
 }
 
 bool MemoEditor::CaretAtLineEnd() const {

@@ -19,15 +19,15 @@
 #include <optional>
 #include <string>
 
-class MemoBox;
 class MemoComposition;
+class QWidget;
 class MemoLines;
 class MemoPrimarySelection;
 
 class MemoEditor : public TEditingHost {
 public:
-    // Edits buffer's text as box shows it in lines, with what composition composes.
-    MemoEditor(MemoBox& box, TEditBuffer& buffer, MemoLines& lines, MemoComposition& composition);
+    // Edits buffer's text as box, the widget, shows it in lines, with what composition composes.
+    MemoEditor(QWidget& box, TEditBuffer& buffer, MemoLines& lines, MemoComposition& composition);
     MemoEditor(const MemoEditor&) = delete;
     MemoEditor& operator=(const MemoEditor&) = delete;
     ~MemoEditor() override;
@@ -53,6 +53,9 @@ public:
     void ReplaceText(qsizetype from, qsizetype to, const QString& with);
     // Ends the selection where the caret is, which stays.
     void Deselect();
+    // Scrolls to put line on screen at the top, as far as the text allows; the input method
+    // hears of the caret's new place.
+    void SetTopLine(qsizetype line);
 
     // Where a position inside a character puts the caret: on its start, within the text; and
     // where one from outside (a screen reader, an input method) puts it: on its nearest edge.
@@ -142,6 +145,8 @@ private:
     // Brings lines, scrolling, listeners and the screen up to date after the text changed;
     // removed holds the first units of what the change removed, as many as an event carries.
     void TextChanged(const TTextChange& change, QStringView removed);
+    // The first units of the count at from, as many as an accessibility event carries.
+    QString EventHead(qsizetype from, qsizetype count) const;
     // Tells a screen reader of a change of the selection since it was last told.
     void TellSelection();
     // Undoes or redoes a step of the buffer's history and shows what it changed.
@@ -151,7 +156,7 @@ private:
     // Has the primary selection offered keep its text before the text changes from from on.
     void KeepPrimarySelection(std::size_t from);
 
-    MemoBox& box_;
+    QWidget& box_;
     TEditBuffer& buffer_;
     MemoLines& lines_;
     MemoComposition& composition_;

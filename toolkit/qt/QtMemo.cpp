@@ -1,5 +1,6 @@
 #include "../MemoNotices.h"
 #include "BoxNarrowText.h"
+#include "MemoAccessibleText.h"
 #include "MemoBox.h"
 #include "Peers.h"
 
@@ -17,6 +18,7 @@ std::string NarrowText(const MemoBox& box, const TNarrowText& set,
 TMemo::TMemo(TForm& owner, const TControlDescription& description)
     : TControl(owner, description.Name), peer_(std::make_unique<Peer>()) {
     peer_->narrow = &MemoNotices::SystemSet();
+    MemoAccessibleText::Install();
     auto* box = new MemoBox(owner.PlatformPeer().window.get());
     box->setObjectName(FromUtf8(description.Name));
     const TRect& r = description.Bounds;

@@ -1,7 +1,4 @@
-#include "MemoAccessible.h"
-
-#include "AccessibleMemo.h"
-#include "MemoBox.h"
+#include "MemoAccessibilityEvents.h"
 
 #include <QAccessible>
 #include <QDBusArgument>
@@ -9,20 +6,16 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QWidget>
 #include <algorithm>
 #include <limits>
 
-namespace MemoAccessible {
+namespace MemoAccessibilityEvents {
 
 namespace {
 
-QAccessibleInterface* Describe(const QString&, QObject* object) {
-    auto* box = dynamic_cast<MemoBox*>(object);
-    return box != nullptr ? new AccessibleMemo(box) : nullptr;
-}
-
-void SendCaret(MemoBox& box) {
-    QAccessibleTextCursorEvent event(&box, AccessibleOffset(box.CaretPosition()));
+void SendCaret(QWidget& box, qsizetype caret) {
+    QAccessibleTextCursorEvent event(&box, AccessibleOffset(caret));
     QAccessible::updateAccessibility(&event);
 }
 
@@ -38,7 +31,7 @@ QStringView Head(QStringView text, qsizetype count) {
 // Sends the accessibility bus, on bus, the event that kind ("insert" or "delete") of count
 // units at at happened, carrying text: as Qt's bridge sends it, but with the count apart from
 // the text.
-void SendOverBus(const QDBusConnection& bus, MemoBox& box, const char* kind, int at,
+void SendOverBus(const QDBusConnection& bus, QWidget& box, const char* kind, int at,
                  qsizetype count, QStringView text) {
     QAccessibleInterface* described = QAccessible::queryAccessibleInterface(&box);
     if (described == nullptr) {
@@ -59,14 +52,13 @@ void SendOverBus(const QDBusConnection& bus, MemoBox& box, const char* kind, int
     bus.send(signal);
 }
 
-void SendText(MemoBox& box, qsizetype from, qsizetype removed, QStringView removedHead,
-              qsizetype inserted) {
+void SendText(QWidget& box, qsizetype from, qsizetype removed, QStringView removedHead,
+              QStringView insertedText, qsizetype inserted) {
     const int at = AccessibleOffset(from);
     if (removed == 0 && inserted == 0) {
         return;
     }
     const QStringView removedText = Head(removedHead, removed);
-    const QString insertedText = box.TextCopy(from, from + EventTextSize(inserted));
     const QStringView insertedHead = Head(insertedText, inserted);
     // Qt's bridge counts what changed by the text an event carries: a text cut short goes on
     // the bus apart from it, where there is one, on the bridge's own connection so that it
@@ -94,43 +86,34 @@ void SendText(MemoBox& box, qsizetype from, qsizetype removed, QStringView remov
     }
 }
 
-void SendSelection(MemoBox& box) {
-    QAccessibleTextSelectionEvent event(&box, AccessibleOffset(box.SelectionStart()),
-                                        AccessibleOffset(box.SelectionEnd()));
-    event.setCursorPosition(AccessibleOffset(box.CaretPosition()));
+void SendSelection(QWidget& box, qsizetype start, qsizetype end, qsizetype caret) {
+    QAccessibleTextSelectionEvent event(&box, AccessibleOffset(start), AccessibleOffset(end));
+    event.setCursorPosition(AccessibleOffset(caret));
     QAccessible::updateAccessibility(&event);
 }
 
 } // namespace
 
-void Install() {
-    static const bool installed = [] {
-        QAccessible::installFactory(Describe);
-        return true;
-    }();
-    Q_UNUSED(installed);
-}
-
-void TextChanged(MemoBox& box, qsizetype from, qsizetype removed, QStringView removedHead,
-                 qsizetype inserted) {
+void TextChanged(QWidget& box, qsizetype from, qsizetype removed, QStringView removedHead,
+                 QStringView insertedHead, qsizetype inserted) {
     if (!QAccessible::isActive()) {
         return;
     }
-    SendText(box, from, removed, removedHead, inserted);
+    SendText(box, from, removed, removedHead, insertedHead, inserted);
 }
 
-void CaretMoved(MemoBox& box) {
+void CaretMoved(QWidget& box, qsizetype caret) {
     if (!QAccessible::isActive()) {
         return;
     }
-    SendCaret(box);
+    SendCaret(box, caret);
 }
 
-void SelectionChanged(MemoBox& box) {
+void SelectionChanged(QWidget& box, qsizetype start, qsizetype end, qsizetype caret) {
     if (!QAccessible::isActive()) {
         return;
     }
-    SendSelection(box);
+    SendSelection(box, start, end, caret);
 }
 
-} // namespace MemoAccessible
+} // namespace MemoAccessibilityEvents

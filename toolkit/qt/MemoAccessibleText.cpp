@@ -1,8 +1,7 @@
-#include "AccessibleMemo.h"
+#include "MemoAccessibleText.h"
 
 #include "../Application.h"
 #include "../editor/TextRules.h"
-#include "MemoAccessible.h"
 #include "MemoBox.h"
 #include "TextSegments.h"
 
@@ -70,13 +69,31 @@ QString TextAttributes(const QFont& font, bool rightToLeft) {
 
 } // namespace
 
-AccessibleMemo::AccessibleMemo(MemoBox* box) : QAccessibleWidget(box, QAccessible::EditableText) {}
+namespace {
 
-MemoBox& AccessibleMemo::Box() const {
+QAccessibleInterface* DescribeBox(const QString&, QObject* object) {
+    auto* box = dynamic_cast<MemoBox*>(object);
+    return box != nullptr ? new MemoAccessibleText(box) : nullptr;
+}
+
+} // namespace
+
+void MemoAccessibleText::Install() {
+    static const bool installed = [] {
+        QAccessible::installFactory(DescribeBox);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+MemoAccessibleText::MemoAccessibleText(MemoBox* box)
+    : QAccessibleWidget(box, QAccessible::EditableText) {}
+
+MemoBox& MemoAccessibleText::Box() const {
     return *static_cast<MemoBox*>(widget());
 }
 
-void* AccessibleMemo::interface_cast(QAccessible::InterfaceType type) {
+void* MemoAccessibleText::interface_cast(QAccessible::InterfaceType type) {
     switch (type) {
     case QAccessible::TextInterface:
         return static_cast<QAccessibleTextInterface*>(this);
@@ -87,7 +104,7 @@ void* AccessibleMemo::interface_cast(QAccessible::InterfaceType type) {
     }
 }
 
-QAccessible::State AccessibleMemo::state() const {
+QAccessible::State MemoAccessibleText::state() const {
     QAccessible::State state = QAccessibleWidget::state();
     state.editable = true;
     state.multiLine = true;
@@ -99,72 +116,72 @@ QAccessible::State AccessibleMemo::state() const {
 
 // --- Caret and selection ------------------------------------------------------------------------
 
-void AccessibleMemo::selection(int selectionIndex, int* startOffset, int* endOffset) const {
+void MemoAccessibleText::selection(int selectionIndex, int* startOffset, int* endOffset) const {
     const bool exists = selectionIndex == 0 && selectionCount() == 1;
     *startOffset = exists ? AccessibleOffset(Box().SelectionStart()) : 0;
     *endOffset = exists ? AccessibleOffset(Box().SelectionEnd()) : 0;
 }
 
-int AccessibleMemo::selectionCount() const {
+int MemoAccessibleText::selectionCount() const {
     return Box().SelectionStart() != Box().SelectionEnd() ? 1 : 0;
 }
 
-void AccessibleMemo::addSelection(int startOffset, int endOffset) {
+void MemoAccessibleText::addSelection(int startOffset, int endOffset) {
     setSelection(0, startOffset, endOffset);
 }
 
-void AccessibleMemo::removeSelection(int selectionIndex) {
+void MemoAccessibleText::removeSelection(int selectionIndex) {
     if (selectionIndex == 0) {
         // The selection goes and the caret stays: one event, of the selection.
         Application->Guarded([&] { Box().Deselect(); });
     }
 }
 
-void AccessibleMemo::setSelection(int selectionIndex, int startOffset, int endOffset) {
+void MemoAccessibleText::setSelection(int selectionIndex, int startOffset, int endOffset) {
     if (selectionIndex == 0) {
         // Moves can run out of memory too (wrapping what comes into view): never into Qt.
         Application->Guarded([&] { Box().SetSelection(startOffset, endOffset); });
     }
 }
 
-int AccessibleMemo::cursorPosition() const {
+int MemoAccessibleText::cursorPosition() const {
     return AccessibleOffset(Box().CaretPosition());
 }
 
-void AccessibleMemo::setCursorPosition(int position) {
+void MemoAccessibleText::setCursorPosition(int position) {
     const qsizetype at = Resolve(position);
     Application->Guarded([&] { Box().SetSelection(at, at); });
 }
 
 // --- Text ---------------------------------------------------------------------------------------
 
-int AccessibleMemo::characterCount() const {
+int MemoAccessibleText::characterCount() const {
     return AccessibleOffset(Box().TextSize());
 }
 
-qsizetype AccessibleMemo::Resolve(int offset) const {
+qsizetype MemoAccessibleText::Resolve(int offset) const {
     const qsizetype size = Box().TextSize();
     return offset < 0 ? size : std::min<qsizetype>(offset, size);
 }
 
-QString AccessibleMemo::text(int startOffset, int endOffset) const {
+QString MemoAccessibleText::text(int startOffset, int endOffset) const {
     const qsizetype start = Resolve(std::max(startOffset, 0));
     const qsizetype end = std::max(start, Resolve(endOffset));
     return CopyOrNothing(Box(), start, end);
 }
 
-QString AccessibleMemo::Give(Segment segment, int* startOffset, int* endOffset) const {
+QString MemoAccessibleText::Give(Segment segment, int* startOffset, int* endOffset) const {
     *startOffset = AccessibleOffset(segment.Start);
     *endOffset = AccessibleOffset(segment.End);
     return CopyOrNothing(Box(), segment.Start, segment.End);
 }
 
-AccessibleMemo::Segment AccessibleMemo::ScreenLineAt(qsizetype offset) const {
+MemoAccessibleText::Segment MemoAccessibleText::ScreenLineAt(qsizetype offset) const {
     return Box().ScreenLineAt(offset);
 }
 
-AccessibleMemo::Segment
-AccessibleMemo::SegmentAt(qsizetype offset, QAccessible::TextBoundaryType boundaryType) const {
+MemoAccessibleText::Segment
+MemoAccessibleText::SegmentAt(qsizetype offset, QAccessible::TextBoundaryType boundaryType) const {
     // Characters, words and sentences by the text rules, read in the store itself.
     const auto rules = [&](TextRules::TSegmentKind kind) {
         const auto [start, end] = TextRules::SegmentAt(
@@ -188,8 +205,8 @@ AccessibleMemo::SegmentAt(qsizetype offset, QAccessible::TextBoundaryType bounda
     return {0, Box().TextSize()};
 }
 
-QString AccessibleMemo::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                     int* startOffset, int* endOffset) const {
+QString MemoAccessibleText::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                         int* startOffset, int* endOffset) const {
     const qsizetype at = Resolve(offset);
     // Past the last character there is no character, but there are the last word and line.
     if (boundaryType == QAccessible::CharBoundary && at == Box().TextSize()) {
@@ -198,8 +215,8 @@ QString AccessibleMemo::textAtOffset(int offset, QAccessible::TextBoundaryType b
     return Give(SegmentAt(at, boundaryType), startOffset, endOffset);
 }
 
-QString AccessibleMemo::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                         int* startOffset, int* endOffset) const {
+QString MemoAccessibleText::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                             int* startOffset, int* endOffset) const {
     const qsizetype at = Resolve(offset);
     const qsizetype start = at == Box().TextSize() && boundaryType == QAccessible::CharBoundary
                                 ? at
@@ -211,8 +228,8 @@ QString AccessibleMemo::textBeforeOffset(int offset, QAccessible::TextBoundaryTy
     return Give(SegmentAt(start - 1, boundaryType), startOffset, endOffset);
 }
 
-QString AccessibleMemo::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                        int* startOffset, int* endOffset) const {
+QString MemoAccessibleText::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                            int* startOffset, int* endOffset) const {
     const qsizetype end = SegmentAt(Resolve(offset), boundaryType).End;
     if (end >= Box().TextSize() || boundaryType == QAccessible::NoBoundary) {
         *startOffset = *endOffset = -1;
@@ -221,7 +238,7 @@ QString AccessibleMemo::textAfterOffset(int offset, QAccessible::TextBoundaryTyp
     return Give(SegmentAt(end, boundaryType), startOffset, endOffset);
 }
 
-QString AccessibleMemo::attributes(int offset, int* startOffset, int* endOffset) const {
+QString MemoAccessibleText::attributes(int offset, int* startOffset, int* endOffset) const {
     const qsizetype size = Box().TextSize();
     // -2 names the caret, -1 the text's end; at the end the last character's run is meant.
     qsizetype at = offset == -2 ? Box().CaretPosition() : offset;
@@ -248,7 +265,7 @@ QString AccessibleMemo::attributes(int offset, int* startOffset, int* endOffset)
     return TextAttributes(Box().font(), RightToLeft(paragraph));
 }
 
-bool AccessibleMemo::RightToLeft(Segment paragraph) const {
+bool MemoAccessibleText::RightToLeft(Segment paragraph) const {
     // The paragraph's first letter with a direction decides, read a piece at a time.
     constexpr qsizetype kPiece = 4096;
     for (qsizetype from = paragraph.Start; from < paragraph.End;) {
@@ -267,12 +284,12 @@ bool AccessibleMemo::RightToLeft(Segment paragraph) const {
 
 // --- Geometry -----------------------------------------------------------------------------------
 
-QRect AccessibleMemo::characterRect(int offset) const {
+QRect MemoAccessibleText::characterRect(int offset) const {
     const QRect box = Box().CharacterRect(Resolve(offset));
     return {Box().mapToGlobal(box.topLeft()), box.size()};
 }
 
-int AccessibleMemo::offsetAtPoint(const QPoint& point) const {
+int MemoAccessibleText::offsetAtPoint(const QPoint& point) const {
     const QPoint inBox = Box().mapFromGlobal(point);
     if (!Box().rect().contains(inBox)) {
         return -1;
@@ -280,7 +297,7 @@ int AccessibleMemo::offsetAtPoint(const QPoint& point) const {
     return AccessibleOffset(Box().PositionAt(inBox));
 }
 
-void AccessibleMemo::scrollToSubstring(int startIndex, int endIndex) {
+void MemoAccessibleText::scrollToSubstring(int startIndex, int endIndex) {
     const QRect area = Box().contentsRect();
     const QRect start = Box().CharacterRect(Resolve(startIndex));
     const QRect end = Box().CharacterRect(std::max(Resolve(startIndex), Resolve(endIndex)));
@@ -298,17 +315,17 @@ void AccessibleMemo::scrollToSubstring(int startIndex, int endIndex) {
 
 // --- Editing ------------------------------------------------------------------------------------
 
-void AccessibleMemo::deleteText(int startOffset, int endOffset) {
+void MemoAccessibleText::deleteText(int startOffset, int endOffset) {
     replaceText(startOffset, endOffset, {});
 }
 
-void AccessibleMemo::insertText(int offset, const QString& text) {
+void MemoAccessibleText::insertText(int offset, const QString& text) {
     // At the text's end for -1, as everywhere; an insertion takes nothing out.
     const qsizetype at = Resolve(offset);
     Application->Guarded([&] { Box().ReplaceText(at, at, text); });
 }
 
-void AccessibleMemo::replaceText(int startOffset, int endOffset, const QString& text) {
+void MemoAccessibleText::replaceText(int startOffset, int endOffset, const QString& text) {
     const qsizetype from = Resolve(std::max(startOffset, 0));
     const qsizetype to = std::max(from, Resolve(endOffset));
     // The box takes the text as it takes a paste: its own line breaks, no lone surrogate.

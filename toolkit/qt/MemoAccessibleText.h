@@ -4,6 +4,7 @@
 // selection, read a piece at a time (a text of megabytes is never copied whole for a request
 // that asks for less) and edited as the user edits it, so that each edit can be undone.
 
+#include "MemoAccessibilityEvents.h"
 #include "TextSegments.h"
 
 #include <QAccessibleWidget>
@@ -12,17 +13,14 @@
 
 class MemoBox;
 
-// An offset as accessibility interfaces count it, in an int; the box's length limit keeps every
-// offset within one.
-inline int AccessibleOffset(qsizetype offset) {
-    return static_cast<int>(std::min<qsizetype>(offset, std::numeric_limits<int>::max()));
-}
-
-class AccessibleMemo : public QAccessibleWidget,
-                       public QAccessibleTextInterface,
-                       public QAccessibleEditableTextInterface {
+class MemoAccessibleText : public QAccessibleWidget,
+                           public QAccessibleTextInterface,
+                           public QAccessibleEditableTextInterface {
 public:
-    explicit AccessibleMemo(MemoBox* box);
+    explicit MemoAccessibleText(MemoBox* box);
+    // Makes Qt describe every MemoBox by a MemoAccessibleText; safe to call more than once, and
+    // to be called before assistive technology first asks after a box.
+    static void Install();
 
     void* interface_cast(QAccessible::InterfaceType type) override;
     QAccessible::State state() const override;

@@ -17,6 +17,15 @@
 
 namespace {
 
+// A run of count emoji side by side, long enough for the breaks between them to come from the run.
+std::u16string EmojiRun(std::size_t count) {
+    std::u16string run;
+    for (std::size_t i = 0; i < count; ++i) {
+        run += u"\U0001F600";
+    }
+    return run;
+}
+
 std::string Utf8(std::u16string_view text) {
     std::string utf8;
     icu::UnicodeString(text.data(), static_cast<int32_t>(text.size())).toUTF8String(utf8);
@@ -52,15 +61,35 @@ TEST(UnicodeLineBreaks, FollowTheUnicodeRules) {
 // beyond ASCII in between: the table for plain runs gives the very breaks the rules give.
 TEST(UnicodeLineBreaks, PlainRunsBreakAsTheRulesSay) {
     static const std::u16string kOthers[] = {
-        u"\n",       u"\t",         u"\u00A0",
-        u"\u200B",   u"\u0301",     u"中",
-        u"，",       u"。",         u"（",
-        u"）",       u"\u05D0",     u"\u0E01",
-        u"\u2014",   u"\u00AB",     u"\u00BB",
-        u"€",        u"\U0001F600", u"\u200D",
-        u"\u3000",   u"é",          u"\U0001F1E8\U0001F1F3",
-        u"中文字符", u"😀😀😀",        u"\U0001F44D\U0001F3FD",
-        u"\uFE0F",   u"」",         u"\U00020000\U00020001\u4E00",
+        u"\n",
+        u"\t",
+        u"\u00A0",
+        u"\u200B",
+        u"\u0301",
+        u"中",
+        u"，",
+        u"。",
+        u"（",
+        u"）",
+        u"\u05D0",
+        u"\u0E01",
+        u"\u2014",
+        u"\u00AB",
+        u"\u00BB",
+        u"€",
+        u"\U0001F600",
+        u"\u200D",
+        u"\u3000",
+        u"é",
+        u"\U0001F1E8\U0001F1F3",
+        u"中文字符",
+        u"😀😀😀",
+        std::u16string(70, u'中'),
+        EmojiRun(70),
+        u"\U0001F44D\U0001F3FD",
+        u"\uFE0F",
+        u"」",
+        u"\U00020000\U00020001\u4E00",
     };
     std::mt19937 random(1221);
     const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };

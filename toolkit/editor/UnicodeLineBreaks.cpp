@@ -66,12 +66,14 @@ bool IsIdeographic(char32_t c) {
            u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_LINE_BREAK) == U_LB_IDEOGRAPHIC;
 }
 
-// The breaks of text by the rules, but inside a run of three or more ideographic characters
-// (Han text, emoji side by side) those between its second and its last character come from the
-// run alone: a line may break before each. The rules see the run's first two characters with
+// The breaks of text by the rules, but inside a long run of ideographic characters (Han text,
+// emoji side by side) those between its second and its last character come from the run alone:
+// a line may break before each. A run shorter than kLongRun goes to the rules with the rest,
+// which read it faster than the rules could be started anew after it. The rules see the run's first two characters with
 // what comes before them, and its last with what follows; nothing they look back at passes an
 // ideograph.
 void FindWithIdeographicRuns(std::u16string_view text, std::vector<std::size_t>& breaks) {
+    constexpr std::size_t kLongRun = 64;
     const TTextView view(text);
     std::size_t rulesFrom = 0; // where the text not yet handed to the rules starts
     const auto byRules = [&](std::size_t end) {
@@ -95,7 +97,7 @@ void FindWithIdeographicRuns(std::u16string_view text, std::vector<std::size_t>&
             last = end;
             ++count;
         }
-        if (count >= 3) {
+        if (count >= kLongRun) {
             byRules(second);
             for (std::size_t at = second; at < last;) {
                 CharacterAt(view, at, length);

@@ -12,6 +12,7 @@
 #include "editor/TextRules.h"
 #include "qt/MemoAccessibleText.h"
 #include "qt/MemoBox.h"
+#include "qt/MemoText.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -30,11 +31,6 @@
 namespace {
 
 using TextBoundariesOracle::TBoundaries;
-
-// A QString's units, as the text rules and their oracle read them.
-std::u16string_view Units(const QString& text) {
-    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
-}
 
 QString Qt(std::u16string_view text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
@@ -431,12 +427,12 @@ TRun::TAsk TRun::Key(const TState& before) {
         Press(Qt::Key_Backspace);
         return selection ? removing(before.Start(), before.End())
                          : removing(static_cast<qsizetype>(TextRules::BackspaceStart(
-                                        Units(text), static_cast<std::size_t>(caret))),
+                                        MemoText::View(text), static_cast<std::size_t>(caret))),
                                     caret);
     }
     case 9: {
         log_ << "Delete";
-        const TBoundaries graphemes(Units(text), UBRK_CHARACTER);
+        const TBoundaries graphemes(MemoText::View(text), UBRK_CHARACTER);
         const qsizetype caret = before.Caret;
         Press(Qt::Key_Delete);
         return selection
@@ -650,7 +646,7 @@ std::string TRun::Read() {
                            ? -1
                            : static_cast<int>(choices_.Below(static_cast<std::size_t>(size) + 1));
     log_ << "read segments of type " << type << " at " << offset;
-    const TBoundaries graphemes(Units(text), UBRK_CHARACTER);
+    const TBoundaries graphemes(MemoText::View(text), UBRK_CHARACTER);
     // A segment lies between graphemes and is the text between its ends.
     // Words and sentences are Unicode's, of whole graphemes: where Unicode's would end inside
     // one (🇳⃣🇦🇨 is the word 🇳⃣🇦 and the flag 🇦🇨), the two segments are one.
@@ -679,10 +675,10 @@ std::string TRun::Read() {
         whole = resolved == size ? TextBoundariesOracle::TRange{size, size}
                                  : graphemes.Around(resolved);
     } else if (type == QAccessible::WordBoundary || type == QAccessible::SentenceBoundary) {
-        whole =
-            TBoundaries(Units(text), type == QAccessible::WordBoundary ? UBRK_WORD : UBRK_SENTENCE)
-                .KeepOnly(graphemes)
-                .Around(resolved);
+        whole = TBoundaries(MemoText::View(text),
+                            type == QAccessible::WordBoundary ? UBRK_WORD : UBRK_SENTENCE)
+                    .KeepOnly(graphemes)
+                    .Around(resolved);
     }
     if (whole && (whole->Start != start || whole->End != end)) {
         return "the segment at the offset is " + std::to_string(start) + "-" + std::to_string(end) +
@@ -728,8 +724,8 @@ bool TRun::Asked(const TState& before, const TAsk& ask, const QString& after) {
         joins_ = {from};
         const qsizetype stop = ask.What == TAsk::Backward ? from : from + removed;
         const bool atEnd = ask.What == TAsk::Backward ? caret == 0 : caret == text.size();
-        const TBoundaries graphemes(Units(text), UBRK_CHARACTER);
-        const TBoundaries words(Units(text), UBRK_WORD);
+        const TBoundaries graphemes(MemoText::View(text), UBRK_CHARACTER);
+        const TBoundaries words(MemoText::View(text), UBRK_WORD);
         if (!graphemes.Contains(stop) || (removed == 0 && !atEnd)) {
             return false;
         }
@@ -744,7 +740,7 @@ bool TRun::Asked(const TState& before, const TAsk& ask, const QString& after) {
     }
     case TAsk::Replace: {
         // The range asked for, or moved off the middle of a character to either side of it.
-        const TBoundaries graphemes(Units(text), UBRK_CHARACTER);
+        const TBoundaries graphemes(MemoText::View(text), UBRK_CHARACTER);
         const auto near = [&](qsizetype at) {
             const TextBoundariesOracle::TRange around = graphemes.Around(at);
             return std::vector<qsizetype>{at, at - 1, at + 1, around.Start,
@@ -781,7 +777,7 @@ std::string TRun::Check(const TState& before, const TAsk& ask, bool failed) {
                std::to_string(edited.Start) + " (" + Units(before.Text, edited.Start) + "to " +
                Units(after.Text, edited.Start) + ")";
     }
-    const TBoundaries graphemes(Units(after.Text), UBRK_CHARACTER);
+    const TBoundaries graphemes(MemoText::View(after.Text), UBRK_CHARACTER);
     // Where an edit joins the characters on either side of it into one (a mark after a letter,
     // two halves of a flag), the caret stays at the join, as in any edit box; never inside a pair.
     const EditedRange edited(before.Text, after.Text);

@@ -2,6 +2,7 @@
 
 #include "editor/TextRules.h"
 #include "qt/MemoAccessibleText.h"
+#include "qt/MemoText.h"
 #include "qt/Peers.h"
 
 #include <QAccessible>
@@ -1328,9 +1329,7 @@ const char* TBoxes::UnlistedDifferenceIn(const TAction& action, const TState& st
     // one starts: between the halves of a pair, within an emoji sequence): ours goes to the
     // character's edge, Qt's cuts it.
     const auto inside = [&](qsizetype at) {
-        const TTextView text(
-            std::u16string_view(reinterpret_cast<const char16_t*>(state.Text.utf16()),
-                                static_cast<std::size_t>(state.Text.size())));
+        const TTextView text(MemoText::View(state.Text));
         return at > 0 && at < state.Text.size() &&
                !TextRules::IsGraphemeBoundary(text, static_cast<std::size_t>(at));
     };

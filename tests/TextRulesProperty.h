@@ -20,10 +20,6 @@
 
 namespace TextRulesProperty {
 
-inline std::vector<std::size_t> Graphemes(const std::u16string& text) {
-    return TextBoundariesOracle::Plain(UBRK_CHARACTER, text);
-}
-
 // Whether text has a unit that is the first half of a pair, alone: one the rules made, since the
 // random texts have none (the bytes a narrow text keeps are second halves).
 inline bool HasLoneHighHalf(const std::u16string& text) {
@@ -47,7 +43,7 @@ inline std::string Check(TChoices& choices) {
     } else {
         text = RandomText::Text(choices, choices.Below(2500));
     }
-    const std::vector<std::size_t> graphemes = Graphemes(text);
+    const std::vector<std::size_t> graphemes = TextBoundariesOracle::Plain(UBRK_CHARACTER, text);
     const auto onBoundary = [&](std::size_t at) {
         return std::binary_search(graphemes.begin(), graphemes.end(), at);
     };
@@ -93,7 +89,8 @@ inline std::string Check(TChoices& choices) {
             return "Backspace from " + std::to_string(caret) + " leaves half a pair" + where;
         }
         if (from != TextRules::PreviousGrapheme(view, caret)) {
-            const std::vector<std::size_t> left = Graphemes(after);
+            const std::vector<std::size_t> left =
+                TextBoundariesOracle::Plain(UBRK_CHARACTER, after);
             if (!std::binary_search(left.begin(), left.end(), from)) {
                 return "Backspace from " + std::to_string(caret) + " cuts a character" + where;
             }
